@@ -1,0 +1,36 @@
+#pragma once
+// Names for the message-table numbers the core uses, so code reads as the text
+// it shows. The texts themselves live in the table (message_texts.cpp).
+
+namespace zk::msg {
+enum : int {
+  CantDeleteInChain = 284,   // "Can't Delete Element while in Chain"
+  ChainError = 293,          // "Chain Error"
+  CreateError = 349,         // "Create Error"
+  DeleteCurrentGeometry = 369,
+  Delete = 375,
+  Error = 437,
+  Exit = 440,
+  FileOpenBracket = 464,     // "File ["
+  GeometryError = 483,
+  Information = 519,
+  LoadedFile = 583,          // "Loaded File ["
+  LoadElemError = 584,
+  MaxGeometryItems = 598,    // "Maximum Geometry Items Exceeded"
+  New = 635,
+  NoLayersVisible = 639,     // "No Layers Visible! File contains NO DATA!"
+  NothingToUndelete = 646,
+  ProcessingData = 784,      // "Processing Data "
+  ReadingFile = 805,         // "Reading File ["
+  ReplaceFile = 823,         // "Replace File?"
+  SaveChanges = 857,
+  SaveOf = 859,              // "Save of ["
+  SaveElemError = 860,
+  ZeroLength = 1071,         // "Zero Length not allowed"
+  Completed = 1086,          // "] completed"
+  Exists = 1087,             // "] Exists"
+  MarkedReadOnly = 1089,     // "] is Marked Read Only"
+  NotFound = 1094,           // "] not found"
+  DeniedWriteAccess = 38,    // " has been Denied Write Access to file ["
+};
+}  // namespace zk::msg

@@ -1,0 +1,210 @@
+#include "store/element_store.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "kernel/support.h"
+#include "shell/host.h"
+#include "shell/message_table.h"
+#include "shell/msg_ids.h"
+
+namespace zk {
+
+namespace {
+constexpr const char* kSubscriptOutOfRange = "Subscript out of range";
+constexpr const char* kOutOfMemory = "Out of memory";
+
+bool IsTextType(int type) { return type == et::Text || type == et::DeletedText; }
+
+bool ZeroAt4(double a, double b) { return QZROUND(a - b, 4) == 0.0; }
+}  // namespace
+
+ElementStore::ElementStore(Host& host, const MessageTable& texts) : host_(host), texts_(texts) {
+  clear();
+}
+
+void ElementStore::clear() {
+  capacity_ = kInitialCapacity;
+  slots_.assign(static_cast<size_t>(capacity_) + 1, Slot{});
+  // Scratch slots hold invalid elements until a preview fills them.
+  for (int32_t i = 1; i <= kScratchSlots; ++i) slots_[i].code = static_cast<int16_t>(-1 * 512);
+  count = kEmptyCount;
+  parked = 0;
+  counters = {};
+  layerVisible.fill(true);
+  layerHasData.fill(false);
+  layerVisible[kInternalLayer] = true;
+  layerHasData[kInternalLayer] = true;
+  modified = false;
+  abort = false;
+  loadDeleted = false;
+  zeroLengthRejected = 0;
+  history.clear();
+  history.reserve(1000);
+  lastDeleted = 0;
+  trim = {};
+  lastChainOrGroup = 0;
+  hatchMax = 0;
+  undeleteEnabled.fill(false);
+  deleteEnabled.fill(true);
+  el = {};
+}
+
+void ElementStore::runtimeFailure(int titleMsg, const char* description) {
+  host_.messageBox(description, texts_(titleMsg), mb::Information);
+  abort = true;
+}
+
+void ElementStore::LoadElem(int32_t n) {
+  if (n < 0 || n > capacity_) {
+    runtimeFailure(msg::LoadElemError, kSubscriptOutOfRange);
+    return;
+  }
+  const Slot& s = slots_[static_cast<size_t>(n)];
+  el.type = static_cast<int16_t>(TypeOfCode(s.code));
+  if (el.type < 0 && n > kScratchSlots && !loadDeleted) return;
+  for (int i = 1; i <= 6; ++i) el.x[i] = s.x[i];
+  el.layer = static_cast<int16_t>(LayerOfCode(s.code));
+  el.link = s.link;
+  el.colour = s.colour;
+  if (IsTextType(el.type)) {
+    el.text = s.text;
+    el.value = 0;
+  } else {
+    el.value = s.num;
+  }
+  if (el.colour == cc::Taper) el.taper = el.value;
+}
+
+void ElementStore::reportZeroLength() {
+  if (quietZeroLength) return;
+  host_.setStatus("");
+  host_.beep();
+  host_.messageBox(texts_(msg::ZeroLength), texts_(msg::GeometryError), mb::Information);
+}
+
+void ElementStore::SaveElem(int32_t n) {
+  // 1. Zero-length line: the caller's append is taken back.
+  if (el.type == et::Line && count > kEmptyCount && ZeroAt4(el.x[1], el.x[4]) &&
+      ZeroAt4(el.x[2], el.x[5]) && ZeroAt4(el.x[3], el.x[6])) {
+    --count;
+    if (countZeroLength) {
+      ++zeroLengthRejected;
+    } else {
+      reportZeroLength();
+    }
+    return;
+  }
+  // 2. Capacity.
+  if (n < 0) {
+    runtimeFailure(msg::SaveElemError, kSubscriptOutOfRange);
+    return;
+  }
+  if (n > capacity_) {
+    if (n > kGrowthCeiling) {
+      host_.messageBox(texts_(msg::MaxGeometryItems), texts_(msg::CreateError), mb::Critical);
+      abort = true;
+      return;
+    }
+    try {
+      capacity_ += kGrowth;
+      slots_.resize(static_cast<size_t>(capacity_) + 1);
+    } catch (const std::bad_alloc&) {
+      capacity_ = static_cast<int32_t>(slots_.size()) - 1;
+      runtimeFailure(msg::SaveElemError, kOutOfMemory);
+      return;
+    }
+    if (n > capacity_) {
+      runtimeFailure(msg::SaveElemError, kSubscriptOutOfRange);
+      return;
+    }
+  }
+  Slot& s = slots_[static_cast<size_t>(n)];
+  // 3. Coordinates: out of range (or not a number at all) makes the element invalid.
+  for (int i = 1; i <= 6; ++i) {
+    const double v = el.x[i];
+    if (!(std::fabs(v) <= kCoordinateLimit)) {
+      el.type = static_cast<int16_t>(-std::abs(el.type));
+      break;
+    }
+    s.x[i] = QZROUND(v, 14);
+  }
+  // 4. Zero-length thick line.
+  if (el.type == et::ThickLine && ZeroAt4(el.x[1], el.x[4]) && ZeroAt4(el.x[2], el.x[5])) {
+    --count;
+    reportZeroLength();
+    return;
+  }
+  // 5. Zero radius.
+  if (el.type == et::Arc && el.x[4] == 0.0) el.type = -et::Arc;  // exact: only a true zero is degenerate
+  // 6. Code.
+  const int layer = std::abs(el.layer) % 512;
+  const int sign = el.type < 0 ? -1 : 1;
+  s.code = static_cast<int16_t>(el.type * 512 + sign * layer);
+  // 7. Layer has data.
+  if (n > kScratchSlots && layer < kLayerCount) layerHasData[layer] = true;
+  // 8.
+  s.link = el.link;
+  s.colour = el.colour;
+  // 9. Value.
+  if (IsTextType(el.type)) {
+    s.text = el.text;
+    s.num = 0;
+  } else {
+    if (el.value > ls::Dashed && el.colour != cc::Taper) el.value = 0;
+    s.num = el.value;
+    if (!s.text.empty()) s.text.clear();
+  }
+  // 10. The first element of a fresh drawing triggers AutoFit.
+  if (!modified && counters.endPoints == 0 && el.type != et::ThickLine) {
+    counters.endPoints += 1;
+    listener_->firstElementStored();
+    counters.endPoints -= 1;
+  }
+  // 11.
+  modified = true;
+}
+
+void ElementStore::beginPreview() {
+  parked = count;
+  count = 1;
+}
+
+void ElementStore::endPreview() {
+  if (parked > kEmptyCount) {
+    count = parked;
+    parked = kEmptyCount;
+  }
+}
+
+void NormaliseArc(double& start, double& end) {
+  if (!std::isfinite(start) || !std::isfinite(end)) return;
+  // Bring hugely wound angles near one turn first so the loops below stay short.
+  if (std::fabs(start) > 7200.0) start = std::fmod(start, 360.0);
+  if (std::fabs(end) > 7200.0) end = std::fmod(end, 360.0);
+  while (end < 0) end += 360;
+  while (start < 0) start += 360;
+  while (end < start) end += 360;
+  if (QZROUND(end, 3) == QZROUND(start, 3)) end += 360;
+  while (QZROUND(start, 3) >= 360 && QZROUND(end, 3) >= 360) {
+    start -= 360;
+    end -= 360;
+  }
+}
+
+CounterEnabling ComputeCounterEnabling(Counters& c) {
+  for (int32_t* v : {&c.endPoints, &c.points, &c.lines, &c.arcs, &c.hatchLines, &c.annotations}) {
+    if (*v < 0) *v = 0;
+  }
+  CounterEnabling e;
+  e.anyEndPoint = c.endPoints > 0;
+  e.anyPoint = c.points > 0;
+  e.twoEndPoints = c.endPoints >= 2;
+  e.threePointCircle = c.endPoints > 2;
+  e.anyLine = c.lines > 0;
+  e.twoLines = c.lines >= 2;
+  return e;
+}
+
+}  // namespace zk
