@@ -7,36 +7,40 @@
 
 namespace zk {
 
-void AppendNumber(std::string& out, double v) {
+namespace {
+template <typename Real>
+void AppendShortest(std::string& out, Real v) {
   if (!std::isfinite(v)) {  // never written by the program; keep files readable anyway
     out += '0';
     return;
   }
-  if (v == 0.0) {  // exact: also folds -0 into 0
+  if (v == 0) {  // exact: also folds -0 into 0
     out += '0';
     return;
   }
   char buf[64];
   // Shortest digits in scientific form: d.dddde[+-]xx
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific);
   *r.ptr = '\0';
   const char* p = buf;
   const bool neg = *p == '-';
   if (neg) ++p;
   const char* e = std::strchr(p, 'e');
-  std::string digits;
-  digits.reserve(20);
-  for (const char* q = p; q < e; ++q)
-    if (*q != '.') digits += *q;
+  // Digits without the point, trailing zeros dropped; held on the stack since
+  // writers call this for every coordinate of every element.
+  char digits[32];
+  size_t nd = 0;
+  for (const char* q = p; q < e && nd < sizeof digits; ++q)
+    if (*q != '.') digits[nd++] = *q;
   const int exp10 = std::atoi(e + 1);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  while (nd > 1 && digits[nd - 1] == '0') --nd;
 
   if (neg) out += '-';
   if (exp10 < -4 || exp10 >= 15) {
     out += digits[0];
-    if (digits.size() > 1) {
+    if (nd > 1) {
       out += '.';
-      out.append(digits, 1, std::string::npos);
+      out.append(digits + 1, nd - 1);
     }
     out += 'E';
     out += exp10 < 0 ? '-' : '+';
@@ -48,19 +52,23 @@ void AppendNumber(std::string& out, double v) {
   if (exp10 < 0) {
     out += '.';
     out.append(static_cast<size_t>(-exp10 - 1), '0');
-    out += digits;
+    out.append(digits, nd);
     return;
   }
   const size_t intDigits = static_cast<size_t>(exp10) + 1;
-  if (digits.size() <= intDigits) {
-    out += digits;
-    out.append(intDigits - digits.size(), '0');
+  if (nd <= intDigits) {
+    out.append(digits, nd);
+    out.append(intDigits - nd, '0');
   } else {
-    out.append(digits, 0, intDigits);
+    out.append(digits, intDigits);
     out += '.';
-    out.append(digits, intDigits, std::string::npos);
+    out.append(digits + intDigits, nd - intDigits);
   }
 }
+}  // namespace
+
+void AppendNumber(std::string& out, double v) { AppendShortest(out, v); }
+void AppendNumber(std::string& out, float v) { AppendShortest(out, v); }
 
 std::string NumberText(double v) {
   std::string s;

@@ -12,6 +12,8 @@ namespace zk {
 // below 1E-04 and from 1E+15 on ("1E-05", "1.5E+20"). No leading blank.
 void AppendNumber(std::string& out, double v);
 std::string NumberText(double v);
+// The same for a 32-bit real: its own shortest digits (2.345678, not 2.3456780910...).
+void AppendNumber(std::string& out, float v);
 
 // The `str` convention of the geometry file: a leading blank when the value
 // is not negative.

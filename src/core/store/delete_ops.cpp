@@ -55,9 +55,11 @@ void ElementStore::countElement(int type, int sign) {
       counters.endPoints += sign;
       counters.points += sign;
       break;
+    case et::Hatch:
+      counters.hatchLines += sign;
+      break;
     case et::Line:
     case et::ThickLine:
-    case et::Hatch:
       counters.endPoints += 2 * sign;
       counters.lines += sign;
       break;

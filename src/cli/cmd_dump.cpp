@@ -1,0 +1,65 @@
+// zelkora-cli dump FILE: one line per live slot, a stable format that scripts
+// and tests compare against.
+
+#include <cstdio>
+
+#include "cli_command.h"
+#include "cli_support.h"
+#include "kernel/number_text.h"
+
+namespace zk::cli {
+
+// slot type layer colour link X1 X2 X3 X4 X5 X6 value [| text]
+std::string DumpLine(const ElementStore& store, int32_t j) {
+  const Slot& s = store.slot(j);
+  std::string line = std::to_string(j);
+  line += ' ';
+  line += std::to_string(store.typeAt(j));
+  line += ' ';
+  line += std::to_string(store.layerAt(j));
+  line += ' ';
+  line += std::to_string(s.colour);
+  line += ' ';
+  line += std::to_string(s.link);
+  for (int i = 1; i <= 6; ++i) {
+    line += ' ';
+    AppendNumber(line, s.x[i]);
+  }
+  line += ' ';
+  AppendNumber(line, s.num);
+  const int t = store.typeAt(j);
+  if (t == et::Text || t == et::DeletedText) {
+    line += " | ";
+    line += s.text;
+  }
+  return line;
+}
+
+namespace {
+
+int Run(const std::vector<std::string>& args) {
+  if (args.size() != 1) return Fail(kUsage, "dump takes one FILE (see zelkora-cli dump --help)");
+  CliSession s;
+  std::string error;
+  if (!LoadDrawing(s, args[0], error)) return Fail(kBadInput, error);
+  std::string out;
+  for (int32_t j = kScratchSlots + 1; j <= s.store.count; ++j) {
+    if (s.store.typeAt(j) < 0) continue;
+    out += DumpLine(s.store, j);
+    out += '\n';
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return kOk;
+}
+
+ZK_CLI_COMMAND({"dump", "one line per live element, for scripts",
+                "usage: zelkora-cli dump FILE\n\n"
+                "Prints one line per live slot of the drawing:\n"
+                "  slot type layer colour link X1 X2 X3 X4 X5 X6 value\n"
+                "fields separated by one blank, reals in their shortest round-trip form\n"
+                "(\".5\", \"1E-05\"); a text element adds \" | \" and its string.\n"
+                "Exit status: 0 success, 1 unreadable input, 2 wrong usage.\n",
+                &Run});
+
+}  // namespace
+}  // namespace zk::cli

@@ -1,0 +1,41 @@
+#pragma once
+// What a geometry file carries besides its elements: the view at the time of
+// saving, the layer table, the annotation font and the wire-guide levels. The
+// reader fills it and the writer reads it; the main window applies it.
+
+#include <array>
+#include <string>
+
+namespace zk {
+
+struct ViewHeader {
+  double xMin = 0, xMax = 0, yMin = 0, yMax = 0;  // extents in view coordinates
+  double originX = 0, originY = 0;                // pixels of the drawing origin
+  float scale = 2;                                // pixels per drawing unit
+  double rotation = 0, tilt = 0;                  // radians
+};
+
+struct LayerTable {
+  std::array<std::string, 10> names{{"Layer 0", "Layer 1", "Layer 2", "Layer 3", "Layer 4",
+                                     "Layer 5", "Layer 6", "Layer 7", "Layer 8", "Layer 9"}};
+  std::array<int, 10> colours{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+};
+
+struct FontState {
+  std::string face = "Arial";
+  double height = 10;  // annotation height
+  int places = 3;      // decimal places of dimensions
+};
+
+struct DrawingState {
+  ViewHeader view;
+  LayerTable layers;
+  FontState font;
+  int currentLayer = 0;
+  int currentColour = 0;
+  bool axesVisible = true;
+  std::string levelXY = "0";  // the XY and UV level boxes, as typed
+  std::string levelUV = "0";
+};
+
+}  // namespace zk

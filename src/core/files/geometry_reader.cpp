@@ -1,0 +1,529 @@
+// Reading geometry files into the store. Lines are matched by keyword after
+// all blanks are removed; unknown lines are skipped and fields that are not
+// numbers read as 0, so damaged files load as far as they make sense.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "files/file_system.h"
+#include "files/geometry_reader.h"
+#include "kernel/number_text.h"
+#include "kernel/support.h"
+#include "shell/host.h"
+#include "shell/message_table.h"
+#include "shell/msg_ids.h"
+#include "store/element_store.h"
+
+namespace zk {
+
+int TranslateOldColour(int c) {
+  switch (c) {
+    case 1: return 0;
+    case 3: return 1;
+    case 11: return 2;
+    case 13: return 3;
+    case 51: return 4;
+    case 105: return 5;
+    case 61: return 6;
+    case 94: return 7;
+    case 63: return 8;
+    case 5: return 9;
+    case 21: return 10;
+    case 25: return 11;
+    case 101: return 12;
+    case 103: return 13;
+    case 121: return 14;
+    case 125: return 15;
+    default: return ((c % 16) + 16) % 16;
+  }
+}
+
+namespace {
+
+// The legacy palette of the oldest layout maps each old code to itself.
+int LegacyColour(int c) {
+  const bool flagged = c >= cc::DimensionFlag;
+  if (flagged) c -= cc::DimensionFlag;
+  return flagged ? c + cc::DimensionFlag : c;
+}
+
+enum class Keyword { None, Chain, Point, Line, Hand, Hatch, Arc, Circle, Dim, Window, Elements, Fonts, Text, Layer };
+
+struct KeywordName {
+  Keyword k;
+  std::string_view name;
+};
+constexpr KeywordName kKeywords[] = {
+    {Keyword::Chain, "CHAIN"},   {Keyword::Point, "POINT"},   {Keyword::Line, "LINE"},
+    {Keyword::Hand, "HAND"},     {Keyword::Hatch, "HATCH"},   {Keyword::Arc, "ARC"},
+    {Keyword::Circle, "CIRCLE"}, {Keyword::Dim, "DIM"},       {Keyword::Window, "WINDOW"},
+    {Keyword::Elements, "ELEMENTS"}, {Keyword::Fonts, "FONTS"}, {Keyword::Text, "TEXT"},
+    {Keyword::Layer, "LAYER"},
+};
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = s[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+Keyword Match(std::string_view stripped, size_t& keywordLength) {
+  for (const KeywordName& k : kKeywords) {
+    if (StartsWithNoCase(stripped, k.name)) {
+      keywordLength = k.name.size();
+      return k.k;
+    }
+  }
+  return Keyword::None;
+}
+
+constexpr int kMaxFields = 13;
+
+// Fields 1..13 after the keyword, each a leading-number conversion.
+struct Fields {
+  std::array<double, kMaxFields + 1> f{};
+  double operator[](int i) const { return f[static_cast<size_t>(i)]; }
+};
+
+Fields ParseFields(std::string_view rest) {
+  Fields out;
+  int i = 1;
+  size_t pos = 0;
+  while (i <= kMaxFields) {
+    const size_t comma = rest.find(',', pos);
+    const std::string_view field = rest.substr(pos, comma == std::string_view::npos ? rest.npos : comma - pos);
+    out.f[static_cast<size_t>(i)] = Val(field);
+    ++i;
+    if (comma == std::string_view::npos) break;
+    pos = comma + 1;
+  }
+  return out;
+}
+
+int16_t ToInt16(double v) {
+  if (!(v > -32768.0)) return -32768;
+  if (!(v < 32767.0)) return 32767;
+  return static_cast<int16_t>(std::lround(v));  // Val of an integer field rounds, as the files expect
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+class Reader {
+ public:
+  Reader(ElementStore& store, DrawingState& state, const GeometryReadOptions& opts, const GeometryFileHooks& hooks)
+      : store_(store), state_(state), opts_(opts), hooks_(hooks), host_(store.host()) {}
+
+  GeometryReadResult run(std::string_view text, const std::string& name);
+
+ private:
+  void line(std::string_view raw);
+  void element(Keyword k, const Fields& f, std::string_view raw);
+  void storeElement();
+  void window(std::string_view stripped);
+  void elements(std::string_view rest, const Fields& f);
+  void fonts(std::string_view raw, const Fields& f);
+  void layer(std::string_view raw);
+  void chain(std::string_view raw);
+  void progress();
+
+  ElementStore& store_;
+  DrawingState& state_;
+  const GeometryReadOptions& opts_;
+  const GeometryFileHooks& hooks_;
+  Host& host_;
+  GeometryReadResult result_;
+  std::string stripped_;
+  bool inChainSection_ = false;
+  int chain_ = 0;            // chain of the open section (0: elements stay free)
+  bool chainStarted_ = false;
+  std::string chainName_;
+  int progressEvery_ = 0;    // 0 until an ELEMENTS line sized the bar
+  int stored_ = 0;
+  double nextPumpMs_ = 0;
+  int linesSincePumpCheck_ = 0;
+};
+
+GeometryReadResult Reader::run(std::string_view text, const std::string& name) {
+  result_.opened = true;
+  const bool quietZero = store_.quietZeroLength;
+  store_.quietZeroLength = true;  // a damaged line never interrupts a load with a message box
+  if (!opts_.quiet && !name.empty()) host_.setStatus(store_.texts()(msg::ReadingFile) + name + "]");
+  host_.setWaitCursor(true);
+  nextPumpMs_ = host_.nowMs() + 1200.0;
+
+  size_t pos = 0;
+  while (pos < text.size() && !store_.abort) {
+    size_t eol = text.find('\n', pos);
+    if (eol == std::string_view::npos) eol = text.size();
+    std::string_view raw = text.substr(pos, eol - pos);
+    pos = eol + 1;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    store_.el.value = 0;
+    if (++linesSincePumpCheck_ >= 17) {
+      linesSincePumpCheck_ = 0;
+      if (host_.nowMs() >= nextPumpMs_) {
+        if (host_.pumpEvents()) store_.abort = true;
+        nextPumpMs_ = host_.nowMs() + 1200.0;
+      }
+    }
+    line(raw);
+  }
+  result_.aborted = store_.abort;
+  if (!opts_.quiet && !name.empty()) host_.setStatus(store_.texts()(msg::LoadedFile) + FileNameOf(name) + "]");
+  if (inChainSection_ && chain_ != 0 && hooks_.endChain) hooks_.endChain(chain_);
+  store_.abort = false;
+  store_.quietZeroLength = quietZero;
+  host_.setWaitCursor(false);
+  if (progressEvery_ && !opts_.quiet) host_.progressHide();
+  return result_;
+}
+
+void Reader::progress() {
+  ++stored_;
+  if (progressEvery_ && !opts_.quiet && stored_ % 27 == 0) host_.progressValue(stored_);
+}
+
+void Reader::line(std::string_view raw) {
+  stripped_.clear();
+  for (char c : raw)
+    if (c != ' ') stripped_ += c;
+  size_t kwLen = 0;
+  const Keyword k = Match(stripped_, kwLen);
+  if (k == Keyword::None) return;
+  std::string_view rest = std::string_view(stripped_).substr(kwLen);
+  // Text strings may hold commas: numbers come only from the part before ";".
+  std::string_view numeric = rest;
+  if (k == Keyword::Text) {
+    const size_t semi = numeric.find(';');
+    if (semi != std::string_view::npos) numeric = numeric.substr(0, semi);
+  }
+  const Fields f = ParseFields(numeric);
+  switch (k) {
+    case Keyword::Chain: chain(raw); break;
+    case Keyword::Window: window(stripped_); break;
+    case Keyword::Elements: elements(rest, f); break;
+    case Keyword::Fonts: fonts(raw, f); break;
+    case Keyword::Layer: layer(raw); break;
+    case Keyword::None: break;
+    default: element(k, f, raw); break;
+  }
+}
+
+void Reader::chain(std::string_view raw) {
+  if (opts_.preview) return;
+  if (inChainSection_ && chain_ != 0 && hooks_.endChain) hooks_.endChain(chain_);
+  inChainSection_ = true;
+  chainStarted_ = false;
+  chain_ = 0;
+  std::string_view name = TrimBlanks(raw);
+  name.remove_prefix(std::min<size_t>(5, name.size()));
+  chainName_ = std::string(TrimBlanks(name));
+  result_.chainSections = true;
+}
+
+void Reader::element(Keyword k, const Fields& f, std::string_view raw) {
+  WorkElem& e = store_.el;
+  e.link = 0;
+  for (int i = 1; i <= 6; ++i) e.x[i] = f[i];
+  switch (k) {
+    case Keyword::Point:
+      e.type = et::Point;
+      e.colour = ToInt16(f[4]);
+      e.layer = ToInt16(f[5]);
+      e.value = f[7];
+      break;
+    case Keyword::Line:
+    case Keyword::Hand:
+    case Keyword::Hatch:
+      e.type = static_cast<int16_t>(k == Keyword::Line ? et::Line : k == Keyword::Hand ? et::ThickLine : et::Hatch);
+      e.colour = ToInt16(f[7]);
+      e.layer = ToInt16(f[8]);
+      e.value = f[10];
+      if (k == Keyword::Hatch) {
+        e.link = ToInt16(f[9]);
+        if (e.link == 0) e.link = 1;
+        store_.hatchMax = std::max<int>(store_.hatchMax, e.link);
+      }
+      // The oldest layout kept hatch lines as lines with a colour above 99.
+      if (k == Keyword::Line && result_.layout == FileLayout::Oldest && e.colour > 99) {
+        e.type = et::Hatch;
+        e.colour = static_cast<int16_t>(e.colour - 100);
+        e.link = static_cast<int16_t>(std::abs(ToInt16(f[9])));
+        if (e.link == 0) e.link = 1;
+        store_.hatchMax = std::max<int>(store_.hatchMax, e.link);
+      }
+      break;
+    case Keyword::Arc:
+      if (f[7] == 2) {  // mirrored in x
+        const double s = 180 - e.x[5];
+        e.x[5] = 180 - e.x[6];
+        e.x[6] = s;
+        e.x[1] = -e.x[1];
+      }
+      e.type = et::Arc;
+      if (e.x[4] < 0) {
+        std::swap(e.x[5], e.x[6]);
+        e.x[4] = -e.x[4];
+      }
+      NormaliseArc(e.x[5], e.x[6]);
+      e.colour = ToInt16(f[8]);
+      e.layer = ToInt16(f[9]);
+      e.value = f[11];
+      break;
+    case Keyword::Circle:
+      e.type = et::Arc;
+      e.x[4] = std::fabs(e.x[4]);
+      e.x[5] = 0;
+      e.x[6] = 360;
+      e.colour = ToInt16(f[8]);
+      e.layer = ToInt16(f[9]);
+      e.value = 0;
+      break;
+    case Keyword::Dim: {
+      const int t = ToInt16(f[10]);
+      e.type = static_cast<int16_t>(t == et::Dimension2 ? et::Dimension2 : et::Dimension);
+      e.colour = ToInt16(f[7]);
+      if (result_.layout == FileLayout::Oldest && e.colour > 99) e.colour = static_cast<int16_t>(e.colour + 900);
+      e.layer = ToInt16(f[8]);
+      e.value = 0;
+      break;
+    }
+    case Keyword::Text: {
+      e.type = et::Text;
+      const size_t semi = raw.find(';');
+      if (semi != std::string_view::npos) {
+        e.text = std::string(raw.substr(semi + 1));
+      } else {
+        size_t p = 0;
+        for (int commas = 0; commas < 5 && p != std::string_view::npos; ++commas) {
+          p = raw.find(',', p);
+          if (p != std::string_view::npos) ++p;
+        }
+        e.text = p == std::string_view::npos ? std::string() : std::string(raw.substr(p));
+        e.x[6] = 0;
+      }
+      if (result_.layout != FileLayout::Current || !opts_.annotateHeights) e.x[3] = 0;
+      e.colour = ToInt16(f[4]);
+      e.layer = ToInt16(f[5]);
+      e.value = 0;
+      break;
+    }
+    default:
+      return;
+  }
+  if (opts_.link != 0 && !inChainSection_ && e.type != et::Hatch) e.link = static_cast<int16_t>(opts_.link);
+  storeElement();
+}
+
+void Reader::storeElement() {
+  WorkElem& e = store_.el;
+  if (e.layer > 9 || e.layer < 0) e.layer = static_cast<int16_t>(state_.currentLayer);
+  if (result_.layout == FileLayout::Oldest) e.colour = static_cast<int16_t>(LegacyColour(e.colour));
+  if (result_.layout != FileLayout::Current && e.type < 5) e.colour = static_cast<int16_t>(TranslateOldColour(e.colour));
+
+  // Inside a chain section the elements join the section's chain; degenerate
+  // pieces are left out so the chain stays connected.
+  if (inChainSection_) {
+    if (e.type == et::Line && QZROUND(e.x[1] - e.x[4], 4) == 0 && QZROUND(e.x[2] - e.x[5], 4) == 0 &&
+        QZROUND(e.x[3] - e.x[6], 4) == 0)
+      return;
+    if (e.type == et::Arc && QZROUND(e.x[4], 4) == 0) return;
+    if (!chainStarted_ && (e.type == et::Point || e.type == et::Line || e.type == et::Arc)) {
+      chainStarted_ = true;
+      chain_ = hooks_.beginChain ? hooks_.beginChain(chainName_) : 0;
+      if (e.type != et::Point) {
+        // The section's start point is the first element's start.
+        const WorkElem first = e;
+        e = {};
+        e.type = et::Point;
+        e.layer = first.layer;
+        e.colour = first.colour;
+        if (first.type == et::Line) {
+          e.x = {0, first.x[1], first.x[2], first.x[3], 0, 0, 0};
+        } else {
+          const double a = QZDEGTORAD(first.x[5]);
+          e.x = {0, first.x[1] + first.x[4] * std::cos(a), first.x[2] + first.x[4] * std::sin(a), first.x[3], 0, 0, 0};
+        }
+        e.link = static_cast<int16_t>(chain_);
+        store_.layerHasData[static_cast<size_t>(e.layer)] = true;
+        store_.count++;
+        store_.SaveElem(store_.count);
+        store_.countElement(et::Point, +1);
+        if (hooks_.chainElement && chain_) hooks_.chainElement(chain_, store_.count);
+        e = first;
+      }
+    }
+    if (chainStarted_ && e.type != et::Hatch) e.link = static_cast<int16_t>(chain_);
+  }
+
+  store_.layerHasData[static_cast<size_t>(e.layer)] = true;
+  const int32_t before = store_.count;
+  store_.count++;
+  store_.SaveElem(store_.count);
+  if (store_.count == before) return;  // rejected (zero length) or refused (full)
+  if (store_.abort && store_.count > store_.capacity()) {
+    store_.count = before;
+    return;
+  }
+  const int type = store_.typeAt(store_.count);
+  store_.countElement(type, +1);
+  if (type == et::Hatch) result_.hatchRead = true;
+  ++result_.elementsRead;
+  if (inChainSection_ && chain_ && hooks_.chainElement) hooks_.chainElement(chain_, store_.count);
+  if (hooks_.drawElement && type >= 0) {
+    const int link = store_.slot(store_.count).link;
+    int colour = kOwnColour;
+    if (link != 0 && type != et::Hatch) {
+      colour = (link < 0 && link >= -opts_.maximumChains) ? cc::Group : cc::Chain;
+      if (colour == cc::Chain && opts_.preview) colour = kOwnColour;
+      const int own = store_.slot(store_.count).colour;
+      if (colour != kOwnColour && own >= cc::DimensionFlag) colour += cc::DimensionFlag;
+    }
+    hooks_.drawElement(store_.count, colour);
+  }
+  progress();
+}
+
+void Reader::window(std::string_view stripped) {
+  if (stripped.size() >= 8 && stripped[6] == '#' && stripped[7] == '#') {
+    result_.layout = FileLayout::Current;
+  } else if (stripped.size() >= 7 && stripped[6] == '#') {
+    result_.layout = FileLayout::Intermediate;
+  } else {
+    result_.layout = FileLayout::Oldest;
+  }
+  // Fields count from after "WINDOW##" (or "WINDOW#" / "WINDOW").
+  const size_t skip = result_.layout == FileLayout::Current ? 8 : result_.layout == FileLayout::Intermediate ? 7 : 6;
+  const Fields g = ParseFields(stripped.substr(std::min(skip, stripped.size())));
+  if (opts_.link != 0) return;
+  ViewHeader& v = state_.view;
+  v.xMin = g[1];
+  v.xMax = g[2];
+  v.yMin = g[3];
+  v.yMax = g[4];
+  v.originX = g[5];
+  v.originY = g[6];
+  v.scale = static_cast<float>(g[7]);
+  if (v.scale == 0) v.scale = 0.001f;  // exact: only a missing scale is replaced
+  v.rotation = g[9];
+  v.tilt = g[10];
+  int layer = ToInt16(g[8]);
+  if (layer > 9 || layer < 0) layer = 0;
+  state_.currentLayer = layer;
+  if (result_.layout == FileLayout::Current) state_.axesVisible = g[11] != 0;
+  if (g[13] != 0) state_.font.height = g[13];
+  result_.windowRead = true;
+}
+
+void Reader::elements(std::string_view rest, const Fields& f) {
+  if (!opts_.quiet) {
+    host_.progressValue(0);
+    const double n = f[1];
+    host_.progressShow(n > 0 && n < 2e9 ? static_cast<int>(n) : 0);
+  }
+  progressEvery_ = 27;
+  if (!opts_.autoLayerSelection) return;
+  // The level boxes take the texts after the count.
+  size_t c1 = rest.find(',');
+  if (c1 == std::string_view::npos) return;
+  size_t c2 = rest.find(',', c1 + 1);
+  std::string_view xy = rest.substr(c1 + 1, c2 == std::string_view::npos ? rest.npos : c2 - c1 - 1);
+  std::string_view uv = c2 == std::string_view::npos ? std::string_view() : rest.substr(c2 + 1);
+  const size_t c3 = uv.find(',');
+  if (c3 != std::string_view::npos) uv = uv.substr(0, c3);
+  auto level = [](std::string_view t) {
+    std::string s(t);
+    for (char& c : s)
+      if (c == ',') c = '.';
+    return NumberText(Val(s));
+  };
+  state_.levelXY = level(xy);
+  state_.levelUV = level(uv);
+  result_.levelsRead = true;
+}
+
+void Reader::fonts(std::string_view raw, const Fields& f) {
+  const size_t c1 = raw.find(',');
+  if (c1 == std::string_view::npos) return;
+  const size_t c2 = raw.find(',', c1 + 1);
+  state_.font.face = std::string(raw.substr(c1 + 1, c2 == std::string_view::npos ? raw.npos : c2 - c1 - 1));
+  // The fields after the keyword are: (empty), name, height, places.
+  if (f[3] != 0) state_.font.height = f[3];
+  if (f[4] != 0) state_.font.places = ToInt16(f[4]);
+}
+
+void Reader::layer(std::string_view raw) {
+  std::string_view s = TrimBlanks(raw);
+  s.remove_prefix(std::min<size_t>(5, s.size()));
+  s = TrimBlanks(s);
+  const size_t comma = s.find(',');
+  const std::string_view flags = s.substr(0, comma);
+  for (size_t i = 0; i < 10 && i < flags.size(); ++i) store_.layerVisible[i] = flags[i] != '0';
+  if (comma == std::string_view::npos) return;
+  std::string_view rest = s.substr(comma + 1);
+  std::array<std::string_view, 20> parts{};
+  size_t n = 0;
+  while (n < parts.size()) {
+    const size_t c = rest.find(',');
+    parts[n++] = rest.substr(0, c);
+    if (c == std::string_view::npos) break;
+    rest = rest.substr(c + 1);
+  }
+  for (size_t i = 0; i < 10 && i < n; ++i) {
+    const int c = ToInt16(Val(TrimBlanks(parts[i])));
+    state_.layers.colours[i] = c < 0 || c > 15 ? static_cast<int>(i) : c;
+  }
+  for (size_t i = 10; i < n; ++i) {
+    if (opts_.autoLayerSelection && i - 10 < 2) continue;
+    state_.layers.names[i - 10] = std::string(parts[i]);
+  }
+  result_.layersRead = true;
+}
+
+}  // namespace
+
+GeometryReadResult ReadGeometryText(ElementStore& store, DrawingState& state, std::string_view text,
+                                    const GeometryReadOptions& opts, const GeometryFileHooks& hooks) {
+  store.abort = false;
+  store.hatchMax = 0;
+  for (int i = 0; i < 10; ++i) store.layerVisible[i] = true;
+  Reader reader(store, state, opts, hooks);
+  return reader.run(text, std::string());
+}
+
+GeometryReadResult ReadGeometryFile(ElementStore& store, DrawingState& state, const std::string& pathIn,
+                                    const GeometryReadOptions& opts, const GeometryFileHooks& hooks) {
+  Host& host = store.host();
+  const MessageTable& texts = store.texts();
+  store.abort = false;
+  store.hatchMax = 0;
+  for (int i = 0; i < 10; ++i) store.layerVisible[i] = true;
+  std::string path = pathIn;
+  if (FileNameOf(path).find('.') == std::string::npos) path += ".zkr";
+
+  GeometryReadResult result;
+  if (!FileExists(path)) {
+    if (!opts.preview) host.setStatus(texts(msg::FileOpenBracket) + path + texts(msg::NotFound));
+    result.notFound = true;
+    return result;
+  }
+  std::string bytes;
+  if (FsError e = ReadWholeFile(path, bytes)) {
+    host.messageBox(e.description, texts(msg::Error) + " " + std::to_string(e.number), mb::Critical);
+    return result;
+  }
+  Reader reader(store, state, opts, hooks);
+  return reader.run(bytes, path);
+}
+
+}  // namespace zk

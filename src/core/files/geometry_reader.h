@@ -1,0 +1,3 @@
+#pragma once
+// Reading geometry files: see geometry_file.h.
+#include "files/geometry_file.h"

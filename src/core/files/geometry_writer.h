@@ -1,0 +1,3 @@
+#pragma once
+// Writing geometry files: see geometry_file.h.
+#include "files/geometry_file.h"

@@ -1,0 +1,379 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/geometry_file.h"
+#include "test_env.h"
+
+namespace zk {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
+
+class GeometryFile : public ::testing::Test, public test::StoreFixture {
+ protected:
+  DrawingState state;
+  GeometryFileFlags flags;
+  TempDir dir;
+
+  GeometryWriteResult save(const std::string& path, bool plain = false) {
+    GeometryWriteOptions o;
+    o.plainSave = plain;
+    return WriteGeometryFile(store, state, flags, path, o);
+  }
+  GeometryReadResult load(const std::string& path, GeometryReadOptions o = {}) {
+    return ReadGeometryFile(store, state, path, o);
+  }
+  GeometryReadResult loadText(const std::string& text, GeometryReadOptions o = {}) {
+    return ReadGeometryText(store, state, text, o);
+  }
+  std::vector<std::string> lines(const std::string& bytes) {
+    std::vector<std::string> out;
+    size_t p = 0;
+    while (p < bytes.size()) {
+      size_t e = bytes.find("\r\n", p);
+      if (e == std::string::npos) e = bytes.size();
+      out.push_back(bytes.substr(p, e - p));
+      p = e + 2;
+    }
+    return out;
+  }
+};
+
+TEST_F(GeometryFile, WritesTheExactLineLayout) {
+  addPoint(1.5, 2.5);
+  addLine(0, 0, 10, -5.25, 3, 12);
+  addArc(1, 2, 3, 350, 10, 1, 4);
+  store.el = {};
+  store.el.type = et::Text;
+  store.el.x = {0, 4, 5, 0, 0, 0, 2.5};
+  store.el.colour = 2;
+  store.el.layer = 1;
+  store.el.text = "A;b, c";
+  store.append();
+  const std::string path = dir.file("a.geo");
+  ASSERT_TRUE(save(path).written);
+  const auto l = lines(ReadFileBytes(path));
+  ASSERT_EQ(l.size(), 8u);
+  EXPECT_EQ(l[0], "WINDOW##  0, 0, 0, 0, 0, 0, 2, 0 , 0 , 0 ,-1 , 5.165, 10");
+  EXPECT_EQ(l[1], "ELEMENTS 14 ,0,0");
+  EXPECT_EQ(l[2], "FONTS,Arial, 10, 3");
+  EXPECT_EQ(l[3], "LAYER    1111111111, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9,Layer 0,Layer 1,Layer 2,Layer 3,"
+                  "Layer 4,Layer 5,Layer 6,Layer 7,Layer 8,Layer 9");
+  EXPECT_EQ(l[4], "POINT    1.5,  2.5,  0, 7, 0, 1,  0");
+  EXPECT_EQ(l[5], "LINE     0,  0,  0,  10, -5.25,  0, 12, 3, 1,  0");
+  EXPECT_EQ(l[6], "ARC      1,  2,  0,  3,  350,  370, 1, 4, 1, 1,  0");
+  EXPECT_EQ(l[7], "TEXT     4,  5,  0,  2 ,  1 ,  2.5;A;b, c");
+  EXPECT_EQ(ReadFileBytes(path).substr(ReadFileBytes(path).size() - 2), "\r\n");
+}
+
+TEST_F(GeometryFile, RoundTripsEveryWrittenType) {
+  addPoint(-1.25, 1e-7, 2, 3);
+  addLine(0.1, 0.2, 123456.789, 9e8, 9, 14);
+  addArc(5, 5, 2.5, 45, 135, 4, 2);
+  addArc(-3, 0, 1, 0, 360);
+  store.el = {};
+  store.el.type = et::Line;
+  store.el.x = {0, 0, 0, 0, 5, 5, 0};
+  store.el.value = ls::Centre;
+  store.append();
+  store.el = {};
+  store.el.type = et::ThickLine;
+  store.el.x = {0, 0, 0, 1, 5, 0, 0.25};
+  store.append();
+  store.el = {};
+  store.el.type = et::Hatch;
+  store.el.x = {0, 0, 1, 0, 5, 1, 0};
+  store.el.link = 3;
+  store.append();
+  store.el = {};
+  store.el.type = et::Dimension2;
+  store.el.x = {0, 1, 2, 3, 4, 5, 6};
+  store.el.colour = 1003;
+  store.append();
+  store.el = {};
+  store.el.type = et::Text;
+  store.el.x = {0, 1, 1, 0, 0, 0, 4};
+  store.el.text = " leading;semi,comma ";
+  store.append();
+  state.layers.names[3] = "Punch outline";
+  state.layers.colours[3] = 12;
+  state.font.face = "Courier New";
+
+  const std::string path = dir.file("rt.zkr");
+  ASSERT_TRUE(save(path).written);
+  const int32_t n = store.count;
+  std::vector<Slot> before;
+  for (int32_t j = 11; j <= n; ++j) before.push_back(store.slot(j));
+
+  store.clear();
+  DrawingState fresh;
+  state = fresh;
+  const auto r = load(path);
+  EXPECT_EQ(r.elementsRead, n - 10);
+  ASSERT_EQ(store.count, n);
+  for (int32_t j = 11; j <= n; ++j) {
+    const Slot& a = before[static_cast<size_t>(j - 11)];
+    const Slot& b = store.slot(j);
+    EXPECT_EQ(a.code, b.code) << j;
+    EXPECT_EQ(a.colour, b.colour) << j;
+    EXPECT_EQ(a.num, b.num) << j;
+    EXPECT_EQ(a.text, b.text) << j;
+    const int type = TypeOfCode(a.code);
+    if (type == et::Hatch) EXPECT_EQ(a.link, b.link);
+    const int coords = type == et::Point || type == et::Text ? 3 : 6;
+    for (int i = 1; i <= coords; ++i) EXPECT_EQ(a.x[i], b.x[i]) << j << " x" << i;
+  }
+  EXPECT_EQ(state.layers.names[3], "Punch outline");
+  EXPECT_EQ(state.layers.colours[3], 12);
+  EXPECT_EQ(state.font.face, "Courier New");
+  EXPECT_EQ(store.counters.points, 1);
+  EXPECT_EQ(store.counters.lines, 3);  // lines and the thick line
+  EXPECT_EQ(store.counters.arcs, 2);
+  EXPECT_EQ(store.counters.hatchLines, 1);
+  EXPECT_EQ(store.counters.annotations, 2);
+  EXPECT_TRUE(r.hatchRead);
+}
+
+TEST_F(GeometryFile, EmptyDrawingWritesAnEmptyFileAndSaysSo) {
+  const std::string path = dir.file("empty.geo");
+  ASSERT_TRUE(save(path).written);
+  EXPECT_EQ(ReadFileBytes(path), "");
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "No Layers Visible! File contains NO DATA!");
+}
+
+TEST_F(GeometryFile, AllLayersHiddenWritesHeaderOnlyAndStaysModified) {
+  addLine(0, 0, 1, 1);
+  store.layerVisible.fill(false);
+  store.layerVisible[10] = true;
+  const std::string path = dir.file("hidden.geo");
+  ASSERT_TRUE(save(path).written);
+  EXPECT_EQ(lines(ReadFileBytes(path)).size(), 4u);
+  EXPECT_EQ(host.messages.back().text, "No Layers Visible! File contains NO DATA!");
+  EXPECT_TRUE(store.modified);
+}
+
+TEST_F(GeometryFile, SavingCompactsDeletedElements) {
+  for (int i = 0; i < 5; ++i) addLine(0, i, 10, i, i);
+  store.deleteElement(12, DeleteKind::Line, 0);
+  store.deleteElement(14, DeleteKind::Line, 0);
+  ASSERT_TRUE(save(dir.file("c.geo")).written);
+  EXPECT_EQ(store.count, 13);
+  for (int32_t j = 11; j <= 13; ++j) EXPECT_EQ(store.typeAt(j), et::Line);
+  EXPECT_EQ(store.slot(12).x[2], 2);
+  EXPECT_EQ(store.slot(13).x[2], 4);
+  EXPECT_FALSE(store.layerHasData[1]);
+  EXPECT_TRUE(store.layerHasData[2]);
+  EXPECT_FALSE(store.modified);
+  store.undeleteLast();
+  EXPECT_EQ(host.messages.back().text, "Nothing to Undelete");
+}
+
+TEST_F(GeometryFile, ReplaceQuestionAndBackupOnlyWhenNeeded) {
+  const std::string path = dir.file("part.geo");
+  WriteFileBytes(path, "old contents\r\n");
+  addLine(0, 0, 1, 1);
+  host.queueAnswer(mb::AnsNo);
+  EXPECT_TRUE(save(path, true).declined);
+  EXPECT_EQ(ReadFileBytes(path), "old contents\r\n");
+
+  host.queueAnswer(mb::AnsYes);
+  const auto r = save(path, true);
+  ASSERT_TRUE(r.written);
+  EXPECT_EQ(host.messages.back().text, "Replace File?");
+  EXPECT_EQ(host.messages.back().title, "File [" + path + "] Exists");
+  EXPECT_EQ(ReadFileBytes(dir.file("part.BAK")), "old contents\r\n");
+  EXPECT_EQ(r.caption, "[part]");
+
+  const size_t asked = host.messages.size();
+  addLine(0, 0, 2, 2);
+  ASSERT_TRUE(save(path, true).written);  // second plain Save: no question
+  EXPECT_EQ(host.messages.size(), asked);
+  EXPECT_EQ(ReadFileBytes(dir.file("part.BAK")), "old contents\r\n");
+}
+
+TEST_F(GeometryFile, ReadOnlyQuestionNoAbortsAndKeepsTheFile) {
+  const std::string path = dir.file("ro.geo");
+  WriteFileBytes(path, "keep\r\n");
+  chmod(path.c_str(), 0444);
+  addLine(0, 0, 1, 1);
+  host.queueAnswer(mb::AnsNo);
+  flags.alreadyWritten = true;  // a plain Save again: only the write-access question
+  const auto r = save(path, true);
+  EXPECT_TRUE(r.declined);
+  EXPECT_TRUE(store.abort);
+  EXPECT_EQ(ReadFileBytes(path), "keep\r\n");
+  EXPECT_EQ(host.messages.back().title, "File [" + path + "] is Marked Read Only");
+  EXPECT_EQ(host.messages.back().text,
+            "Zelkora V5 has been Denied Write Access to file [" + path + "]! Allow Write Access?");
+
+  store.abort = false;
+  host.queueAnswer(mb::AnsYes);
+  ASSERT_TRUE(save(path, true).written);
+  EXPECT_NE(ReadFileBytes(path).find("LINE"), std::string::npos);
+}
+
+TEST_F(GeometryFile, UnwritableFolderReportsAndLosesNothing) {
+  addLine(0, 0, 1, 1);
+  const auto r = save(dir.file("no/such/folder/x.geo"));
+  EXPECT_FALSE(r.written);
+  ASSERT_FALSE(host.messages.empty());
+  EXPECT_EQ(host.messages.back().title.rfind("Error ", 0), 0u);
+  EXPECT_TRUE(store.modified);
+  EXPECT_EQ(store.count, 11);
+}
+
+TEST_F(GeometryFile, ReaderKeywordRules) {
+  const auto r = loadText(
+      "ARC      10,  0,  0,  5,  0,  90, 2, 3, 0, 1,  0\r\n"
+      "CIRCLE   1, 1, 0, -2, 0, 0, 0, 4, 1\r\n"
+      "LINE     0, 0, 0, 5, 0, 0, 7, 12, 1, -9999\r\n"
+      "ARC      0,  0,  0,  -3,  10,  20, 1, 3, 0, 1,  0\r\n"
+      "garbage line\r\n"
+      "\r\n"
+      "POINT abc, 2, 0, 7, 0, 1, 0\r\n");
+  EXPECT_EQ(r.elementsRead, 5);
+  // Direction flag 2: mirrored in x.
+  EXPECT_EQ(store.slot(11).x[1], -10);
+  EXPECT_EQ(store.slot(11).x[5], 90);
+  EXPECT_EQ(store.slot(11).x[6], 180);
+  // CIRCLE: full circle, positive radius.
+  EXPECT_EQ(store.slot(12).x[4], 2);
+  EXPECT_EQ(store.slot(12).x[5], 0);
+  EXPECT_EQ(store.slot(12).x[6], 360);
+  // Layer 12 goes to the current layer; the dashed style is kept.
+  EXPECT_EQ(store.layerAt(13), state.currentLayer);
+  EXPECT_EQ(store.slot(13).num, -9999);
+  // Negative radius swaps the angles.
+  EXPECT_EQ(store.slot(14).x[4], 3);
+  EXPECT_EQ(store.slot(14).x[5], 20);
+  EXPECT_EQ(store.slot(14).x[6], 370);
+  // A field that is no number reads as 0.
+  EXPECT_EQ(store.slot(15).x[1], 0);
+  EXPECT_EQ(store.slot(15).x[2], 2);
+}
+
+TEST_F(GeometryFile, TextWithoutSemicolonTakesTheRestAfterTheFifthComma) {
+  loadText("TEXT     4, 5, 0, 2, 1, Hello, world\r\n");
+  EXPECT_EQ(store.slot(11).text, " Hello, world");
+  EXPECT_EQ(store.slot(11).x[6], 0);
+}
+
+TEST_F(GeometryFile, OlderLayoutsTranslateColours) {
+  const auto r = loadText(
+      "WINDOW#  0, 10, 0, 10, 0, 0, 2, 0, 0, 0, 0, 5, 10\r\n"
+      "LINE     0, 0, 0, 5, 0, 0, 51, 0, 1, 0\r\n"
+      "TEXT     1, 1, 7, 94, 0, 3;hi\r\n");
+  EXPECT_EQ(r.layout, FileLayout::Intermediate);
+  EXPECT_EQ(store.slot(11).colour, 4);
+  EXPECT_EQ(store.slot(12).x[3], 0);  // text z is dropped in older layouts
+  EXPECT_EQ(store.slot(12).colour, 94);  // only types below 5 are translated
+
+  store.clear();
+  const auto o = loadText(
+      "WINDOW  0, 10, 0, 10, 0, 0, 2, 0, 0, 0\r\n"
+      "LINE     0, 0, 0, 5, 0, 0, 103, 0, -4, 0\r\n");
+  EXPECT_EQ(o.layout, FileLayout::Oldest);
+  EXPECT_EQ(store.typeAt(11), et::Hatch);
+  EXPECT_EQ(store.slot(11).link, 4);
+  EXPECT_EQ(store.slot(11).colour, 3);
+}
+
+TEST_F(GeometryFile, HeaderSetsViewLayersAndFont) {
+  loadText(
+      "WINDOW## -5, 15, -2, 8, 100, 200, 4.5, 3, 0.1, 0.2, 0, 5.165, 7.5\r\n"
+      "ELEMENTS 12 ,1.5,2.5\r\n"
+      "FONTS,Times New Roman, 12, 4\r\n"
+      "LAYER    1011111111, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9,Outline,Layer 1,Layer 2,Layer 3,"
+      "Layer 4,Layer 5,Layer 6,Layer 7,Layer 8,Layer 9\r\n");
+  EXPECT_EQ(state.view.xMin, -5);
+  EXPECT_EQ(state.view.yMax, 8);
+  EXPECT_EQ(state.view.originX, 100);
+  EXPECT_FLOAT_EQ(state.view.scale, 4.5f);
+  EXPECT_EQ(state.currentLayer, 3);
+  EXPECT_DOUBLE_EQ(state.view.rotation, 0.1);
+  EXPECT_FALSE(state.axesVisible);
+  EXPECT_EQ(state.font.face, "Times New Roman");
+  EXPECT_EQ(state.font.height, 12);
+  EXPECT_EQ(state.font.places, 4);
+  EXPECT_FALSE(store.layerVisible[1]);
+  EXPECT_TRUE(store.layerVisible[2]);
+  EXPECT_EQ(state.layers.names[0], "Outline");
+}
+
+TEST_F(GeometryFile, MissingFilesAndNamesWithoutADot) {
+  const std::string base = dir.file("drawing");
+  const auto r = load(base);
+  EXPECT_TRUE(r.notFound);
+  EXPECT_EQ(host.status, "File [" + base + ".zkr] not found");
+  WriteFileBytes(base + ".zkr", "POINT 1, 2, 0, 7, 0, 1, 0\r\n");
+  EXPECT_EQ(load(base).elementsRead, 1);
+
+  const auto d = load(dir.path().string() + "/.");  // a folder, not a file
+  EXPECT_EQ(d.elementsRead, 0);
+}
+
+TEST_F(GeometryFile, StopsAtTheStoreCeilingAndKeepsWhatItRead) {
+  std::string text;
+  text.reserve(65500 * 40);
+  for (int i = 0; i < 65500; ++i) text += "POINT " + std::to_string(i) + ", 1, 0, 7, 0, 1, 0\r\n";
+  const auto r = loadText(text);
+  EXPECT_EQ(store.count, 65502);
+  EXPECT_EQ(r.elementsRead, 65492);
+  EXPECT_TRUE(r.aborted);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "Maximum Geometry Items Exceeded");
+  EXPECT_EQ(store.slot(65502).x[1], 65491);
+}
+
+TEST_F(GeometryFile, JunkNeverCrashesTheReader) {
+  std::mt19937 rng(7);
+  const std::string words[] = {"POINT", "LINE", "ARC", "TEXT", "WINDOW##", "LAYER", "FONTS", "CHAIN",
+                               "ELEMENTS", ",", ";", "1e999", "-", "\r\n", "\n", "\0", "nan", "DIM", "HATCH"};
+  for (int round = 0; round < 200; ++round) {
+    std::string text;
+    for (int k = 0; k < 60; ++k) {
+      if (rng() % 3 == 0) {
+        text += static_cast<char>(rng() % 256);
+      } else {
+        text += words[rng() % std::size(words)];
+      }
+    }
+    store.clear();
+    loadText(text);
+    EXPECT_LE(store.count, 65502);
+  }
+}
+
+TEST_F(GeometryFile, ChainSectionsOpenChainsThroughTheHook) {
+  GeometryFileHooks hooks;
+  std::vector<std::pair<int, int32_t>> members;
+  int chains = 0;
+  hooks.beginChain = [&](const std::string&) { return ++chains; };
+  hooks.chainElement = [&](int c, int32_t s) { members.emplace_back(c, s); };
+  ReadGeometryText(store, state,
+                   "CHAIN first\r\n"
+                   "LINE 0, 0, 0, 5, 0, 0, 7, 0, 1, 0\r\n"
+                   "LINE 5, 0, 0, 5, 0, 0, 7, 0, 1, 0\r\n"  // zero length: dropped
+                   "ARC 5, 5, 0, 5, 270, 360, 1, 7, 0, 1, 0\r\n"
+                   "CHAIN second\r\n"
+                   "POINT 1, 1, 0, 7, 0, 1, 0\r\n"
+                   "LINE 1, 1, 0, 2, 2, 0, 7, 0, 1, 0\r\n",
+                   {}, hooks);
+  EXPECT_EQ(chains, 2);
+  ASSERT_EQ(members.size(), 5u);  // start point, line, arc; point, line
+  EXPECT_EQ(store.typeAt(11), et::Point);
+  EXPECT_EQ(store.slot(11).link, 1);
+  EXPECT_EQ(store.slot(13).link, 1);
+  EXPECT_EQ(store.slot(15).link, 2);
+  EXPECT_EQ(host.messages.size(), 0u);
+}
+
+}  // namespace
+}  // namespace zk
