@@ -1,0 +1,158 @@
+#include "view/image_writers.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+
+#include "view/raster_canvas.h"
+
+namespace zk {
+
+namespace {
+void Put16(std::string& s, uint32_t v) {
+  s.push_back(static_cast<char>(v & 255));
+  s.push_back(static_cast<char>((v >> 8) & 255));
+}
+void Put32(std::string& s, uint32_t v) {
+  Put16(s, v & 0xFFFF);
+  Put16(s, v >> 16);
+}
+void Put32Be(std::string& s, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) s.push_back(static_cast<char>((v >> shift) & 255));
+}
+
+const std::array<uint32_t, 256>& CrcTable() {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  return table;
+}
+
+void PutChunk(std::string& out, const char* type, const std::string& data) {
+  Put32Be(out, static_cast<uint32_t>(data.size()));
+  std::string body(type, 4);
+  body += data;
+  out += body;
+  Put32Be(out, Crc32(reinterpret_cast<const uint8_t*>(body.data()), body.size()));
+}
+
+bool WriteAll(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  if (!f) return false;
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(f);
+}
+}  // namespace
+
+ImageView ImageOf(const RasterCanvas& canvas) {
+  return {canvas.width(), canvas.height(), canvas.pixels().data()};
+}
+
+uint32_t Crc32(const uint8_t* data, size_t n, uint32_t crc) {
+  const auto& t = CrcTable();
+  crc = ~crc;
+  for (size_t i = 0; i < n; ++i) crc = t[(crc ^ data[i]) & 255] ^ (crc >> 8);
+  return ~crc;
+}
+
+uint32_t Adler32(const uint8_t* data, size_t n, uint32_t adler) {
+  uint32_t a = adler & 0xFFFF, b = adler >> 16;
+  constexpr uint32_t kMod = 65521;
+  while (n > 0) {
+    // 5552 bytes is the most that can be summed before the 32-bit b overflows.
+    const size_t run = n < 5552 ? n : 5552;
+    for (size_t i = 0; i < run; ++i) {
+      a += data[i];
+      b += a;
+    }
+    a %= kMod;
+    b %= kMod;
+    data += run;
+    n -= run;
+  }
+  return (b << 16) | a;
+}
+
+std::string EncodeBmp(const ImageView& img) {
+  const uint32_t rowBytes = (static_cast<uint32_t>(img.width) * 3 + 3) & ~3u;
+  const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(img.height);
+  std::string s;
+  s.reserve(54 + imageBytes);
+  s += "BM";
+  Put32(s, 54 + imageBytes);
+  Put32(s, 0);
+  Put32(s, 54);
+  Put32(s, 40);
+  Put32(s, static_cast<uint32_t>(img.width));
+  Put32(s, static_cast<uint32_t>(img.height));  // positive: rows bottom-up
+  Put16(s, 1);
+  Put16(s, 24);
+  Put32(s, 0);  // no compression
+  Put32(s, imageBytes);
+  Put32(s, 2835);  // 72 dpi
+  Put32(s, 2835);
+  Put32(s, 0);
+  Put32(s, 0);
+  for (int y = img.height - 1; y >= 0; --y) {
+    const uint32_t* row = img.pixels + static_cast<size_t>(y) * img.width;
+    for (int x = 0; x < img.width; ++x) {
+      s.push_back(static_cast<char>(row[x] & 255));
+      s.push_back(static_cast<char>((row[x] >> 8) & 255));
+      s.push_back(static_cast<char>((row[x] >> 16) & 255));
+    }
+    for (uint32_t pad = static_cast<uint32_t>(img.width) * 3; pad < rowBytes; ++pad) s.push_back(0);
+  }
+  return s;
+}
+
+std::string EncodePng(const ImageView& img) {
+  std::string out("\x89PNG\r\n\x1a\n", 8);
+  std::string ihdr;
+  Put32Be(ihdr, static_cast<uint32_t>(img.width));
+  Put32Be(ihdr, static_cast<uint32_t>(img.height));
+  ihdr += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, filter 0, no interlace
+  PutChunk(out, "IHDR", ihdr);
+
+  // Scanlines, each behind filter byte 0.
+  std::string raw;
+  raw.reserve(static_cast<size_t>(img.height) * (1 + 3 * static_cast<size_t>(img.width)));
+  for (int y = 0; y < img.height; ++y) {
+    raw.push_back(0);
+    const uint32_t* row = img.pixels + static_cast<size_t>(y) * img.width;
+    for (int x = 0; x < img.width; ++x) {
+      raw.push_back(static_cast<char>((row[x] >> 16) & 255));
+      raw.push_back(static_cast<char>((row[x] >> 8) & 255));
+      raw.push_back(static_cast<char>(row[x] & 255));
+    }
+  }
+  // zlib stream of stored deflate blocks of at most 65535 bytes.
+  std::string z;
+  z.reserve(raw.size() + raw.size() / 65535 * 5 + 16);
+  z.push_back(0x78);
+  z.push_back(0x01);
+  size_t pos = 0;
+  do {
+    const size_t len = std::min<size_t>(65535, raw.size() - pos);
+    const bool last = pos + len == raw.size();
+    z.push_back(last ? 1 : 0);
+    Put16(z, static_cast<uint32_t>(len));
+    Put16(z, static_cast<uint32_t>(~len & 0xFFFF));
+    z.append(raw, pos, len);
+    pos += len;
+  } while (pos < raw.size());
+  Put32Be(z, Adler32(reinterpret_cast<const uint8_t*>(raw.data()), raw.size()));
+  PutChunk(out, "IDAT", z);
+  PutChunk(out, "IEND", "");
+  return out;
+}
+
+bool WriteBmp(const ImageView& image, const std::string& path) { return WriteAll(path, EncodeBmp(image)); }
+bool WritePng(const ImageView& image, const std::string& path) { return WriteAll(path, EncodePng(image)); }
+
+}  // namespace zk
