@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "kernel/number_text.h"
 #include "shell/ini_text.h"
@@ -19,9 +20,9 @@ const char* const kLayer = "Layer";
 
 std::optional<double> Number(const RegistryStore& s, const char* section, const std::string& key) {
   const std::string v = s.get(section, key);
-  if (ini::Trim(v).empty()) return std::nullopt;
-  const double d = Val(v);
-  if (!std::isfinite(d)) return std::nullopt;
+  size_t used = 0;
+  const double d = Val(v, &used);
+  if (used == 0 || !std::isfinite(d)) return std::nullopt;  // unreadable: the default
   return d;
 }
 
@@ -74,7 +75,7 @@ RegistryValues ReadRegistryValues(const RegistryStore& s) {
   v.size = (size >= 0 && size <= 2) ? static_cast<WindowState>(size) : WindowState::Normal;
   v.autoFit = Whole(s, kDisplay, "AutoFit", 0);
 
-  const SpecialColours c;
+  const ColourSettings c;
   v.colours.stop = Colour(s, "Stop", c.stop);
   v.colours.chain = Colour(s, "Chain", c.chain);
   v.colours.group = Colour(s, "Group", c.group);

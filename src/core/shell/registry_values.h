@@ -12,7 +12,7 @@ namespace zk {
 class RegistryStore;
 
 // A colour as the store keeps it: red + 256 * green + 65536 * blue.
-constexpr int32_t Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+constexpr int32_t RgbValue(int r, int g, int b) { return r + 256 * g + 65536 * b; }
 
 struct WindowRect {  // twips
   int top = 795;
@@ -27,14 +27,14 @@ inline constexpr WindowRect kRestoredWindowRect{510, 525, 9240, 6810};
 enum class WindowState : int { Normal = 0, Minimised = 1, Maximised = 2 };
 
 // Colours of the special colour codes 16 to 23 (22 is derived from feed).
-struct SpecialColours {
-  int32_t stop = Rgb(0, 192, 192);
-  int32_t chain = Rgb(224, 224, 128);
-  int32_t group = Rgb(192, 32, 224);
-  int32_t background = Rgb(0, 0, 0);  // stored as `Display`, plus 1
-  int32_t rapid = Rgb(96, 160, 224);
-  int32_t feed = Rgb(224, 96, 128);
-  int32_t taper = Rgb(128, 96, 128);
+struct ColourSettings {
+  int32_t stop = RgbValue(0, 192, 192);
+  int32_t chain = RgbValue(224, 224, 128);
+  int32_t group = RgbValue(192, 32, 224);
+  int32_t background = RgbValue(0, 0, 0);  // stored as `Display`, plus 1
+  int32_t rapid = RgbValue(96, 160, 224);
+  int32_t feed = RgbValue(224, 96, 128);
+  int32_t taper = RgbValue(128, 96, 128);
 };
 
 struct RegistryValues {
@@ -52,7 +52,7 @@ struct RegistryValues {
   WindowState size = WindowState::Normal;
   int autoFit = 0;  // 1: start with AutoFit off
 
-  SpecialColours colours;
+  ColourSettings colours;
 
   // Options
   double hatchSpacing = 5;
