@@ -80,7 +80,7 @@ TEST(ParseValue, RewritesEvaluatedTextAndReportsUnreadableText) {
     EXPECT_EQ(text, c.shown) << '"' << c.typed << '"';
     EXPECT_DOUBLE_EQ(v, c.value) << '"' << c.typed << '"';
     if (c.reported) {
-      EXPECT_EQ(codes, std::vector<int>{kGeometryTextStructure}) << '"' << c.typed << '"';
+      EXPECT_EQ(codes, std::vector<int>{16}) << '"' << c.typed << '"';
     } else {
       EXPECT_TRUE(codes.empty()) << '"' << c.typed << '"';
     }

@@ -26,6 +26,7 @@
 #include <functional>
 #include <string>
 
+#include "kernel/geometry_error.h"
 #include "kernel/support.h"
 
 namespace zk {
@@ -38,7 +39,7 @@ inline constexpr int16_t kValueOutOfRange = 5;
 
 // The geometry error code ParseValue reports for an unreadable text
 // ("Text box structure incorrect!").
-inline constexpr int kGeometryTextStructure = 16;
+inline constexpr int kGeometryTextStructure = static_cast<int>(GeoError::TextBoxStructure);
 
 // The variable table with V0 = pi and the arc values cleared.
 ValueVariables DefaultValueVariables();
