@@ -46,7 +46,7 @@ struct ResolvedColour {
 struct Palette {
   SpecialColours special;
   // Palette index of each user layer's colour (layers 0..9).
-  std::array<int, 10> layerColour{{15, 15, 15, 15, 15, 15, 15, 15, 15, 15}};
+  std::array<int, 10> layerColour{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
 
   // The RGB of a code, without the background rule.
   Rgb colourOf(int code, const ColourContext& ctx) const;
