@@ -9,6 +9,7 @@
 namespace zk {
 
 class Canvas;  // view/canvas.h
+struct DialogModel;  // shell/dialog_model.h
 
 // Message box style: buttons + icon, added together as the classic message
 // box constants are, so that a setting such as ErrorSound can carry an icon.
@@ -83,6 +84,14 @@ class Host {
   virtual Canvas* canvas(int /*window*/) { return nullptr; }
 
   virtual FileAnswer chooseFile(const FileRequest& /*req*/) { return {}; }
+
+  // The application's state changed (menus, caption, recent files): windows
+  // read it again.
+  virtual void stateChanged() {}
+
+  // The core opened (or closed, when `open` is false) a dialog: the window
+  // shows it and reports OK or Cancel to the controller.
+  virtual void dialogChanged(DialogModel& /*dialog*/) {}
 };
 
 }  // namespace zk

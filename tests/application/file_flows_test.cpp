@@ -1,0 +1,157 @@
+// The File menu's flows with scripted answers: New, Open, Save, Save As, the
+// recent list and shutdown.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "shell/application.h"
+#include "shell/ini_file.h"
+#include "test_env.h"
+
+namespace zk {
+namespace {
+
+class FileFlows : public ::testing::Test {
+ protected:
+  test::TempDir home;
+  RecordingHost host;
+  std::unique_ptr<Application> app;
+
+  void SetUp() override {
+    Environment env;
+    env.zelkoraHome = home.path().string();
+    env.executableFolder = home.path().string();
+    env.currentFolder = home.path().string();
+    env.machineIni = home.file("no-machine.ini");
+    app = std::make_unique<Application>(host, env);
+    app->startUp();
+  }
+
+  void addLine(double x) {
+    Application& a = *app;
+    a.store.el = {};
+    a.store.el.type = et::Line;
+    a.store.el.x = {0, x, 0, 0, x + 5, 5, 0};
+    a.store.append();
+    a.store.countElement(et::Line, +1);
+  }
+
+  std::vector<std::string> titles() const {
+    std::vector<std::string> out;
+    for (const auto& m : host.messages) out.push_back(m.title + ": " + m.text);
+    return out;
+  }
+};
+
+TEST_F(FileFlows, StartsEmptyWithThePlainCaption) {
+  EXPECT_EQ(app->store.count, 10);
+  EXPECT_EQ(app->caption(), "Zelkora Wire V5.165 - ");
+  EXPECT_EQ(app->fileName(), "New File.Geo");
+  EXPECT_FALSE(app->store.modified);
+}
+
+TEST_F(FileFlows, NewWithUnsavedChangesAsksTwice) {
+  addLine(0);
+  host.queueAnswer(mb::AnsCancel);
+  EXPECT_FALSE(app->fileNew());
+  EXPECT_EQ(app->store.count, 11);
+
+  host.queueAnswer(mb::AnsNo);      // don't save
+  host.queueAnswer(mb::AnsCancel);  // don't delete after all
+  EXPECT_FALSE(app->fileNew());
+  EXPECT_EQ(app->store.count, 11);
+
+  host.queueAnswer(mb::AnsNo);
+  host.queueAnswer(mb::AnsOk);
+  EXPECT_TRUE(app->fileNew());
+  EXPECT_EQ(app->store.count, 10);
+  EXPECT_FALSE(app->store.modified);
+  const auto t = titles();
+  ASSERT_GE(t.size(), 5u);
+  EXPECT_EQ(t[0], "New: Save Changes");
+  EXPECT_EQ(t[2], "Delete: Delete all Geometry");
+}
+
+TEST_F(FileFlows, SaveAsThenPlainSaveDoesNotAskToReplace) {
+  addLine(0);
+  const std::string path = home.file("part.geo");
+  host.queueFile({true, path, 1});
+  ASSERT_TRUE(app->fileSave());  // never written: Save As
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(app->caption(), "Zelkora Wire V5.165 - [part]");
+  EXPECT_FALSE(app->store.modified);
+  EXPECT_TRUE(std::filesystem::exists(home.file(".TMB/PART.TMB")));
+
+  addLine(10);
+  const size_t before = host.messages.size();
+  ASSERT_TRUE(app->fileSave());
+  EXPECT_EQ(host.messages.size(), before);  // no "Replace File?"
+  EXPECT_FALSE(std::filesystem::exists(home.file("part.BAK")));
+  ASSERT_EQ(app->recentFiles().size(), 1u);
+  EXPECT_EQ(app->recentFiles()[0], path);
+}
+
+TEST_F(FileFlows, OpenThenSaveMovesTheOldFileToBak) {
+  const std::string path = home.file("old.geo");
+  test::WriteFileBytes(path, "LINE 0, 0, 0, 5, 5, 0, 7, 0, 1, 0\r\n");
+  ASSERT_TRUE(app->fileOpen(path));
+  EXPECT_EQ(app->store.count, 11);
+  EXPECT_FALSE(app->store.modified);
+  addLine(20);
+  // The first Save after Open goes through Save As, and the writer asks.
+  host.queueFile({true, path, 1});
+  host.queueAnswer(mb::AnsYes);
+  ASSERT_TRUE(app->fileSave());
+  EXPECT_EQ(host.messages.back().text, "Replace File?");
+  EXPECT_EQ(test::ReadFileBytes(home.file("old.BAK")), "LINE 0, 0, 0, 5, 5, 0, 7, 0, 1, 0\r\n");
+}
+
+TEST_F(FileFlows, RecentEntryOfADeletedFileDisappears) {
+  const std::string a = home.file("a.geo"), b = home.file("b.geo");
+  test::WriteFileBytes(a, "POINT 1, 1, 0, 7, 0, 1, 0\r\n");
+  test::WriteFileBytes(b, "POINT 2, 2, 0, 7, 0, 1, 0\r\n");
+  ASSERT_TRUE(app->fileOpen(a));
+  host.queueAnswer(mb::AnsYes);  // delete current geometry
+  ASSERT_TRUE(app->fileOpen(b));
+  ASSERT_EQ(app->recentFiles(), (std::vector<std::string>{b, a}));
+  std::filesystem::remove(a);
+  EXPECT_FALSE(app->openRecent(1));
+  EXPECT_EQ(app->recentFiles(), (std::vector<std::string>{b}));
+  IniFile ini(app->location.settingsFile);
+  EXPECT_EQ(ini.read("ToolPathWire", "Recent"), "?" + b);
+}
+
+TEST_F(FileFlows, ShutdownYesThenCancelledSaveAsAsksAgain) {
+  addLine(0);
+  host.queueAnswer(mb::AnsYes);     // save
+  host.queueFile({false, "", 1});   // the Save As dialog is cancelled
+  host.queueAnswer(mb::AnsCancel);  // asked again: stay
+  EXPECT_FALSE(app->shutdown());
+  const auto t = titles();
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0], "Exit: Save Changes");
+  EXPECT_EQ(t[1], "Exit: Save Changes");
+
+  host.queueAnswer(mb::AnsNo);
+  EXPECT_TRUE(app->shutdown());
+}
+
+TEST_F(FileFlows, CommandLineOpensTheDrawingOrStartsNew) {
+  const std::string path = home.file("cmd.geo");
+  test::WriteFileBytes(path, "POINT 1, 1, 0, 7, 0, 1, 0\r\n");
+  RecordingHost h2;
+  Environment env = app->env;
+  Application second(h2, env);
+  second.startUp("\"" + path + "\" debug");
+  EXPECT_EQ(second.store.count, 11);
+  EXPECT_EQ(second.caption(), "Zelkora Wire V5.165 - [cmd]");
+  EXPECT_FALSE(second.store.modified);
+
+  Application third(h2, env);
+  third.startUp(home.file("missing.geo"));
+  EXPECT_EQ(third.store.count, 10);
+}
+
+}  // namespace
+}  // namespace zk
