@@ -101,11 +101,19 @@ void RasterCanvas::polyline(const std::vector<Pixel>& pts) {
 void RasterCanvas::thinLine(double fx1, double fy1, double fx2, double fy2, bool lastPixel) {
   // Far ends are cut back to a margin around the buffer first, so a line
   // of any length costs only the pixels it can show.
-  const double ox2 = fx2, oy2 = fy2;
-  if (!ClipToBox(fx1, fy1, fx2, fy2, -2, -2, w_ + 1, h_ + 1)) return;
-  const bool endCut = fx2 != ox2 || fy2 != oy2;
-  int x = static_cast<int>(std::lround(fx1)), y = static_cast<int>(std::lround(fy1));
-  const int xe = static_cast<int>(std::lround(fx2)), ye = static_cast<int>(std::lround(fy2));
+  int x, y, xe, ye;
+  bool endCut = false;
+  if (fx1 >= -2 && fy1 >= -2 && fx2 >= -2 && fy2 >= -2 && fx1 <= w_ + 1 && fx2 <= w_ + 1 && fy1 <= h_ + 1 &&
+      fy2 <= h_ + 1) {
+    // Already near the buffer (the usual case): whole pixels as given.
+    x = static_cast<int>(fx1), y = static_cast<int>(fy1), xe = static_cast<int>(fx2), ye = static_cast<int>(fy2);
+  } else {
+    const double ox2 = fx2, oy2 = fy2;
+    if (!ClipToBox(fx1, fy1, fx2, fy2, -2, -2, w_ + 1, h_ + 1)) return;
+    endCut = fx2 != ox2 || fy2 != oy2;
+    x = static_cast<int>(std::lround(fx1)), y = static_cast<int>(std::lround(fy1));
+    xe = static_cast<int>(std::lround(fx2)), ye = static_cast<int>(std::lround(fy2));
+  }
   const int dx = std::abs(xe - x), dy = -std::abs(ye - y);
   const int sx = x < xe ? 1 : -1, sy = y < ye ? 1 : -1;
   int err = dx + dy;

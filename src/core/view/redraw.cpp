@@ -70,6 +70,7 @@ Canvas* Renderer::canvasOf(int window) const {
 }
 
 bool Renderer::useWindow(int window) {
+  cacheValid_ = false;
   canvas_ = canvasOf(window);
   window_ = window;
   if (!canvas_) return false;
@@ -189,16 +190,24 @@ void Renderer::drawArc(double cx, double cy, double cz, double start, double end
   setColour(c);
   const double lim = map_.drawLimit();
   const double w = width_, h = height_;
-  auto at = [&](int i) {
-    const double a = i == n ? a1 : a0 + (a1 - a0) * i / n;
-    return map_.toScreenD(cx + radius * std::cos(a), cy + radius * std::sin(a), cz);
-  };
+  // Points by turning the radius vector one step at a time (no trigonometry
+  // per point); the last one is taken at the exact end angle.
+  const double stepCos = std::cos((a1 - a0) / n), stepSin = std::sin((a1 - a0) / n);
+  double ux = radius * std::cos(a0), uy = radius * std::sin(a0);
   run_.clear();
-  PixelD prev = at(0);
+  PixelD prev = map_.toScreenD(cx + ux, cy + uy, cz);
   const PixelD first = prev;
   PixelD last = prev;
   for (int i = 1; i <= n; ++i) {
-    const PixelD cur = at(i);
+    if (i == n) {
+      ux = radius * std::cos(a1);
+      uy = radius * std::sin(a1);
+    } else {
+      const double t = ux * stepCos - uy * stepSin;
+      uy = ux * stepSin + uy * stepCos;
+      ux = t;
+    }
+    const PixelD cur = map_.toScreenD(cx + ux, cy + uy, cz);
     const bool offEdge = (prev.x < 0 && cur.x < 0) || (prev.x > w && cur.x > w) || (prev.y < 0 && cur.y < 0) ||
                          (prev.y > h && cur.y > h);
     const bool inRange = std::fabs(prev.x) <= lim && std::fabs(prev.y) <= lim && std::fabs(cur.x) <= lim &&
@@ -231,9 +240,17 @@ int Renderer::render(const WorkElem& e, int colour) {
   ctx.erasing = erasing_;
   ctx.currentColour = currentColour;
   ctx.previous = previousRgb_;
-  const ResolvedColour rc = palette_.resolve(colour, ctx);
-  colour = rc.code;
-  const Rgb rgb = rc.rgb;
+  // Consecutive elements mostly share a code: resolve only when it changes.
+  if (!(cacheValid_ && colour == cacheCode_ && !erasing_ && previousRgb_ == cacheResult_.rgb &&
+        background() == cacheBackground_ && currentColour == cacheCurrent_)) {
+    cacheResult_ = palette_.resolve(colour, ctx);
+    cacheCode_ = colour;
+    cacheBackground_ = background();
+    cacheCurrent_ = currentColour;
+    cacheValid_ = !erasing_ && colour >= 0 && colour < 24;  // 24..99 depend on the previous element
+  }
+  colour = cacheResult_.code;
+  const Rgb rgb = cacheResult_.rgb;
   previousRgb_ = rgb;
 
   heavy_ = false;

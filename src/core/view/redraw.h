@@ -128,6 +128,12 @@ class Renderer {
   bool heavy_ = false;
   bool wirePath_ = false;
   std::vector<Pixel> run_;  // arc polyline buffer
+  // The last colour resolved, for runs of elements in one code.
+  bool cacheValid_ = false;
+  int cacheCode_ = 0;
+  int cacheCurrent_ = 0;
+  Rgb cacheBackground_{};
+  ResolvedColour cacheResult_{};
 };
 
 }  // namespace zk
