@@ -94,6 +94,24 @@ TEST_F(Redraw, ColourOnTheBackgroundMovesToTheNextCode) {
   EXPECT_EQ(canvas.of(Kind::Line).back()->colour, (Rgb{0, 192, 192}));
 }
 
+TEST_F(Redraw, ThumbnailDrawsOnItsOwnBlackBackgroundWithoutLinks) {
+  display.palette.special.background = {255, 255, 255};
+  RecordingCanvas thumb(64, 48);
+  display.bind(kThumbnailWindow, &thumb);
+  display.view.windows[kThumbnailWindow].now = {1, 32, 24};
+  display.view.current = kThumbnailWindow;
+  addLine(0, 0, 10, 0, 0, 15);                     // white: black in the thumbnail, then off the black
+  add(et::Line, {0, 0, 5, 0, 10, 5, 0}, 12, 0, 3);  // a chain member keeps its own colour
+  addPoint(0, 0);
+  display.renderer.fullRedraw();
+  const auto lines = thumb.of(Kind::Line);
+  ASSERT_EQ(lines.size(), 4u) << thumb.describe();
+  EXPECT_EQ(lines[0]->colour, PaletteColour(1));
+  EXPECT_EQ(lines[1]->colour, PaletteColour(12));
+  EXPECT_EQ(lines[2]->pts[0], (Pixel{31, 24}));  // a marker of half size
+  EXPECT_EQ(thumb.of(Kind::Point).back()->colour, (Rgb{0, 0, 0}));
+}
+
 TEST_F(Redraw, SpecialColoursAndTheirDefaults) {
   Palette p;
   EXPECT_EQ(p.colourOf(22, {}), (Rgb{192, 128, 160}));  // feed 224,96,128: 256 is over, so 192

@@ -70,7 +70,8 @@ ResolvedColour Palette::resolve(int code, const ColourContext& ctx) const {
   out.rgb = colourOf(out.code, ctx);
   if (!ctx.erasing && code != kDimensionBlack) {
     // At most every code 0..18 once: some palette colour always differs.
-    for (int guard = 0; guard < 24 && out.rgb == special.background; ++guard) {
+    const Rgb bg = ctx.background.value_or(special.background);
+    for (int guard = 0; guard < 24 && out.rgb == bg; ++guard) {
       out.code = out.code + 1 > 18 ? 0 : out.code + 1;
       out.rgb = colourOf(out.code, ctx);
     }

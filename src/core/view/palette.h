@@ -4,6 +4,7 @@
 // background colour.
 
 #include <array>
+#include <optional>
 
 #include "view/canvas.h"
 
@@ -36,6 +37,9 @@ struct ColourContext {
   bool erasing = false;     // background colour allowed
   int currentColour = 15;   // drawing colour, for the highlight
   Rgb previous{};           // what codes 24..99 keep
+  // The surface's own background when it is not the drawing window's (the
+  // thumbnail picture is black): what the clash rule compares with.
+  std::optional<Rgb> background;
 };
 
 struct ResolvedColour {

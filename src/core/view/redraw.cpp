@@ -117,7 +117,7 @@ void Renderer::drawPoint(double x, double y, double z, Rgb c) {
   setColour(c);
   canvas_->line(q.x - u + 1, q.y, q.x + u, q.y);
   canvas_->line(q.x, q.y + u - 1, q.x, q.y - u);
-  setColour(palette_.special.background);
+  setColour(targetBackground());
   canvas_->point(q.x, q.y);
   setColour(c);
 }
@@ -240,12 +240,13 @@ int Renderer::render(const WorkElem& e, int colour) {
   ctx.erasing = erasing_;
   ctx.currentColour = currentColour;
   ctx.previous = previousRgb_;
+  if (thumbnail_) ctx.background = kThumbnailBackground;
   // Consecutive elements mostly share a code: resolve only when it changes.
   if (!(cacheValid_ && colour == cacheCode_ && !erasing_ && previousRgb_ == cacheResult_.rgb &&
-        background() == cacheBackground_ && currentColour == cacheCurrent_)) {
+        targetBackground() == cacheBackground_ && currentColour == cacheCurrent_)) {
     cacheResult_ = palette_.resolve(colour, ctx);
     cacheCode_ = colour;
-    cacheBackground_ = background();
+    cacheBackground_ = targetBackground();
     cacheCurrent_ = currentColour;
     cacheValid_ = !erasing_ && colour >= 0 && colour < 24;  // 24..99 depend on the previous element
   }
@@ -329,13 +330,13 @@ void Renderer::renderThickLine(const WorkElem& e, Rgb rgb) {
   }
   if (!outlineOnly) {
     setWidth(width);
-    drawLine(x1, y1, x2, y2, z, z, e.link == kBackgroundLink ? palette_.special.background : rgb);
+    drawLine(x1, y1, x2, y2, z, z, e.link == kBackgroundLink ? targetBackground() : rgb);
     setWidth(1);
   }
   if (settings_.showOutline && !view_.toolpathDisplayed) outlineThickLine(x1, y1, x2, y2, z, w, outlineRgb);
   if (w > 0 && !view_.toolpathDisplayed) {
-    drawPoint(x1, y1, z, palette_.special.background);
-    drawPoint(x2, y2, z, palette_.special.background);
+    drawPoint(x1, y1, z, targetBackground());
+    drawPoint(x2, y2, z, targetBackground());
   }
 }
 

@@ -91,7 +91,11 @@ class Renderer {
 
   // The surface of a window: the one bound in the view state, else the host's.
   Canvas* canvasOf(int window) const;
+  // The drawing window's background (colour code 19).
   Rgb background() const { return palette_.special.background; }
+  // The background of the surface being drawn: black in the thumbnail picture.
+  Rgb targetBackground() const { return thumbnail_ ? kThumbnailBackground : palette_.special.background; }
+  static constexpr Rgb kThumbnailBackground{0, 0, 0};
   const Palette& palette() const { return palette_; }
 
  private:
