@@ -135,6 +135,28 @@ TEST_F(Delete, OopsUndoesATrimRecord) {
   EXPECT_FALSE(store.trim.active);
 }
 
+TEST_F(Delete, OopsBringsBackAnArcMergedByAJoin) {
+  addArc(0, 0, 5, 0, 90);
+  addArc(0, 0, 5, 90, 180);
+  store.trim.active = true;
+  store.trim.slot1 = 11;
+  store.trim.x1 = {0, 0, 0, 5, 0, 90};
+  store.trim.slot2 = 12;
+  store.trim.x2 = {0, 0, 0, 5, 90, 180};
+  // The join widened the first arc and deleted the second.
+  store.LoadElem(11);
+  store.el.x[6] = 180;
+  store.SaveElem(11);
+  store.LoadElem(12);
+  store.el.type = static_cast<int16_t>(et::deleted(et::Arc));
+  store.SaveElem(12);
+  store.countElement(et::Arc, -1);
+  store.oops();
+  EXPECT_EQ(store.typeAt(12), et::Arc);
+  EXPECT_EQ(store.slot(11).x[6], 90);
+  EXPECT_EQ(store.counters.arcs, 2);
+}
+
 TEST_F(Delete, OopsHandsChainUndoToTheListener) {
   struct L : StoreListener {
     int undone = 0;

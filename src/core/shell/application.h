@@ -10,6 +10,7 @@
 
 #include "files/drawing_state.h"
 #include "files/geometry_file.h"
+#include "shell/app_name.h"
 #include "shell/environment.h"
 #include "shell/host.h"
 #include "shell/message_table.h"
@@ -28,7 +29,6 @@ namespace zk {
 class IniFile;
 class RegistryStore;
 
-inline constexpr const char* kAppName = "Zelkora V5";
 inline constexpr const char* kTitlePrefix = "Zelkora Wire V5.165 - ";
 inline constexpr const char* kNewFileName = "New File.Geo";
 inline constexpr size_t kRecentMax = 8;

@@ -218,7 +218,12 @@ void ElementStore::oops() {
       LoadElem(n);
       listener_->eraseElement(n);
       for (int i = 0; i < 6; ++i) el.x[i + 1] = xs[i];
+      // An edit that merged this element into the other (concentric arcs)
+      // deleted it: bring it back as well.
+      const bool wasDeleted = el.type <= -10;
+      if (wasDeleted) el.type = static_cast<int16_t>(std::abs(el.type) - 10);
       SaveElem(n);
+      if (wasDeleted) countElement(el.type, +1);
       listener_->drawElement(n, kOwnColour);
     }
     modified = true;
