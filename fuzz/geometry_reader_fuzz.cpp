@@ -1,0 +1,31 @@
+// libFuzzer target for the geometry file reader: any bytes must load without a
+// crash, keep the store within its ceiling and leave the abort flag clear.
+//
+// Built by `cmake -DZK_BUILD_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++` (target
+// geometry_reader_fuzz), then:  ./geometry_reader_fuzz -max_len=4096
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "files/geometry_file.h"
+#include "shell/message_table.h"
+#include "shell/recording_host.h"
+#include "store/element_store.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static zk::MessageTable texts;
+  zk::RecordingHost host;
+  zk::ElementStore store(host, texts);
+  zk::DrawingState state;
+  zk::GeometryReadOptions opts;
+  opts.quiet = true;
+  zk::ReadGeometryText(store, state, std::string_view(reinterpret_cast<const char*>(data), size), opts);
+  if (store.count > 65502 || store.count < 10 || store.abort) std::abort();
+  for (int32_t j = 11; j <= store.count; ++j) {
+    const int layer = store.layerAt(j);
+    if (layer < 0 || layer > 10) std::abort();
+  }
+  return 0;
+}
