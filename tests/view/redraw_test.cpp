@@ -194,6 +194,12 @@ TEST_F(Redraw, UnknownTypesAreReportedAndDrawingGoesOn) {
   EXPECT_EQ(host.messages[0].title, "Type Error");
   EXPECT_EQ(host.messages[0].style, mb::Exclamation);
   EXPECT_EQ(host.beeps, 1);
+  // Deleted and invalid elements of every type are quietly left out.
+  for (int t : {-18, -13, -11, -4, -3, -1}) {
+    e.type = static_cast<int16_t>(t);
+    display.renderer.drawElement(e, 7);
+  }
+  EXPECT_EQ(host.messages.size(), 1u);
 }
 
 TEST_F(Redraw, AbortStopsTheRedrawWithoutRefreshing) {

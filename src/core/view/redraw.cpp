@@ -286,7 +286,7 @@ int Renderer::render(const WorkElem& e, int colour) {
       renderText(e);
       break;
     default:
-      if ((e.type >= -18 && e.type <= -10) || e.type == -1 || e.type == -2) break;
+      if (e.type < 0 && e.type >= -18) break;  // deleted or invalid: never drawn
       host_.beep();
       host_.messageBox(texts_(msg::ErrorType) + std::to_string(e.type) + texts_(msg::Unknown),
                        texts_(msg::TypeError), mb::Exclamation);
