@@ -231,10 +231,10 @@ bool Application::loadDrawing(const std::string& path, bool asOpened) {
   o.annotateHeights = settings.annotateHeights != 0;
   o.autoLayerSelection = settings.autoLayerSelection > 0;
   o.maximumChains = settings.maximumChains;
-  GeometryFileHooks hooks;
-  hooks.drawElement = [this](int32_t slot, int colour) { renderer.drawSlot(slot, colour); };
+  // Elements are not drawn one by one as they are read: the fit below redraws
+  // the whole drawing once, which is far quicker for large files.
   const bool wasModified = store.modified;
-  const GeometryReadResult r = ReadGeometryFile(store, drawing, path, o, hooks);
+  const GeometryReadResult r = ReadGeometryFile(store, drawing, path, o);
   if (!r.opened) return false;
   applyDrawingState();
   if (r.layersRead || r.windowRead) {
