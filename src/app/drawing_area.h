@@ -1,0 +1,49 @@
+#pragma once
+// The main drawing window: shows the canvas picture and hands every mouse
+// and key event to a receiver in window pixels. It keeps no drawing state
+// of its own.
+
+#include <QWidget>
+#include <functional>
+
+#include "edit/input_events.h"
+#include "image_canvas.h"
+
+namespace zkapp {
+
+// Key name as the core reads it ("Esc", "F5", "A", "+"); empty when the
+// key means nothing to the drawing window (a lone modifier).
+zk::KeyEvent KeyEventOf(int qtKey, Qt::KeyboardModifiers mods, const QString& text);
+
+class DrawingArea : public QWidget {
+  Q_OBJECT
+ public:
+  explicit DrawingArea(QWidget* parent = nullptr);
+
+  ImageCanvas& canvas() { return canvas_; }
+  // Brings the picture to the widget's size (done after resizes settle).
+  void fitCanvasToWidget();
+
+  std::function<void(const zk::MouseEvent&)> onMouse;
+  std::function<void(const zk::KeyEvent&)> onKey;
+
+ signals:
+  void resized();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  void sendMouse(QMouseEvent* event, zk::MouseEvent::Kind kind);
+
+  ImageCanvas canvas_;
+};
+
+}  // namespace zkapp

@@ -1,0 +1,38 @@
+// zelkora-wire: the drawing program. One copy per user; the optional
+// argument names a drawing to open.
+
+#include <QApplication>
+#include <QSplashScreen>
+#include <QStringList>
+#include <cstdio>
+#include <filesystem>
+
+#include "main_window.h"
+#include "single_instance.h"
+#include "splash.h"
+
+int main(int argc, char* argv[]) {
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("zelkora-wire"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Zelkora V5 Wire"));
+
+  zk::Environment env = zk::Environment::FromProcess(argc > 0 ? argv[0] : nullptr);
+  const QString userFolder =
+      QString::fromStdString(std::filesystem::path(zk::RegistryFilePath(env)).parent_path().string());
+  zkapp::SingleInstance instance(userFolder);
+  if (!instance.first()) {
+    std::printf("Zelkora V5 Wire is already running.\n");
+    return 0;
+  }
+
+  QSplashScreen splash(zkapp::SplashPicture(), Qt::WindowStaysOnTopHint);
+  splash.show();
+  QApplication::processEvents();
+
+  QStringList args = QApplication::arguments();
+  args.removeFirst();
+  zkapp::MainWindow window(std::move(env));
+  window.start(zkapp::PathFromQ(args.join(QLatin1Char(' '))));
+  splash.finish(&window);
+  return QApplication::exec();
+}

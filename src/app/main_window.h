@@ -1,0 +1,109 @@
+#pragma once
+// frmMain: the drawing program's main window. It owns the application
+// object, the controller and the host, shows the drawing window, menus, tool
+// bars and status panels, and passes every user action to the controller.
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+#include "qt_host.h"
+#include "shell/environment.h"
+
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QTimer;
+class QToolBar;
+class QAction;
+
+namespace zk {
+class Application;
+class Controller;
+}  // namespace zk
+
+namespace zkapp {
+
+class DrawingArea;
+class MenuBinder;
+class SpinDialog;
+class ValueDialog;
+
+class MainWindow : public QMainWindow, private HostWindow {
+  Q_OBJECT
+ public:
+  explicit MainWindow(zk::Environment env, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Restores the saved rectangle, shows the window and starts the program
+  // with the drawing named on the command line (empty: a new drawing).
+  void start(const std::string& commandLine);
+
+  zk::Application& app() { return *app_; }
+  zk::Controller& controller() { return *controller_; }
+  QtHost& host() { return *host_; }
+  DrawingArea& drawingArea() { return *drawing_; }
+  MenuBinder& menus() { return *menus_; }
+  QToolBar* selectBar() const { return barSelect_; }
+  QToolBar* toggleBar() const { return barToggle_; }
+  QLabel* messagePanel() const { return messageBox_; }
+  QLabel* mousePanel() const { return mouseBox_; }
+  QMenu* popupMenu() const { return popup_; }
+  QTimer* redrawTimer() const { return timerRedraw_; }
+  // Reads captions, ticks and enabling from the core now.
+  void refreshNow();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // HostWindow
+  void showStatus(const QString& text) override;
+  void showCoordinates(const QString& text) override;
+  void showProgress(int maximum) override;
+  void setProgress(int value) override;
+  void hideProgress() override;
+  zk::Canvas* canvasOf(int window) override;
+  void applicationStateChanged() override;
+  void showDialog(zk::DialogModel& dialog) override;
+  QWidget* dialogParent() override { return this; }
+  QWidget* inputDuringPump() override;
+
+  void buildMenus();
+  void buildToolBars();
+  void buildStatusBar();
+  void restoreRect();
+  void saveRect();
+  void activate(const std::string& control, int index);
+  void redrawAfterResize();
+  void dialogFinished(const QString& form, bool accepted);
+  void placeDialog(QWidget* dialog);
+  void rememberDialogPlace(QWidget* dialog);
+  bool busy() const;
+
+  std::unique_ptr<QtHost> host_;
+  std::unique_ptr<zk::Application> app_;
+  std::unique_ptr<zk::Controller> controller_;
+  DrawingArea* drawing_ = nullptr;
+  MenuBinder* menus_ = nullptr;
+  QMenu* popup_ = nullptr;
+  QToolBar* barMain_ = nullptr;
+  QToolBar* barSelect_ = nullptr;
+  QToolBar* barToggle_ = nullptr;
+  QList<QAction*> selectActions_;
+  QList<QAction*> toggleActions_;
+  QLabel* messageBox_ = nullptr;
+  QLabel* mouseBox_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QTimer* timerRedraw_ = nullptr;
+  QHash<QString, ValueDialog*> dialogs_;
+  SpinDialog* spin_ = nullptr;
+  bool started_ = false;
+  bool refreshQueued_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace zkapp

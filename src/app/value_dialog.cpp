@@ -1,0 +1,159 @@
+#include "value_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "qt_host.h"
+
+namespace zkapp {
+
+ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent) {
+  setModal(true);
+  auto* outer = new QVBoxLayout(this);
+  body_ = new QVBoxLayout;
+  outer->addLayout(body_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  ok_ = buttons->button(QDialogButtonBox::Ok);
+  ok_->setObjectName(QStringLiteral("cmdOK"));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
+  outer->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] { finish(true); });
+  connect(buttons, &QDialogButtonBox::rejected, this, [this] { finish(false); });
+}
+
+void ValueDialog::clearControls() {
+  fields_.clear();
+  options_.clear();
+  if (content_) {
+    content_->hide();
+    content_->deleteLater();
+    content_ = nullptr;
+  }
+}
+
+void ValueDialog::present(zk::DialogModel& model) {
+  clearControls();
+  setObjectName(QString::fromStdString(model.form));
+  setWindowTitle(ToQ(model.caption));
+
+  content_ = new QWidget(this);
+  auto* layout = new QVBoxLayout(content_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (!model.fields.empty()) {
+    auto* form = new QFormLayout;
+    for (const zk::DialogField& f : model.fields) {
+      auto* edit = new QLineEdit(ToQ(f.text), content_);
+      edit->setObjectName(QString::fromStdString(f.name));
+      edit->setEnabled(f.enabled);
+      edit->setMinimumWidth(160);
+      edit->installEventFilter(this);
+      form->addRow(ToQ(f.label), edit);
+      fields_.push_back({f.name, edit});
+    }
+    layout->addLayout(form);
+  }
+  QMap<int, QButtonGroup*> groups;
+  for (const zk::DialogOption& o : model.options) {
+    QAbstractButton* b = nullptr;
+    if (o.group >= 0) {
+      auto* radio = new QRadioButton(ToQ(o.caption), content_);
+      if (!groups.contains(o.group)) groups.insert(o.group, new QButtonGroup(content_));
+      groups[o.group]->addButton(radio);
+      b = radio;
+    } else {
+      b = new QCheckBox(ToQ(o.caption), content_);
+    }
+    b->setObjectName(QString::fromStdString(o.name));
+    b->setChecked(o.checked);
+    b->setEnabled(o.enabled);
+    layout->addWidget(b);
+    options_.push_back({o.name, b});
+  }
+  body_->addWidget(content_);
+  adjustSize();
+
+  show();
+  raise();
+  activateWindow();
+  QWidget* focus = nullptr;
+  if (model.focus == "cmdOK") focus = ok_;
+  for (const FieldControl& f : fields_)
+    if (!focus && (model.focus.empty() || f.name == model.focus) && f.edit->isEnabled()) focus = f.edit;
+  if (!focus) focus = ok_;
+  focus->setFocus(Qt::OtherFocusReason);
+  // Fields are selected whole on activation.
+  for (const FieldControl& f : fields_) f.edit->selectAll();
+}
+
+void ValueDialog::store(zk::DialogModel& model) const {
+  for (const FieldControl& f : fields_)
+    if (zk::DialogField* m = model.field(f.name)) m->text = f.edit->text().toStdString();
+  for (const OptionControl& o : options_)
+    if (zk::DialogOption* m = model.option(o.name)) m->checked = o.button->isChecked();
+}
+
+QLineEdit* ValueDialog::field(const std::string& name) const {
+  for (const FieldControl& f : fields_)
+    if (f.name == name) return f.edit;
+  return nullptr;
+}
+
+void ValueDialog::finish(bool accepted) {
+  if (finishing_) return;
+  finishing_ = true;
+  hide();
+  if (finishedWith) finishedWith(accepted);
+  finishing_ = false;
+}
+
+// Enter moves to the next field; in the last field it is OK.
+bool ValueDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* ke = static_cast<QKeyEvent*>(event);
+    const int key = ke->key();
+    if (fieldMark && (ke->text() == QLatin1String("?") || ke->text() == QLatin1String("`"))) {
+      for (const FieldControl& f : fields_)
+        if (f.edit == watched && fieldMark(f.name, ke->text().toStdString())) return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      for (size_t i = 0; i < fields_.size(); ++i) {
+        if (fields_[i].edit != watched) continue;
+        for (size_t j = i + 1; j < fields_.size(); ++j) {
+          if (fields_[j].edit->isEnabled()) {
+            fields_[j].edit->setFocus(Qt::TabFocusReason);
+            fields_[j].edit->selectAll();
+            return true;
+          }
+        }
+        finish(true);
+        return true;
+      }
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void ValueDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    finish(false);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void ValueDialog::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  finish(false);
+}
+
+}  // namespace zkapp

@@ -1,0 +1,67 @@
+#pragma once
+// Shows any dialog the core describes (zk::DialogModel): a caption, labelled
+// value fields, option buttons and check boxes, OK and Cancel. It writes the
+// user's entries back into the model and reports the result; the core does
+// the rest. One instance per form name is kept and hidden between uses.
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+#include "shell/dialog_model.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QPushButton;
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+class QVBoxLayout;
+
+namespace zkapp {
+
+class ValueDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit ValueDialog(QWidget* parent = nullptr);
+
+  // Rebuilds the controls from the model and shows the dialog (not blocking).
+  void present(zk::DialogModel& model);
+  // Copies what the user entered into the model.
+  void store(zk::DialogModel& model) const;
+
+  // OK (true) or Cancel (false), after the entries were stored.
+  std::function<void(bool accepted)> finishedWith;
+
+  // A mark typed in a field ("?" or "`"): true when the core took it.
+  std::function<bool(const std::string& field, const std::string& key)> fieldMark;
+
+  QLineEdit* field(const std::string& name) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void finish(bool accepted);
+  void clearControls();
+
+  struct FieldControl {
+    std::string name;
+    QLineEdit* edit;
+  };
+  struct OptionControl {
+    std::string name;
+    QAbstractButton* button;
+  };
+  QVBoxLayout* body_ = nullptr;
+  QWidget* content_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  std::vector<FieldControl> fields_;
+  std::vector<OptionControl> options_;
+  bool finishing_ = false;
+};
+
+}  // namespace zkapp

@@ -1,0 +1,19 @@
+#pragma once
+// The main window's saved rectangle: the per-user store keeps it in twips
+// (15 to a pixel at the classic 96 dots per inch).
+
+#include <QRect>
+
+#include "shell/registry_values.h"
+
+namespace zkapp {
+
+inline constexpr int kTwipsPerPixel = 15;
+
+QRect PixelsOf(const zk::WindowRect& r);
+zk::WindowRect TwipsOf(const QRect& r);
+// Where a saved rectangle opens on a screen: at the top left corner when
+// its right edge would be beyond the screen; never larger than the screen.
+QRect PlaceOnScreen(QRect r, const QRect& screen);
+
+}  // namespace zkapp
