@@ -22,9 +22,14 @@ struct MouseEvent {
 // Keys of the drawing window by name: "Esc", "Delete", "Insert", "Enter",
 // "F1".."F12", "Left", "Right", "Up", "Down", "PageUp", "PageDown", "Home",
 // "End", or a single character ("A", "y", "+").
+// A key event is normally a whole keystroke (Typed). A window that reports
+// presses and releases separately may also send Down and Up for "Ctrl" and
+// "Alt": holding Ctrl reverses the pick search order until any key goes up.
 struct KeyEvent {
+  enum class Kind { Typed, Down, Up };
   std::string key;
   bool ctrl = false, shift = false, alt = false;
+  Kind kind = Kind::Typed;
 };
 
 }  // namespace zk

@@ -19,6 +19,9 @@ struct MenuItem {
   std::string shortcut;      // "Ctrl+S", empty for none
   bool checkable = false;
   std::vector<MenuItem> children;  // a sub-menu when not empty
+  // Separators only: shown and hidden together with this control (the
+  // Macro entry's separator), empty for an ordinary separator.
+  std::string visibleWith;
 
   bool separator() const { return name == "-"; }
 };
@@ -30,6 +33,13 @@ const MenuItem& PopupMenuTree();
 
 // The caption of an item, "&" accelerators kept.
 std::string CaptionOf(const MenuItem& item, const MessageTable& texts);
+
+// The item of a control anywhere in the main menu tree (or the pop-up tree),
+// null when there is none. For control arrays any index finds the first.
+const MenuItem* FindMenuItem(const std::string& name, int index = -1);
+
+// The Zoom entries of the Screen menu, the indices of `mnuZoomZoom`.
+enum ZoomEntry { kZoomFit = 0, kZoomHalf = 1, kZoomDouble = 2, kZoomLast = 3, kZoomWindow = 4, kZoomSize = 5 };
 
 // What a window shows of a control right now.
 struct ControlState {
