@@ -322,3 +322,26 @@ void Controller::Impl::oops() {
 }
 
 }  // namespace zk
+
+namespace zk {
+
+bool Controller::separatorVisible(const MenuItem& menu, size_t child) const {
+  if (child >= menu.children.size()) return false;
+  const MenuItem& item = menu.children[child];
+  if (!item.separator()) return controlState(item.name, item.index).visible;
+  if (item.visibleWith == "mnuFRecentFile") {
+    bool any = false;
+    for (int i = 0; i < 8 && !any; ++i) any = controlState("mnuFRecentFile", i).visible;
+    if (!any) return false;
+  } else if (!item.visibleWith.empty() && !controlState(item.visibleWith).visible) {
+    return false;
+  }
+  // With HideMenus a separator right after a hidden entry hides with it.
+  if (impl_->app.settings.hideMenus && child > 0) {
+    const MenuItem& before = menu.children[child - 1];
+    if (!before.separator() && !controlState(before.name, before.index).visible) return false;
+  }
+  return true;
+}
+
+}  // namespace zk
