@@ -35,6 +35,8 @@ class EditFixture : public ::testing::Test {
     // No AutoFit: a zoom per element would move the picks' pixels.
     app->view.autoFit = false;
     ctl = std::make_unique<Controller>(*app);
+    host.scriptedClock = true;  // the bounce guard runs on this clock
+    host.clock = 0;
     ctl->onPopup = [this](double, double) { ++popups; };
   }
 
@@ -80,10 +82,7 @@ class EditFixture : public ::testing::Test {
     ctl->key(e);
   }
   // Lets the bounce guard run out.
-  void wait(double ms) {
-    host.scriptedClock = true;
-    host.clock += ms;
-  }
+  void wait(double ms) { host.clock += ms; }
   int liveOfType(int type) const {
     int n = 0;
     for (int32_t s = 11; s <= app->store.count; ++s) n += app->store.typeAt(s) == type;

@@ -2,6 +2,7 @@
 // picks, candidate choice, escape, and the mouse in the drawing window
 // (window selection, pan, pop-up menu, bounce guard).
 
+#include "edit/command_modules.h"
 #include "edit/controller.h"
 
 #include <cmath>
@@ -107,17 +108,30 @@ void Controller::Impl::clearSelections() {
 }
 
 void Controller::Impl::clearCandidates() {
+  dropCandidates();
+  if (app.store.parked > kScratchSlots) app.store.endPreview();
+}
+
+// Erases every live candidate and marks it deleted, taking it off the counters
+// its append put it on.
+void Controller::Impl::dropCandidates() {
   ElementStore& store = app.store;
   if (candidateMode || candidateCount > 0) {
+    // A preview starts at slot 2 (the count is parked at 1).
     const int32_t last = std::min<int32_t>(kScratchSlots, store.count);
-    for (int32_t n = 1; n <= last; ++n) {
-      if (store.typeAt(n) >= 0) highlight(n);
+    for (int32_t n = 2; n <= last; ++n) {
+      if (store.typeAt(n) < 0) continue;
+      highlight(n);
+      store.LoadElem(n);
+      const int type = store.el.type;
+      store.el.type = static_cast<int16_t>(et::deleted(type));
+      store.SaveElem(n);
+      store.countElement(type, -1);
     }
   }
   candidateMode = false;
   candidateCount = 0;
   app.renderer.candidatesShown = false;
-  if (store.parked > kScratchSlots) store.endPreview();
 }
 
 void Controller::Impl::endCommand() {
@@ -429,17 +443,7 @@ void Controller::Impl::chooseCandidate(Point2 mouse) {
   WorkElem chosen;
   ReadSlot(store, hit.slot, chosen);
   // Every candidate goes: erased and marked deleted before the count returns.
-  const int32_t last = std::min<int32_t>(kScratchSlots, store.count);
-  for (int32_t n = 1; n <= last; ++n) {
-    if (store.typeAt(n) < 0) continue;
-    highlight(n);
-    store.LoadElem(n);
-    store.el.type = static_cast<int16_t>(et::deleted(store.el.type));
-    store.SaveElem(n);
-  }
-  candidateMode = false;
-  candidateCount = 0;
-  app.renderer.candidatesShown = false;
+  dropCandidates();
   clearSelections();
   if (store.parked > kScratchSlots) store.endPreview();
 
@@ -456,7 +460,10 @@ void Controller::Impl::chooseCandidate(Point2 mouse) {
 
 // --- the public face -------------------------------------------------------------------------
 
-Controller::Controller(Application& app) : impl_(std::make_unique<Impl>(*this, app)) { impl_->installBuiltins(); }
+Controller::Controller(Application& app) : impl_(std::make_unique<Impl>(*this, app)) {
+  impl_->installBuiltins();
+  InstallCommandModules(*this);
+}
 Controller::~Controller() = default;
 
 bool Controller::activate(const std::string& control, int index) { return impl_->activate(control, index); }

@@ -100,6 +100,7 @@ struct Controller::Impl {
   void setStage(int s, const std::string& p);
   void clearSelections();
   void clearCandidates();
+  void dropCandidates();
   void endCommand();
   void escape();
   void press(const MouseEvent& e);

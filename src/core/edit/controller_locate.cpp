@@ -91,7 +91,7 @@ bool InBox(Point2 p, Point2 m, double b, double& dist) {
 
 template <typename F>
 void ForEachSlot(const ElementStore& store, const LocateOptions& opt, F f) {
-  const int32_t first = opt.candidatesOnly ? 1 : kScratchSlots + 1;
+  const int32_t first = opt.candidatesOnly ? 2 : kScratchSlots + 1;  // a preview starts at 2
   const int32_t last = opt.candidatesOnly ? std::min<int32_t>(kScratchSlots, store.count) : store.count;
   if (opt.reverse) {
     for (int32_t n = last; n >= first; --n) f(n);
