@@ -307,6 +307,16 @@ TEST_F(GeometryFile, HeaderSetsViewLayersAndFont) {
   EXPECT_EQ(state.layers.names[0], "Outline");
 }
 
+TEST_F(GeometryFile, LevelsAreReadOnlyForTheFixedXYAndUVLayers) {
+  GeometryReadOptions o;
+  loadText("ELEMENTS 12 ,1.5,2,25\r\n", o);
+  EXPECT_EQ(state.levelXY, "0");
+  o.autoLayerSelection = true;
+  loadText("ELEMENTS 12 ,1.5,2,25\r\n", o);
+  EXPECT_EQ(state.levelXY, "1.5");
+  EXPECT_EQ(state.levelUV, "2.0");  // "2,25" is cut at its comma; the field pattern keeps one decimal
+}
+
 TEST_F(GeometryFile, MissingFilesAndNamesWithoutADot) {
   const std::string base = dir.file("drawing");
   const auto r = load(base);

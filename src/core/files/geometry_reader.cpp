@@ -9,6 +9,7 @@
 
 #include "files/file_system.h"
 #include "files/geometry_reader.h"
+#include "kernel/number_format.h"
 #include "kernel/number_text.h"
 #include "kernel/support.h"
 #include "shell/host.h"
@@ -445,7 +446,7 @@ void Reader::elements(std::string_view rest, const Fields& f) {
     std::string s(t);
     for (char& c : s)
       if (c == ',') c = '.';
-    return NumberText(Val(s));
+    return FormatValue("#######0.0###", Val(s));
   };
   state_.levelXY = level(xy);
   state_.levelUV = level(uv);
