@@ -5,35 +5,9 @@
 
 #include "cli_command.h"
 #include "cli_support.h"
-#include "kernel/number_text.h"
+#include "files/dump_format.h"
 
 namespace zk::cli {
-
-// slot type layer colour link X1 X2 X3 X4 X5 X6 value [| text]
-std::string DumpLine(const ElementStore& store, int32_t j) {
-  const Slot& s = store.slot(j);
-  std::string line = std::to_string(j);
-  line += ' ';
-  line += std::to_string(store.typeAt(j));
-  line += ' ';
-  line += std::to_string(store.layerAt(j));
-  line += ' ';
-  line += std::to_string(s.colour);
-  line += ' ';
-  line += std::to_string(s.link);
-  for (int i = 1; i <= 6; ++i) {
-    line += ' ';
-    AppendNumber(line, s.x[i]);
-  }
-  line += ' ';
-  AppendNumber(line, s.num);
-  const int t = store.typeAt(j);
-  if (t == et::Text || t == et::DeletedText) {
-    line += " | ";
-    line += s.text;
-  }
-  return line;
-}
 
 namespace {
 
@@ -42,12 +16,7 @@ int Run(const std::vector<std::string>& args) {
   CliSession s;
   std::string error;
   if (!LoadDrawing(s, args[0], error)) return Fail(kBadInput, error);
-  std::string out;
-  for (int32_t j = kScratchSlots + 1; j <= s.store.count; ++j) {
-    if (s.store.typeAt(j) < 0) continue;
-    out += DumpLine(s.store, j);
-    out += '\n';
-  }
+  const std::string out = DumpStore(s.store);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return kOk;
 }
