@@ -29,6 +29,9 @@ std::vector<CommandStep> LaterSteps(int command) {
     case cmd::CircleArcArc:
       return {secondArc};
     case cmd::LinePointPoint:
+      // A chain of lines: every pick after the first ends a line, so the
+      // command takes one pick at a time and keeps its own start point.
+      return {};
     case cmd::RectPoints:
     case cmd::LineHorizontal:
     case cmd::LineVertical:
