@@ -110,6 +110,13 @@ class Controller {
   void restartCommand();
   // Opens frmSingle or frmDouble for a purpose with the last values used.
   void openValueDialog(const std::string& form, int purpose);
+  // Opens a dialog a command module lays out itself (frmCircleValues,
+  // frmXform, frmMirror). Its OK runs the handler set for (form, 0) with no
+  // values: the handler reads the fields and options from dialog() and keeps
+  // the dialog up by opening it again. Its Cancel escapes.
+  void openDialog(const DialogModel& model);
+  // The drawing the commands work on: store, view, settings, host.
+  Application& application();
   // Candidates: a construction parks the count (beginCandidates), appends
   // its solutions to the scratch slots and then offers them.
   void beginCandidates();

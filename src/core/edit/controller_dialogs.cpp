@@ -135,6 +135,12 @@ void Controller::Impl::dialogResult(bool accepted) {
     escape();
     return;
   }
+  if (dialog.form != "frmSingle" && dialog.form != "frmDouble") {
+    // A module's own dialog reads its fields itself (a scale field ends in an
+    // axis letter, options are not numbers).
+    if (auto h = dialogHandlers.find({dialog.form, 0}); h != dialogHandlers.end() && h->second) h->second(self, {});
+    return;
+  }
   const bool single = dialog.form == "frmSingle";
   const int purpose = single ? singlePurpose : doublePurpose;
 
@@ -207,5 +213,16 @@ bool Controller::Impl::dialogKey(const std::string& field, const KeyEvent& e) {
   }
   return false;
 }
+
+void Controller::openDialog(const DialogModel& model) {
+  Impl& m = *impl_;
+  m.closeDialog();
+  m.dialog = model;
+  m.dialog.open = true;
+  if (m.dialog.focus.empty() && !m.dialog.fields.empty()) m.dialog.focus = m.dialog.fields.front().name;
+  m.app.host.dialogChanged(m.dialog);
+}
+
+Application& Controller::application() { return impl_->app; }
 
 }  // namespace zk
