@@ -207,11 +207,18 @@ void Controller::Impl::pixelPoint(const MouseEvent& e, double& px, double& py) c
   py = p.y;
 }
 
-double Controller::Impl::aperture() const {
-  const double scale = app.view.view().now.scale;
-  double b = app.display.gravity() / (scale > 0 ? scale : 1);
-  if (app.view.rotated()) b *= 1.4;
-  return b;
+LocateOptions Controller::Impl::locateOptions() const {
+  LocateOptions opt;
+  opt.command = command;
+  opt.midpoint = toggles[2];
+  opt.reverse = reverseKey;
+  opt.candidatesOnly = candidateMode;
+  opt.candidateCount = candidateCount;
+  opt.firstSelection = sel1;
+  opt.secondSelection = sel2;
+  std::string level = app.drawing.levelXY;
+  opt.level = ParseValue(level, DefaultValueVariables(), {});
+  return opt;
 }
 
 void Controller::Impl::beginWindow(bool forGroup) {
@@ -387,12 +394,8 @@ void Controller::Impl::runStage(const MouseEvent& e, Point2 mouse) {
                         mb::Ok);
     return;
   }
-  LocateOptions opt;
-  opt.midpoint = toggles[2];
-  opt.reverse = reverseKey;
-  opt.aperture = aperture();
   CommandPick hit;
-  if (!LocateHit(app, mouse, step.kind, opt, hit)) {
+  if (!LocateHit(app, mouse, step.kind, locateOptions(), hit)) {
     beep();
     return;
   }
@@ -430,12 +433,8 @@ void Controller::Impl::finishCommand() {
 }
 
 void Controller::Impl::chooseCandidate(Point2 mouse) {
-  LocateOptions opt;
-  opt.candidatesOnly = true;
-  opt.reverse = reverseKey;
-  opt.aperture = aperture();
   CommandPick hit;
-  if (!LocateHit(app, mouse, candidateKind, opt, hit) || hit.slot < 1 || hit.slot > kScratchSlots) {
+  if (!LocateHit(app, mouse, candidateKind, locateOptions(), hit) || hit.slot < 1 || hit.slot > kScratchSlots) {
     beep();
     return;
   }
@@ -449,12 +448,15 @@ void Controller::Impl::chooseCandidate(Point2 mouse) {
 
   AppendContext ctx = self.appendContext();
   const double* x = chosen.x.data();
+  AppendResult made;
   switch (chosen.type) {
-    case et::Point: AddPoint(store, ctx, x[1], x[2]); break;
-    case et::Line: AddLine(store, ctx, x[1], x[2], x[4], x[5]); break;
-    case et::Arc: AddArc(store, ctx, x[1], x[2], x[4], x[5], x[6]); break;
+    case et::Point: made = AddPoint(store, ctx, x[1], x[2]); break;
+    case et::Line: made = AddLine(store, ctx, x[1], x[2], x[4], x[5]); break;
+    case et::Arc: made = AddArc(store, ctx, x[1], x[2], x[4], x[5], x[6]); break;
     default: break;
   }
+  if (auto h = choiceHandlers.find(command); made && h != choiceHandlers.end() && h->second)
+    h->second(self, made.slot, static_cast<int>(hit.slot) - 2);
   self.restartCommand();
 }
 
@@ -594,5 +596,6 @@ void Controller::setFinisher(int command, Finisher f) { impl_->finishers[command
 void Controller::setDialogHandler(const std::string& form, int purpose, DialogHandler h) {
   impl_->dialogHandlers[{form, purpose}] = std::move(h);
 }
+void Controller::setChoiceHandler(int command, ChoiceHandler h) { impl_->choiceHandlers[command] = std::move(h); }
 
 }  // namespace zk

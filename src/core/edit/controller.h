@@ -141,6 +141,12 @@ class Controller {
   // parsed fields. Without one the command repeats.
   using DialogHandler = std::function<void(Controller&, const std::vector<double>& values)>;
   void setDialogHandler(const std::string& form, int purpose, DialogHandler h);
+  // What a command does once one of its candidates was chosen and appended
+  // (the circles' automatic trimming): `chosen` is the new slot, `index` the
+  // candidate's place among those offered, 0 first. picks() still holds the
+  // command's picks.
+  using ChoiceHandler = std::function<void(Controller&, int32_t chosen, int index)>;
+  void setChoiceHandler(int command, ChoiceHandler h);
   // The window shows the pop-up menu (PopupMenuTree) at a pixel position.
   std::function<void(double px, double py)> onPopup;
 

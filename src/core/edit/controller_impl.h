@@ -26,16 +26,18 @@ struct CommandStep {
 // The steps after the first pick of a command (the first is in the command table).
 std::vector<CommandStep> LaterSteps(int command);
 
-// Finds what a click hits, for the kind of pick a command wants. Kept to one
-// function so the pick services can replace it whole.
+// Finds what a click hits, for the kind of pick a command wants, through the
+// pick services.
 struct LocateOptions {
+  int command = 0;              // decides what the pick may find
   bool midpoint = false;        // toggle 2: element picks give the midpoint
   bool reverse = false;         // Ctrl held: highest slot first
-  bool candidatesOnly = false;  // stage 3: only the scratch slots
-  double aperture = 1;          // half-size of the gravity box, drawing units
+  bool candidatesOnly = false;  // stage 3: only the candidates
+  int32_t candidateCount = 0;
+  int32_t firstSelection = 0, secondSelection = 0;
+  double level = 0;             // z of a snap to the origin
 };
-bool LocateHit(const Application& app, Point2 mouse, PickKind kind, const LocateOptions& opt,
-               CommandPick& out);
+bool LocateHit(Application& app, Point2 mouse, PickKind kind, const LocateOptions& opt, CommandPick& out);
 
 // Whether a control's counters allow it (RefreshMenus); true for controls
 // the counters do not govern.
@@ -93,6 +95,7 @@ struct Controller::Impl {
   std::map<std::string, bool> enabledOverride;
   std::map<int, Finisher> finishers;
   std::map<std::pair<std::string, int>, DialogHandler> dialogHandlers;
+  std::map<int, ChoiceHandler> choiceHandlers;
 
   // --- state machine (controller.cpp) ---------------------------------------------
   void startCommand(const CommandInfo& info);
@@ -112,7 +115,7 @@ struct Controller::Impl {
   void highlight(int32_t slot);
   Point2 drawingPoint(const MouseEvent& e) const;
   void pixelPoint(const MouseEvent& e, double& px, double& py) const;
-  double aperture() const;
+  LocateOptions locateOptions() const;
   void beginWindow(bool forGroup);
   void completeWindow(bool abandon);
   void showGeometryError(int code);
