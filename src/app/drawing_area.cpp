@@ -68,6 +68,42 @@ void DrawingArea::paintEvent(QPaintEvent* event) {
   const QColor back(bg.r, bg.g, bg.b);
   if (img.width() < width()) p.fillRect(img.width(), 0, width() - img.width(), height(), back);
   if (img.height() < height()) p.fillRect(0, img.height(), img.width(), height() - img.height(), back);
+  if (rubberBand) paintBand(p, rubberBand());
+}
+
+void DrawingArea::paintBand(QPainter& p, const zk::RubberBand& band) {
+  if (band.mode == 0 || band.mode == 10) return;
+  // Black in the inverting pen shows on any background.
+  QPen pen(Qt::black, 0, dottedBand ? Qt::DotLine : Qt::SolidLine);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+  const double w = width(), h = height();
+  switch (band.mode) {
+    case 1:
+      p.drawLine(QLineF(0, band.y2, w, band.y2));
+      p.drawLine(QLineF(band.x2, 0, band.x2, h));
+      break;
+    case 2:
+    case -2:
+      p.drawLine(QLineF(0, band.y1, w, band.y1));
+      p.drawLine(QLineF(band.x1, 0, band.x1, h));
+      break;
+    case 3:
+      p.drawRect(QRectF(QPointF(band.x1, band.y1), QPointF(band.x2, band.y2)).normalized());
+      break;
+    case 99: {
+      const double g = gravityPixels > 0 ? gravityPixels : 8;
+      p.drawEllipse(panStart_, g, g);
+      p.drawEllipse(panStart_, g / 3, g / 3);
+      p.drawLine(QLineF(panStart_.x() - g, panStart_.y(), panStart_.x() + g, panStart_.y()));
+      p.drawLine(QLineF(panStart_.x(), panStart_.y() - g, panStart_.x(), panStart_.y() + g));
+      p.drawLine(QLineF(panStart_, QPointF(band.x2, band.y2)));
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 void DrawingArea::resizeEvent(QResizeEvent* event) {
@@ -108,6 +144,7 @@ void DrawingArea::sendMouse(QMouseEvent* event, zk::MouseEvent::Kind kind) {
 
 void DrawingArea::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
+  if (event->button() == Qt::MiddleButton) panStart_ = event->position();
   sendMouse(event, zk::MouseEvent::Kind::Press);
 }
 

@@ -4,8 +4,11 @@
 // of its own.
 
 #include <QWidget>
+
+class QPainter;
 #include <functional>
 
+#include "edit/controller.h"
 #include "edit/input_events.h"
 #include "image_canvas.h"
 
@@ -26,6 +29,11 @@ class DrawingArea : public QWidget {
 
   std::function<void(const zk::MouseEvent&)> onMouse;
   std::function<void(const zk::KeyEvent&)> onKey;
+  // The window selection in progress, drawn over the picture with the
+  // inverting pen: cross-hair, rubber rectangle, the pan marker and line.
+  std::function<zk::RubberBand()> rubberBand;
+  int gravityPixels = 8;
+  bool dottedBand = false;
 
  signals:
   void resized();
@@ -42,8 +50,10 @@ class DrawingArea : public QWidget {
 
  private:
   void sendMouse(QMouseEvent* event, zk::MouseEvent::Kind kind);
+  void paintBand(QPainter& p, const zk::RubberBand& band);
 
   ImageCanvas canvas_;
+  QPointF panStart_;
 };
 
 }  // namespace zkapp

@@ -3,21 +3,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <filesystem>
 
 #include "drawing_area.h"
 #include "edit/controller.h"
 #include "icons.h"
 #include "menu_binder.h"
 #include "shell/application.h"
+#include "shell/msg_ids.h"
 #include "shell/registry_store.h"
 #include "spin_dialog.h"
 #include "value_dialog.h"
@@ -80,10 +82,6 @@ constexpr MainButton kMainButtons[] = {
     {"mnuWISO", -1, "view-iso"},
 };
 
-QString PerUserFolder(const zk::Environment& env) {
-  return QString::fromStdString(std::filesystem::path(zk::RegistryFilePath(env)).parent_path().string());
-}
-
 }  // namespace
 
 MainWindow::MainWindow(zk::Environment env, QWidget* parent) : QMainWindow(parent) {
@@ -106,6 +104,8 @@ MainWindow::MainWindow(zk::Environment env, QWidget* parent) : QMainWindow(paren
     if (controller_->quitRequested()) QTimer::singleShot(0, this, &QWidget::close);
   };
 
+  drawing_->rubberBand = [this] { return controller_->rubberBand(); };
+
   timerRedraw_ = new QTimer(this);
   timerRedraw_->setObjectName(QStringLiteral("TimerRedraw"));
   timerRedraw_->setSingleShot(true);
@@ -119,8 +119,15 @@ MainWindow::MainWindow(zk::Environment env, QWidget* parent) : QMainWindow(paren
 
   spin_ = new SpinDialog(*app_, this);
   connect(spin_, &SpinDialog::applied, this, [this] { app_->refreshMenus(); });
-  controller_->setAction("mnuWRotate", [this](int) {
-    spin_->present();
+  for (const char* rotate : {"mnuWRotate", "mnuPopRotate"}) {
+    controller_->setAction(rotate, [this](int) {
+      spin_->present();
+      return true;
+    });
+  }
+  controller_->setAction("mnuHAbout", [this](int) {
+    QMessageBox::about(this, ToQ(app_->texts(zk::msg::Information)),
+                       QStringLiteral("Zelkora V5 Wire\n2D CAD/CAM for four-axis wire EDM machines."));
     return true;
   });
   controller_->onPopup = [this](double px, double py) {
@@ -254,6 +261,8 @@ void MainWindow::start(const std::string& commandLine) {
   started_ = true;
   app_->startUp(commandLine);
   drawing_->canvas().fontFamily = ToQ(app_->drawing.font.face);
+  drawing_->gravityPixels = static_cast<int>(app_->display.gravity());
+  drawing_->dottedBand = app_->display.zoomDotted;
   menus_->recaption();
   if (app_->settings.barLeft) {
     addToolBar(Qt::LeftToolBarArea, barSelect_);
@@ -265,6 +274,13 @@ void MainWindow::start(const std::string& commandLine) {
     timerRedraw_->stop();
   refreshNow();
   drawing_->setFocus(Qt::OtherFocusReason);
+  // A first pointer position for the coordinate panel.
+  QPoint at = drawing_->mapFromGlobal(QCursor::pos());
+  if (!drawing_->rect().contains(at)) at = drawing_->rect().center();
+  zk::MouseEvent move;
+  move.x = at.x();
+  move.y = at.y();
+  controller_->mouse(move);
 }
 
 void MainWindow::saveRect() {
@@ -328,6 +344,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::activate(const std::string& control, int index) {
   if (closing_ || busy()) return;
+  // Exit writes the working state, the window's rectangle with it.
+  if (started_) saveRect();
   controller_->activate(control, index);
   // Qt ticked or unticked the button itself; the core decides.
   refreshNow();
@@ -376,6 +394,7 @@ zk::Canvas* MainWindow::canvasOf(int window) {
 QWidget* MainWindow::inputDuringPump() { return drawing_; }
 
 void MainWindow::applicationStateChanged() {
+  drawing_->update();
   // Counters change with every element stored: read the menus once the
   // current operation is over.
   if (refreshQueued_ || closing_) return;

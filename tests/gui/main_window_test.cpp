@@ -1,0 +1,200 @@
+// The main window driven as a user would, on the offscreen platform: a real
+// window over a real application object, questions answered by script.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <memory>
+
+#include "drawing_area.h"
+#include "edit/controller.h"
+#include "main_window.h"
+#include "shell/application.h"
+#include "test_env.h"
+#include "view/palette.h"
+
+namespace {
+
+using zkapp::MainWindow;
+
+const std::string kPunch = std::string(ZK_EXAMPLES_DIR) + "/punch.geo";
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zk::Environment env;
+    env.zelkoraHome = home.path().string();
+    env.executableFolder = home.path().string();
+    env.currentFolder = home.path().string();
+    env.machineIni = home.file("no-machine.ini");
+    window = std::make_unique<MainWindow>(env);
+    // No test may leave a real box or file dialog waiting for a person.
+    window->host().answerHook = [this](const std::string& text, const std::string& title, int) {
+      unexpected.push_back(title + ": " + text);
+      return zk::mb::AnsNo;
+    };
+    window->host().fileHook = [](const zk::FileRequest&) { return zk::FileAnswer{}; };
+  }
+  void TearDown() override {
+    if (window && window->isVisible()) {
+      window->app().store.modified = false;
+      window->close();
+    }
+    window.reset();
+  }
+
+  void start(const std::string& path) {
+    window->start(path);
+    QCoreApplication::processEvents();
+  }
+  float scale() { return window->app().view.windows[zk::kMainWindow].now.scale; }
+  QAction* action(const char* name) {
+    QAction* a = window->findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(a, nullptr) << name;
+    return a;
+  }
+  int pixelsOf(zk::Rgb c) {
+    const QImage& img = window->drawingArea().canvas().image();
+    const QRgb want = qRgb(c.r, c.g, c.b);
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+      for (int x = 0; x < img.width(); ++x) n += (row[x] & 0xFFFFFF) == (want & 0xFFFFFF);
+    }
+    return n;
+  }
+
+  zk::test::TempDir home;
+  std::unique_ptr<MainWindow> window;
+  std::vector<std::string> unexpected;
+};
+
+TEST_F(WindowTest, StartsWithTheDrawingAndShowsItInItsColours) {
+  start(kPunch);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Zelkora Wire V5.165 - [punch]"));
+  EXPECT_TRUE(window->messagePanel()->text().contains(QStringLiteral("punch.geo")));
+  EXPECT_FALSE(window->mousePanel()->text().isEmpty());
+  // Outline lines and arcs in colour 14, the hole in colour 10, on the
+  // drawing window's background.
+  EXPECT_GT(pixelsOf(zk::PaletteColour(14)), 500);
+  EXPECT_GT(pixelsOf(zk::PaletteColour(10)), 50);
+  const QImage& img = window->drawingArea().canvas().image();
+  EXPECT_EQ(img.size(), window->drawingArea().size());
+  EXPECT_TRUE(unexpected.empty());
+}
+
+TEST_F(WindowTest, MenuAndToolBarClicksGoThroughTheController) {
+  start(kPunch);
+  const float fitted = scale();
+  const QImage before = window->drawingArea().canvas().image().copy();
+
+  action("mnuZoomZoom#1")->trigger();  // Screen > Zoom > Zoom Half
+  EXPECT_NEAR(scale(), fitted * 0.7071f, fitted * 1e-4f);
+  EXPECT_NE(window->drawingArea().canvas().image(), before);
+
+  action("barSelect#7")->trigger();  // Zoom Fit on the selection bar
+  EXPECT_NEAR(scale(), fitted, fitted * 1e-4f);
+
+  // A toggle's tick follows the controller, whatever Qt did to the button.
+  QAction* branch = action("barToggle#6");
+  const bool was = window->controller().toggle(6);
+  branch->trigger();
+  EXPECT_EQ(window->controller().toggle(6), !was);
+  EXPECT_EQ(branch->isChecked(), !was);
+
+  // Menus show the controller's enabling: nothing to undelete yet.
+  EXPECT_FALSE(action("mnuLUnDelete")->isEnabled());
+  EXPECT_TRUE(action("mnuLPointPoint")->isEnabled());
+}
+
+TEST_F(WindowTest, MouseAndKeysOfTheDrawingWindowReachTheController) {
+  start(kPunch);
+  zkapp::DrawingArea& area = window->drawingArea();
+  const float fitted = scale();
+
+  QTest::keyClick(&area, Qt::Key_H);  // Zoom Half
+  EXPECT_NEAR(scale(), fitted * 0.7071f, fitted * 1e-4f);
+  QTest::keyClick(&area, Qt::Key_F);  // Zoom Fit
+  EXPECT_NEAR(scale(), fitted, fitted * 1e-4f);
+
+  // Zoom Window by two clicks: the framed quarter of the window fills it.
+  action("mnuZoomZoom#4")->trigger();
+  EXPECT_EQ(window->controller().windowMode(), 1);
+  const QPoint a(area.width() / 4, area.height() / 4), b(area.width() / 2, area.height() / 2);
+  QTest::mouseClick(&area, Qt::LeftButton, Qt::NoModifier, a);
+  EXPECT_EQ(window->controller().windowMode(), 2);
+  EXPECT_TRUE(window->messagePanel()->text().startsWith(QStringLiteral("Pick second position for Window")));
+  QTest::qWait(150);  // past the mouse debounce
+  QTest::mouseMove(&area, b);
+  QTest::mouseClick(&area, Qt::LeftButton, Qt::NoModifier, b);
+  EXPECT_EQ(window->controller().windowMode(), 0);
+  EXPECT_GT(scale(), fitted * 1.5f);
+
+  // The right button opens the pop-up menu built from the core's tree.
+  QTest::qWait(150);
+  QTest::mouseClick(&area, Qt::RightButton, Qt::NoModifier, b);
+  ASSERT_NE(window->popupMenu(), nullptr);
+  EXPECT_TRUE(window->popupMenu()->isVisible());
+  window->popupMenu()->hide();
+}
+
+TEST_F(WindowTest, ClosingWithUnsavedChangesAsksUntilAnswered) {
+  start(kPunch);
+  window->app().store.modified = true;
+  window->host().answerHook = nullptr;
+
+  window->host().queueAnswer(zk::mb::AnsCancel);
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(window->isVisible());
+
+  // Yes, then a cancelled Save As: the question comes again; No closes.
+  window->host().queueAnswer(zk::mb::AnsYes);
+  window->host().queueFile(zk::FileAnswer{});
+  window->host().queueAnswer(zk::mb::AnsNo);
+  EXPECT_TRUE(window->close());
+  EXPECT_FALSE(window->isVisible());
+  int asked = 0;
+  for (const QString& m : window->host().messages) asked += m.contains(QStringLiteral("Save Changes"));
+  EXPECT_EQ(asked, 3);
+}
+
+TEST_F(WindowTest, CloseDuringALongOperationWaitsForItToStop) {
+  start(kPunch);
+  window->app().store.busy = true;  // a redraw is running under the event loop
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(window->app().store.abort);
+  EXPECT_TRUE(window->isVisible());
+  window->app().store.busy = false;
+  QTest::qWait(300);
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(WindowTest, BadFilesAndTargetsLeaveTheWindowWorking) {
+  zk::test::WriteFileBytes(home.file("garbage.geo"), std::string("\x01\x02 not a drawing \xff\n", 20));
+  start(home.file("missing.geo"));  // a missing command-line file starts a new drawing
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Zelkora Wire V5.165 - "));
+
+  window->host().fileHook = [this](const zk::FileRequest&) {
+    return zk::FileAnswer{true, home.file("garbage.geo"), 1};
+  };
+  action("mnuFOpen")->trigger();
+  window->host().fileHook = [](const zk::FileRequest&) { return zk::FileAnswer{}; };
+  action("mnuFOpen")->trigger();  // cancelled
+  window->host().fileHook = [this](const zk::FileRequest&) {
+    return zk::FileAnswer{true, home.file("no-such-folder/part.geo"), 1};
+  };
+  action("mnuFSaveAs")->trigger();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->windowTitle().contains(QStringLiteral("part")));
+
+  // And a resize still redraws into a picture of the new size.
+  window->resize(window->width() + 120, window->height() + 60);
+  QTest::qWait(200);
+  EXPECT_EQ(window->drawingArea().canvas().image().size(), window->drawingArea().size());
+}
+
+}  // namespace
