@@ -144,5 +144,17 @@ enum : int {
   CentreOption = 291,          // "Centre"
   RadiusMustBeLess = 797,      // "Radius must be less than Length"
   ZeroRadius = 1072,           // "Zero Radius not allowed"
+  // Circles, edits and transforms.
+  CircleByValuesCaption = 309, // "Circle by Values"
+  CopyOption = 337,            // "Copy"
+  MoveOption = 624,            // "Move"
+  XformCaption = 1043,         // "Xform"
+  MirrorCaption = 612,         // "Mirror"
+  MirrorXAndY = 607,           // "Mirror in X and Y"
+  MirrorXOnly = 608,           // "Mirror in X Only"
+  MirrorYOnly = 609,           // "Mirror in Y Only"
+  RotationCentreFrame = 849,   // "Rotation Centre"
+  ScaleLabel = 861,            // "Scale"
+  PickCorner = 702,            // "Pick Corner"
 };
 }  // namespace zk::msg
