@@ -208,6 +208,38 @@ TEST_F(Mouse, MiddleButtonPansAndScreenCentreMoves) {
   EXPECT_NE(app->view.windows[0].now.originX, x1);
 }
 
+TEST_F(Mouse, MiddleButtonShowsItsRubberLine) {
+  pixelPress(100, 100, MouseButton::Middle);
+  wait(200);
+  pixelMove(140, 130);
+  const RubberBand band = ctl->rubberBand();
+  EXPECT_EQ(band.mode, 99);
+  EXPECT_DOUBLE_EQ(band.x1, 100);
+  EXPECT_DOUBLE_EQ(band.y1, 100);
+  EXPECT_DOUBLE_EQ(band.x2, 140);
+  EXPECT_DOUBLE_EQ(band.y2, 130);
+  pixelRelease(140, 130, MouseButton::Middle);
+  EXPECT_EQ(ctl->rubberBand().mode, 0);
+}
+
+TEST_F(Mouse, AutoFitRefitsForAnElementOutsideTheView) {
+  app->view.autoFit = true;
+  ASSERT_TRUE(ctl->activate("mnuZoomZoom", kZoomFit));
+  const double fitted = scale();
+  addLine(0, 0, 50, 50);  // inside: no refit
+  EXPECT_DOUBLE_EQ(scale(), fitted);
+  addLine(0, 0, 5000, 0);
+  EXPECT_LT(scale(), fitted);
+}
+
+TEST_F(Mouse, EscapeRunsTheHooks) {
+  int hooks = 0;
+  ctl->addEscapeHook([&] { ++hooks; });
+  typeKey("Esc");
+  ctl->coordinatesDoubleClick();
+  EXPECT_EQ(hooks, 2);
+}
+
 TEST_F(Mouse, LongOperationPollsPresses) {
   ctl->setPolling(true);
   ASSERT_TRUE(ctl->activate("mnuLOffset"));

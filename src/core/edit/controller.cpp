@@ -153,6 +153,8 @@ void Controller::Impl::escape() {
   // stop the next one before it starts, so it is left alone.
   if (polling || app.store.busy) app.store.abort = true;
   app.store.busy = false;
+  for (const auto& hook : escapeHooks)
+    if (hook) hook();
   endCommand();
   interrupt = 2;
   app.host.progressHide();
@@ -238,8 +240,8 @@ void Controller::Impl::press(const MouseEvent& e) {
   pixelPoint(e, px, py);
 
   if (e.button == MouseButton::Middle) {
-    panX = px;
-    panY = py;
+    panX = cx1 = cx2 = px;
+    panY = cy1 = cy2 = py;
     windowMode = 99;
     return;
   }
@@ -576,6 +578,20 @@ AppendContext Controller::appendContext() {
   ctx.view.tilt = app.view.tilt;
   ctx.view.ySign = app.view.ySign;
   ctx.showError = geometryErrors();
+  if (app.view.autoFit && app.display.autoFit) {
+    // A new element outside the drawing's extents refits the view.
+    ctx.autoFit = [&app](const std::vector<Point2>& points) {
+      Extents& e = app.view.extents;
+      bool changed = false;
+      for (const Point2& p : points) {
+        if (p.x < e.xMin) e.xMin = p.x, changed = true;
+        if (p.x > e.xMax) e.xMax = p.x, changed = true;
+        if (p.y < e.yMin) e.yMin = p.y, changed = true;
+        if (p.y > e.yMax) e.yMax = p.y, changed = true;
+      }
+      if (changed) app.viewCommands.zoomFit();
+    };
+  }
   return ctx;
 }
 
@@ -592,6 +608,7 @@ void Controller::setEnabled(const std::string& control, bool enabled) {
   impl_->enabledOverride[control] = enabled;
   impl_->app.host.stateChanged();
 }
+void Controller::addEscapeHook(std::function<void()> hook) { impl_->escapeHooks.push_back(std::move(hook)); }
 void Controller::setFinisher(int command, Finisher f) { impl_->finishers[command] = std::move(f); }
 void Controller::setDialogHandler(const std::string& form, int purpose, DialogHandler h) {
   impl_->dialogHandlers[{form, purpose}] = std::move(h);

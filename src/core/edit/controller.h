@@ -147,6 +147,9 @@ class Controller {
   // command's picks.
   using ChoiceHandler = std::function<void(Controller&, int32_t chosen, int index)>;
   void setChoiceHandler(int command, ChoiceHandler h);
+  // Runs on every escape, before the command ends (a chain being made ends
+  // with it, special pick modes switch off).
+  void addEscapeHook(std::function<void()> hook);
   // The window shows the pop-up menu (PopupMenuTree) at a pixel position.
   std::function<void(double px, double py)> onPopup;
 
