@@ -238,6 +238,25 @@ TEST_F(KeysAndDelete, ElementChanges) {
   EXPECT_EQ(app->store.slot(line2).colour, cc::Stop);
 }
 
+TEST_F(KeysAndDelete, TrimExtendsToTheTrimmingElement) {
+  const int32_t short_ = addLine(30, 20, 30, 60);
+  typeKey("T");
+  click(30, 50);
+  EXPECT_EQ(ctl->prompt(), "Pick Trimming Element");
+  click(80, 0.5);
+  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->prompt(), "[Single] Pick Element to Trim");
+  app->store.LoadElem(short_);
+  // The end nearer the pick stays; the other reaches the base line.
+  const double low = std::min(app->store.el.x[2], app->store.el.x[5]);
+  const double high = std::max(app->store.el.x[2], app->store.el.x[5]);
+  EXPECT_NEAR(low, 0, 1e-9);
+  EXPECT_NEAR(high, 60, 1e-9);
+  typeKey("Insert");  // Oops takes the trim back
+  app->store.LoadElem(short_);
+  EXPECT_NEAR(std::min(app->store.el.x[2], app->store.el.x[5]), 20, 1e-9);
+}
+
 TEST_F(KeysAndDelete, BreakAtMiddleSplitsTheLine) {
   const int lines = app->store.counters.lines;
   typeKey("M");
