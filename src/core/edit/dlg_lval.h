@@ -1,0 +1,43 @@
+#pragma once
+// The line-by-values dialog (frmLVal, "Endpoint Values"): the end of the next
+// line from the current point, typed absolute or as an increment. Successive
+// OKs draw a connected polyline. "Select Point" (cmdSelect) hides the dialog
+// so the current point can be picked; the model has no push buttons, so it
+// is offered as a check box that OK acts on.
+
+#include <functional>
+#include <string>
+
+#include "kernel/point.h"
+#include "shell/dialog_model.h"
+
+namespace zk {
+
+class MessageTable;
+
+struct LineValuesInput {
+  Point2 value;
+  bool incremental = false;
+  bool select = false;  // Select Point was asked for instead of a line
+};
+
+// Where the next line ends, and whether there is one: an absolute end equal
+// to the current point makes nothing.
+struct LineValuesStep {
+  bool makeLine = false;
+  Point2 end;
+};
+LineValuesStep NextLineEnd(Point2 current, const LineValuesInput& in);
+
+class LineValuesDialog {
+ public:
+  bool incremental = false;  // "Absolute" (default) or "Incremental"
+
+  // Opening: the fields show the current point.
+  DialogModel model(const MessageTable& texts, Point2 current) const;
+  // The same dialog shown again after an OK: the fields as they were typed.
+  DialogModel again(const DialogModel& m) const;
+  bool accept(DialogModel& m, LineValuesInput& out, const std::function<void(int)>& onError);
+};
+
+}  // namespace zk
