@@ -172,6 +172,16 @@ TEST_F(KeysAndDelete, TranslatedShortcutLettersFollowTheTable) {
   EXPECT_NE(scale(), half);
 }
 
+TEST_F(KeysAndDelete, RotateFromKeyAndPopupRunsTheScreenMenuAction) {
+  int rotations = 0;
+  ctl->setAction("mnuWRotate", [&](int) { return ++rotations > 0; });
+  typeKey("v");  // the menu entry is hidden without ScreenRotation; the key still works
+  EXPECT_EQ(rotations, 1);
+  app->settings.screenRotation = true;
+  EXPECT_TRUE(ctl->activate("mnuPopRotate"));
+  EXPECT_EQ(rotations, 2);
+}
+
 TEST_F(KeysAndDelete, CtrlShortcuts) {
   typeKey("G", true);
   EXPECT_EQ(ctl->command(), 5509);

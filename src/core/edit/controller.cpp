@@ -64,7 +64,8 @@ void Controller::Impl::startCommand(const CommandInfo& info) {
                         mb::Ok + mb::Exclamation);
     return;
   }
-  // A new command ends the one before it.
+  // A new command ends the one before it, and any dialog it left open.
+  closeDialog();
   if (windowMode != 0) {
     windowMode = 0;
     windowForGroup = false;

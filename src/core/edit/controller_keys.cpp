@@ -158,7 +158,10 @@ void Controller::Impl::letterKey(char c) {
     case 'R': app.redraw(); break;
     case 'T': activate("mnuMTrimOrExtend", -1); break;
     case 'U': activate("mnuMUndoChain", -1); break;
-    case 'V': activate("mnuWRotate", -1); break;
+    case 'V':
+      // The rotation dialog, whether or not the menu shows its entry.
+      if (auto a = actions.find("mnuWRotate"); a != actions.end() && a->second) a->second(-1);
+      break;
     case 'W': zoomEntry(kZoomLast); break;
     case 'Z': zoomEntry(kZoomWindow); break;
     default: break;  // blank, "+", "-", B and S steer a backplot

@@ -123,6 +123,8 @@ ControlState Controller::Impl::controlState(const std::string& c, int index) con
   // Enabling.
   s.enabled = CounterAllows(app, c);
   if (PluggedEntries().count(c)) s.enabled = s.enabled && actions.count(c) > 0;
+  // The pop-up's Rotate is the Screen menu's Rotate.
+  if (c == "mnuPopRotate") s.enabled = actions.count(c) > 0 || actions.count("mnuWRotate") > 0;
   if (ChainEntries().count(c)) s.enabled = s.enabled && ChainOrGroupExists(app.store);
   if (c == "mnuPUnDelete") s.enabled = app.store.undeleteEnabled[0];
   if (c == "mnuLUnDelete") s.enabled = app.store.undeleteEnabled[1];
@@ -153,6 +155,10 @@ bool Controller::Impl::activate(const std::string& c, int index) {
   if (const MenuItem* item = FindMenuItem(c, index); item && !item->children.empty()) return true;
 
   if (auto a = actions.find(c); a != actions.end() && a->second) return a->second(index);
+  if (c == "mnuPopRotate") {
+    if (auto a = actions.find("mnuWRotate"); a != actions.end() && a->second) return a->second(index);
+    return false;
+  }
 
   if (c == "barSelect") return selectBar(index);
   if (c == "barToggle") {
