@@ -118,10 +118,16 @@ MainWindow::MainWindow(zk::Environment env, QWidget* parent) : QMainWindow(paren
   buildStatusBar();
 
   spin_ = new SpinDialog(*app_, this);
-  connect(spin_, &SpinDialog::applied, this, [this] { app_->refreshMenus(); });
+  connect(spin_, &SpinDialog::applied, this, [this] {
+    rememberDialogPlace(spin_);
+    app_->refreshMenus();
+  });
+  connect(spin_, &QDialog::finished, this, [this] { rememberDialogPlace(spin_); });
   for (const char* rotate : {"mnuWRotate", "mnuPopRotate"}) {
     controller_->setAction(rotate, [this](int) {
+      const bool wasShown = spin_->isVisible();
       spin_->present();
+      if (!wasShown) placeDialog(spin_);
       return true;
     });
   }
@@ -436,15 +442,18 @@ void MainWindow::showDialog(zk::DialogModel& model) {
   if (!d) {
     d = new ValueDialog(this);
     d->finishedWith = [this, form](bool accepted) { dialogFinished(form, accepted); };
-    d->fieldMark = [this](const std::string& field, const std::string& key) {
+    d->controlKey = [this, d](const std::string& control, const std::string& key) {
+      // What was typed so far goes with the key, so a re-shown dialog keeps it.
+      d->store(controller_->dialog());
       zk::KeyEvent e;
       e.key = key;
-      return controller_->dialogKey(field, e);
+      return controller_->dialogKey(control, e);
     };
     dialogs_.insert(form, d);
   }
+  const bool wasShown = d->isVisible();
   d->present(model);
-  placeDialog(d);
+  if (!wasShown) placeDialog(d);
 }
 
 void MainWindow::dialogFinished(const QString& form, bool accepted) {
@@ -467,10 +476,11 @@ void MainWindow::placeDialog(QWidget* dialog) {
   const zk::DialogPosition p =
       zk::ReadDialogPosition(*app_->registry, dialog->objectName().toStdString(), dialog->width(), dialog->height(), sr);
   dialog->move(p.left, p.top);
+  dialog->setProperty("zkPlaced", true);
 }
 
 void MainWindow::rememberDialogPlace(QWidget* dialog) {
-  if (!app_->registry || !dialog->isVisible()) return;
+  if (!app_->registry || !dialog->property("zkPlaced").toBool()) return;
   zk::WriteDialogPosition(*app_->registry, dialog->objectName().toStdString(), {dialog->x(), dialog->y()});
 }
 

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -41,7 +40,30 @@ void ValueDialog::clearControls() {
   }
 }
 
+bool ValueDialog::sameControls(const zk::DialogModel& model) const {
+  if (!content_ || objectName().toStdString() != model.form || fields_.size() != model.fields.size() ||
+      options_.size() != model.options.size())
+    return false;
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (fields_[i].name != model.fields[i].name) return false;
+  for (size_t i = 0; i < options_.size(); ++i)
+    if (options_[i].name != model.options[i].name) return false;
+  return true;
+}
+
 void ValueDialog::present(zk::DialogModel& model) {
+  // Shown again with the same controls (Enter moved the focus): keep the
+  // widgets, take the model's texts and focus.
+  if (isVisible() && sameControls(model)) {
+    setWindowTitle(ToQ(model.caption));
+    for (size_t i = 0; i < fields_.size(); ++i) {
+      const QString text = ToQ(model.fields[i].text);
+      if (fields_[i].edit->text() != text) fields_[i].edit->setText(text);
+      fields_[i].edit->setEnabled(model.fields[i].enabled);
+    }
+    focusOn(model);
+    return;
+  }
   clearControls();
   setObjectName(QString::fromStdString(model.form));
   setWindowTitle(ToQ(model.caption));
@@ -85,14 +107,27 @@ void ValueDialog::present(zk::DialogModel& model) {
   show();
   raise();
   activateWindow();
+  focusOn(model);
+  // Fields are selected whole on activation.
+  for (const FieldControl& f : fields_) f.edit->selectAll();
+}
+
+void ValueDialog::focusOn(const zk::DialogModel& model) {
   QWidget* focus = nullptr;
   if (model.focus == "cmdOK") focus = ok_;
   for (const FieldControl& f : fields_)
     if (!focus && (model.focus.empty() || f.name == model.focus) && f.edit->isEnabled()) focus = f.edit;
   if (!focus) focus = ok_;
   focus->setFocus(Qt::OtherFocusReason);
-  // Fields are selected whole on activation.
-  for (const FieldControl& f : fields_) f.edit->selectAll();
+  if (auto* edit = qobject_cast<QLineEdit*>(focus)) edit->selectAll();
+}
+
+std::string ValueDialog::focusedControl() const {
+  QWidget* w = focusWidget();
+  if (w == ok_) return "cmdOK";
+  for (const FieldControl& f : fields_)
+    if (f.edit == w) return f.name;
+  return {};
 }
 
 void ValueDialog::store(zk::DialogModel& model) const {
@@ -116,26 +151,28 @@ void ValueDialog::finish(bool accepted) {
   finishing_ = false;
 }
 
-// Enter moves to the next field; in the last field it is OK.
+// Enter moves to the next field, in the last field to OK; the core decides
+// when it is there to ask.
 bool ValueDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* ke = static_cast<QKeyEvent*>(event);
-    const int key = ke->key();
-    if (fieldMark && (ke->text() == QLatin1String("?") || ke->text() == QLatin1String("`"))) {
-      for (const FieldControl& f : fields_)
-        if (f.edit == watched && fieldMark(f.name, ke->text().toStdString())) return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      for (size_t i = 0; i < fields_.size(); ++i) {
-        if (fields_[i].edit != watched) continue;
-        for (size_t j = i + 1; j < fields_.size(); ++j) {
-          if (fields_[j].edit->isEnabled()) {
-            fields_[j].edit->setFocus(Qt::TabFocusReason);
-            fields_[j].edit->selectAll();
-            return true;
-          }
+    const FieldControl* field = nullptr;
+    for (const FieldControl& f : fields_)
+      if (f.edit == watched) field = &f;
+    if (field) {
+      const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+      // A mark is typed into the field as well; the core strips it.
+      if (controlKey && (ke->text() == QLatin1String("?") || ke->text() == QLatin1String("`")))
+        controlKey(field->name, ke->text().toStdString());
+      if (enter) {
+        if (controlKey && controlKey(field->name, "Enter")) return true;
+        for (size_t i = 0; i + 1 < fields_.size(); ++i) {
+          if (&fields_[i] != field) continue;
+          fields_[i + 1].edit->setFocus(Qt::TabFocusReason);
+          fields_[i + 1].edit->selectAll();
+          return true;
         }
-        finish(true);
+        ok_->setFocus(Qt::TabFocusReason);
         return true;
       }
     }
@@ -143,16 +180,13 @@ bool ValueDialog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void ValueDialog::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    finish(false);
+// Esc and the close box hide the dialog without computing.
+void ValueDialog::reject() {
+  if (finishing_) return;
+  if (controlKey && controlKey(focusedControl(), "Esc")) {
+    hide();
     return;
   }
-  QDialog::keyPressEvent(event);
-}
-
-void ValueDialog::closeEvent(QCloseEvent* event) {
-  event->ignore();
   finish(false);
 }
 

@@ -34,19 +34,22 @@ class ValueDialog : public QDialog {
   // OK (true) or Cancel (false), after the entries were stored.
   std::function<void(bool accepted)> finishedWith;
 
-  // A mark typed in a field ("?" or "`"): true when the core took it.
-  std::function<bool(const std::string& field, const std::string& key)> fieldMark;
+  // A key typed in a field or on OK ("Enter", "Esc", "?", "`"): true when
+  // the core used it. Without it Enter walks the fields and Esc cancels.
+  std::function<bool(const std::string& control, const std::string& key)> controlKey;
 
   QLineEdit* field(const std::string& name) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  void reject() override;
 
  private:
   void finish(bool accepted);
   void clearControls();
+  bool sameControls(const zk::DialogModel& model) const;
+  void focusOn(const zk::DialogModel& model);
+  std::string focusedControl() const;
 
   struct FieldControl {
     std::string name;

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -195,6 +200,64 @@ TEST_F(WindowTest, BadFilesAndTargetsLeaveTheWindowWorking) {
   window->resize(window->width() + 120, window->height() + 60);
   QTest::qWait(200);
   EXPECT_EQ(window->drawingArea().canvas().image().size(), window->drawingArea().size());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, ValueDialogsTakeTypedValuesAndEnterWalksToOk) {
+  start(kPunch);
+  action("mnuWGridValue")->trigger();
+  auto* dialog = window->findChild<QDialog*>(QStringLiteral("frmSingle"));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->isVisible());
+  auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("txtSingle"));
+  ASSERT_NE(field, nullptr);
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, QStringLiteral("2*5"));
+  QTest::keyClick(field, Qt::Key_Return);  // the last field: on to OK
+  EXPECT_TRUE(dialog->isVisible());
+  QWidget* ok = dialog->findChild<QWidget*>(QStringLiteral("cmdOK"));
+  ASSERT_EQ(dialog->focusWidget(), ok);
+  QTest::keyClick(ok, Qt::Key_Return);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_DOUBLE_EQ(window->app().view.grid, 10.0);
+
+  // Esc hides it again without computing.
+  action("mnuWGridValue")->trigger();
+  ASSERT_TRUE(dialog->isVisible());
+  field->setText(QStringLiteral("3"));
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_DOUBLE_EQ(window->app().view.grid, 10.0);
+}
+
+TEST(RotationDialog, PresetAndSetTurnTheViewThroughTheCore) {
+  zk::test::TempDir home;
+  zk::test::WriteFileBytes(home.file("Zelkora V5.INI"), "[ToolPathWire]\r\nScreenRotation=1\r\n");
+  zk::Environment env;
+  env.zelkoraHome = env.executableFolder = env.currentFolder = home.path().string();
+  env.machineIni = home.file("no-machine.ini");
+  MainWindow window(env);
+  window.start(kPunch);
+
+  QTest::keyClick(&window.drawingArea(), Qt::Key_V);
+  auto* spin = window.findChild<QDialog*>(QStringLiteral("frmSpin"));
+  ASSERT_NE(spin, nullptr);
+  ASSERT_TRUE(spin->isVisible());
+  QTest::mouseClick(spin->findChild<QPushButton*>(QStringLiteral("btnISO")), Qt::LeftButton);
+  EXPECT_EQ(spin->findChild<QLabel*>(QStringLiteral("pnlRotation"))->text(), QStringLiteral("315"));
+  EXPECT_EQ(spin->findChild<QLabel*>(QStringLiteral("pnlTilt"))->text(), QStringLiteral("60"));
+  EXPECT_TRUE(spin->isVisible());
+  QTest::mouseClick(spin->findChild<QPushButton*>(QStringLiteral("btnSET")), Qt::LeftButton);
+  EXPECT_FALSE(spin->isVisible());
+  EXPECT_TRUE(window.app().view.viewISOTicked);
+  EXPECT_NEAR(window.app().view.tilt, 60 * M_PI / 180, 1e-9);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("mnuWISO"))->isChecked());
+  window.close();
 }
 
 }  // namespace
