@@ -78,8 +78,9 @@ TEST(ScreenMapTest, PixelValuesClampToSixteenBitsUnlessWide) {
 
 TEST(ScreenMapTest, CoordinateTextSnapsToThePositiveGrid) {
   MessageTable texts;
-  EXPECT_EQ(CoordinateText({12.4, -7.6}, 5, texts), "X 10  Y-10");
-  EXPECT_EQ(CoordinateText({1.25, 2}, 0, texts), "X 1.25  Y 2");
+  EXPECT_EQ(CoordinateText({12.4, -7.6}, 5, texts), "X 10.0000  Y -10.0000");
+  EXPECT_EQ(CoordinateText({1.25, 2}, 0, texts), "X 1.2500  Y 2.0000");
+  EXPECT_EQ(CoordinateText({-1234.56789, 0}, 0, texts), "X -1234.56  Y 0.0000");
 }
 
 TEST_F(View, FitOfAnEmptyDrawingFramesTheDefaultBoxOfTheScaleSetting) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "kernel/number_format.h"
 #include "kernel/number_text.h"
 #include "kernel/support.h"
 #include "shell/message_table.h"
@@ -93,7 +94,7 @@ std::string CoordinateText(DrawingPoint p, double grid, const MessageTable& text
     const auto b = s.find_last_not_of(' ');
     return s.substr(a, b - a + 1);
   };
-  return trim(texts(13)) + Str(p.x) + "  " + trim(texts(14)) + Str(p.y);
+  return trim(texts(13)) + " " + FormatCoordinate(p.x) + "  " + trim(texts(14)) + " " + FormatCoordinate(p.y);
 }
 
 }  // namespace zk
