@@ -105,8 +105,7 @@ void InstallPointLines(Controller& c, const std::shared_ptr<LineMemory>& mem) {
   // Polar Point's pick is also how frmLVal's Select Point picks the current point.
   c.setFinisher(cmd::PolarPoint, [mem](Controller& ctl) {
     mem->current = ctl.picks().at(0).point.xy();
-    // An escape since Select was pressed (interrupt state 2) ended the selection.
-    const bool select = mem->selecting && ctl.interruptState() != 2;
+    const bool select = mem->selecting;
     mem->selecting = false;
     if (!select) {
       ctl.openValueDialog("frmDouble", 1);
@@ -244,7 +243,6 @@ void InstallLineValues(Controller& c, const std::shared_ptr<LineMemory>& mem) {
       // Hidden until the current point is picked (Polar Point's pick).
       if (ctl.activate("mnuPPolarPoint")) {
         mem->selecting = true;
-        ctl.setInterruptState(0);
         return;
       }
       ctl.beep();  // nothing to pick from yet
@@ -260,6 +258,13 @@ void InstallLineValues(Controller& c, const std::shared_ptr<LineMemory>& mem) {
 
 void InstallLineCommands(Controller& c) {
   auto mem = std::make_shared<LineMemory>();
+  // Esc (and Cancel in a dialog) ends a pending Select Point and takes the
+  // preview of a horizontal or vertical line off the screen.
+  Controller* owner = &c;  // the controller owns its hooks
+  c.addEscapeHook([owner, mem] {
+    mem->selecting = false;
+    ErasePreview(*owner, *mem);
+  });
   InstallPointLines(c, mem);
   InstallTangents(c, mem);
   InstallAxisLines(c, mem);

@@ -146,9 +146,13 @@ void InstallPitchCircleAndLine(Controller& c, const std::shared_ptr<PointMemory>
     }
     const std::vector<Point2> points =
         PitchCirclePoints(ctl.picks().front().point.xy(), in.radius, in.count, in.startDeg, in.incrementDeg);
-    AppendPoints(ctl, points);
+    // One fit for the whole circle instead of one per point.
+    AppendContext ctx = ctl.appendContext();
+    const bool fit = static_cast<bool>(ctx.autoFit);
+    ctx.autoFit = nullptr;
+    for (const Point2& p : points) AddPoint(app.store, ctx, p.x, p.y);
     ctl.restartCommand();
-    if (app.view.autoFit) app.viewCommands.zoomFit();
+    if (fit) app.viewCommands.zoomFit();
   });
 
   c.setFinisher(cmd::PointOnLine, [mem](Controller& ctl) {

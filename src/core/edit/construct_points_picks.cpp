@@ -30,6 +30,7 @@ double IntersectionTolerance(Controller& c) { return c.editContext().tol.interse
 AppendContext CandidateContext(Controller& c) {
   AppendContext ctx = c.appendContext();
   ctx.layer = kInternalLayer;
+  ctx.autoFit = nullptr;  // candidates come and go: the view stays
   return ctx;
 }
 
