@@ -19,6 +19,8 @@
 #include "edit/controller.h"
 #include "main_window.h"
 #include "shell/application.h"
+#include "shell/registry_store.h"
+#include "shell/registry_values.h"
 #include "test_env.h"
 #include "view/palette.h"
 
@@ -258,6 +260,29 @@ TEST(RotationDialog, PresetAndSetTurnTheViewThroughTheCore) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("mnuWISO"))->isChecked());
   window.close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, TheWindowRectangleIsSavedOnCloseAndRestoredAtStart) {
+  start(kPunch);
+  window->resize(720, 560);
+  window->move(30, 45);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(window->close());
+
+  zk::Environment env = window->app().env;
+  const zk::RegistryValues saved = zk::ReadRegistryValues(zk::RegistryStore(zk::RegistryFilePath(env)));
+  EXPECT_EQ(saved.window.width, 720 * 15);
+  EXPECT_EQ(saved.window.height, 560 * 15);
+  EXPECT_EQ(saved.size, zk::WindowState::Normal);
+
+  window = std::make_unique<MainWindow>(env);
+  window->host().fileHook = [](const zk::FileRequest&) { return zk::FileAnswer{}; };
+  start("");
+  EXPECT_EQ(window->size(), QSize(720, 560));
 }
 
 }  // namespace
