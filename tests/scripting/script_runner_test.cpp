@@ -57,8 +57,8 @@ TEST(ScriptRunner, QueuedAnswersAndDefaultedQuestions) {
   s.transcript.clear();
   // New on a modified drawing asks to save (No) and to delete (OK).
   ASSERT_TRUE(s.run("answer no\nanswer ok\nnew\nexpect-count 0\n").ok());
-  EXPECT_TRUE(Has(s.transcript, "message New: Save Changes"));
-  EXPECT_TRUE(Has(s.transcript, "message Delete: Delete all Geometry"));
+  EXPECT_TRUE(Has(s.transcript, "message New: Save Changes -> no"));
+  EXPECT_TRUE(Has(s.transcript, "message Delete: Delete all Geometry -> ok"));
 
   // Unanswered, the question takes its default button and says so.
   ASSERT_TRUE(s.run("open " + Example("punch.geo") + "\nkey Delete\nclick 30 0\nkey Esc\n").ok());
@@ -67,7 +67,28 @@ TEST(ScriptRunner, QueuedAnswersAndDefaultedQuestions) {
   EXPECT_EQ(s.app->store.count, 21) << "cancelled";
   s.transcript.clear();
   ASSERT_TRUE(s.run("answer no\nnew\n").ok());
-  EXPECT_TRUE(Has(s.transcript, "message Delete: Delete all Geometry [no answer queued]"));
+  EXPECT_TRUE(Has(s.transcript, "message Delete: Delete all Geometry [no answer queued] -> ok"));
+}
+
+TEST(ScriptRunner, AnswersNobodyAskedForFailTheRun) {
+  ScriptSession s;
+  const ScriptOutcome o = s.run("answer yes\nmenu mnuLPointPoint\n");
+  EXPECT_FALSE(o.error);
+  EXPECT_EQ(o.unmetExpectations, 1);
+  EXPECT_EQ(s.transcript.back(), "unmet: 1 queued answer was never asked for");
+}
+
+TEST(ScriptRunner, AQuestionThatKeepsComingBackIsCancelled) {
+  // Save Changes answered with the default Yes runs Save As, whose file
+  // chooser nobody answers, so the question comes back: the run must end.
+  ScriptSession s;
+  const ScriptOutcome o = s.run("open " + Example("punch.geo") + "\nkey Delete\nclick 30 0\nkey Esc\nnew\nstate\n");
+  ASSERT_TRUE(o.error);
+  EXPECT_EQ(o.error->line, 5);
+  EXPECT_NE(o.error->message.find("kept coming back"), std::string::npos);
+  EXPECT_EQ(s.app->store.count, 21) << "New was cancelled";
+  EXPECT_TRUE(Has(s.transcript, "message New: Save Changes -> cancel"));
+  EXPECT_TRUE(Has(s.transcript, "file chooser Save &As...: no file chosen"));
 }
 
 TEST(ScriptRunner, WindowSizeAndPixelsGoThroughTheView) {

@@ -15,6 +15,9 @@ namespace zk {
 
 namespace {
 
+constexpr double kLineMs = 1000;  // script time between two lines
+constexpr int kMaxDefaultedQuestions = 10;
+
 std::string TrimRight(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
   return s;
@@ -79,7 +82,30 @@ int LiveElementCount(const Application& app) {
 ScriptRunner::ScriptRunner(Application& app, RecordingHost& host, Controller* controller, Print print,
                            ScriptOptions options)
     : app_(app), host_(host), controller_(controller), print_(std::move(print)), options_(std::move(options)) {
-  host_.echo = [this](const std::string& line) { print_(line); };
+  host_.echo = [this](const std::string& line) {
+    // A question's line carries the answer it got, queued or default.
+    if (line.rfind("message ", 0) == 0 && !host_.messages.empty()) {
+      const RecordingHost::Message& m = host_.messages.back();
+      if ((m.style & mb::ButtonMask) != mb::Ok) {
+        print_(line + " -> " + AnswerWord(m.answer));
+        if (!m.defaulted) --queuedAnswers_;
+        // A question the program keeps asking (Save Changes when no file
+        // name can be chosen) would loop for ever on default answers: after
+        // a few, Cancel ends it and the line fails.
+        if (m.defaulted && ++defaultedInLine_ == kMaxDefaultedQuestions) {
+          host_.queueAnswer(mb::AnsCancel);
+          ++queuedAnswers_;
+        }
+        return;
+      }
+    }
+    print_(line);
+  };
+  // A script's time is its own: each line comes a second after the one
+  // before (well past the mouse bounce guard), and every look at the clock
+  // moves it on a millisecond, so a replay never depends on machine speed.
+  host_.scriptedClock = true;
+  host_.clockStep = 1;
   bindWindow(options_.windowWidth, options_.windowHeight);
 }
 
@@ -95,14 +121,28 @@ ScriptRunner::~ScriptRunner() {
 ScriptOutcome ScriptRunner::run(const std::vector<ScriptLine>& lines) {
   ScriptOutcome out;
   for (const ScriptLine& line : lines) {
+    host_.clock += kLineMs;
     const int beepsBefore = host_.beeps;
+    const size_t filesBefore = host_.fileRequests.size();
+    defaultedInLine_ = 0;
     std::optional<std::string> e = step(line);
     // A rejected pick only beeps: show it where it happened.
     for (int i = beepsBefore; i < host_.beeps; ++i) print("beep");
+    // A file chooser has nobody to answer it in a script.
+    for (size_t i = filesBefore; i < host_.fileRequests.size(); ++i)
+      print("file chooser " + host_.fileRequests[i].title + ": no file chosen");
+    if (!e && defaultedInLine_ >= kMaxDefaultedQuestions)
+      e = "a question kept coming back without a queued answer; it was cancelled";
     if (e) {
       out.error = ScriptError{line.number, line.verb + ": " + *e};
       break;
     }
+  }
+  // An answer nobody asked for means the run went differently from the script.
+  if (!out.error && queuedAnswers_ > 0) {
+    ++unmet_;
+    print("unmet: " + std::to_string(queuedAnswers_) + " queued answer" + (queuedAnswers_ == 1 ? " was" : "s were") +
+          " never asked for");
   }
   out.unmetExpectations = unmet_;
   return out;
@@ -250,7 +290,10 @@ std::optional<std::string> ScriptRunner::step(const ScriptLine& line) {
     return bindWindow(w, h);
   }
   if (v == "open") {
-    const std::string path = resolve(a[0], options_.scriptFolder);
+    // A name this run saved under opens what it saved; others are found
+    // beside the script.
+    const auto saved = saved_.find(a[0]);
+    const std::string path = saved != saved_.end() ? saved->second : resolve(a[0], options_.scriptFolder);
     if (!FileExists(path)) return "cannot read '" + path + "'";
     if (controller_) controller_->escape();
     app_.fileOpen(path);
@@ -259,6 +302,7 @@ std::optional<std::string> ScriptRunner::step(const ScriptLine& line) {
   if (v == "save") {
     const std::string path = resolve(a[0], options_.outFolder);
     if (!app_.fileSaveAs(path)) return "'" + path + "' was not written";
+    saved_[a[0]] = path;
     return std::nullopt;
   }
   if (v == "new") {
@@ -288,6 +332,7 @@ std::optional<std::string> ScriptRunner::step(const ScriptLine& line) {
     int code = 0;
     ParseAnswerWord(a[0], code);
     host_.queueAnswer(code);
+    ++queuedAnswers_;
     return std::nullopt;
   }
   if (v == "set") return setSetting(a[0], a[1], a[2]);
@@ -304,6 +349,8 @@ std::optional<std::string> ScriptRunner::step(const ScriptLine& line) {
   if (v == "state") {
     if (!controller_) return "the command state is not available";
     std::string s = "state " + std::to_string(controller_->command()) + " " + std::to_string(controller_->stage());
+    // A window selection in progress says so: its mode is part of the state.
+    if (controller_->windowMode() != 0) s += " [window " + std::to_string(controller_->windowMode()) + "]";
     const std::string prompt = TrimRight(controller_->prompt());
     if (!prompt.empty()) s += " " + prompt;
     print(s);

@@ -4,6 +4,7 @@
 // records it, and what `dump` and `state` print.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,7 +20,7 @@ class RasterCanvas;
 class RecordingHost;
 
 struct ScriptOptions {
-  std::string scriptFolder;  // relative `open` paths start here
+  std::string scriptFolder;  // relative `open` paths start here (unless the run saved that name)
   std::string outFolder;     // relative `save` paths start here
   int windowWidth = 800;     // drawing window until a `window` line
   int windowHeight = 600;
@@ -66,8 +67,11 @@ class ScriptRunner {
   Print print_;
   ScriptOptions options_;
   std::unique_ptr<RasterCanvas> canvas_;
+  std::map<std::string, std::string> saved_;  // names `save` used, and where they went
   std::string settingsCopy_;  // the run's own copy of the settings file, once a `set` made one
   int unmet_ = 0;
+  int defaultedInLine_ = 0;
+  int queuedAnswers_ = 0;  // queued by the script, not yet taken by a question
 };
 
 // The live elements: slots 11 to the element count that are not deleted or invalid.

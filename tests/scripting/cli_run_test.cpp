@@ -1,0 +1,76 @@
+// zelkora-cli run as a user calls it: transcript on stdout, faults on
+// stderr with the script line, and the exit status.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "test_env.h"
+
+namespace zk {
+namespace {
+
+struct CliRun {
+  int status = -1;
+  std::string out, err;
+};
+
+class CliRunTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  void SetUp() override { setenv("ZELKORA_HOME", dir.path().c_str(), 1); }
+
+  CliRun run(const std::string& args) {
+    const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
+    const std::string cmd = std::string("\"") + ZK_CLI_PATH + "\" run " + args + " >\"" + out + "\" 2>\"" + err + "\"";
+    const int raw = std::system(cmd.c_str());
+    CliRun r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = test::ReadFileBytes(out);
+    r.err = test::ReadFileBytes(err);
+    return r;
+  }
+  std::string script(const std::string& name, const std::string& text) {
+    const std::string path = dir.file(name);
+    test::WriteFileBytes(path, text);
+    return "\"" + path + "\"";
+  }
+};
+
+TEST_F(CliRunTest, RunsAndPrintsTheTranscript) {
+  const std::string examples = std::string(ZK_SOURCE_DIR) + "/data/examples/";
+  const CliRun r = run(script("ok.zks", "open \"" + examples + "punch.geo\"\nmenu mnuLOffset\nstate\nexpect-count 11\n"
+                                        "save copy.geo\n") +
+                       " --out \"" + dir.file("out") + "\"");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("state 5208 1 Pick Line to Offset\n"), std::string::npos) << r.out;
+  EXPECT_FALSE(test::ReadFileBytes(dir.file("out/copy.geo")).empty()) << "saved into the --out folder";
+}
+
+TEST_F(CliRunTest, ExitStatusAndMessages) {
+  struct Case {
+    const char* name;
+    std::string args;
+    int status;
+    const char* err;  // part of stderr
+  } cases[] = {
+      {"no script", "", 2, "run needs a SCRIPT"},
+      {"unknown option", script("a.zks", "new\n") + " --fast", 2, "unknown option --fast"},
+      {"two scripts", script("b.zks", "new\n") + " other.zks", 2, "run takes one SCRIPT"},
+      {"--out without folder", script("c.zks", "new\n") + " --out", 2, "--out needs a folder"},
+      {"missing script", "\"" + dir.file("none.zks") + "\"", 1, "cannot read"},
+      {"parse error", script("d.zks", "new\nfly 1 2\n"), 1, "d.zks:2: unknown verb 'fly'"},
+      {"bad number", script("e.zks", "click 1 x\n"), 1, "e.zks:1: click: 'x' is not a number"},
+      {"missing drawing", script("f.zks", "new\nopen nowhere.geo\n"), 1, "f.zks:2: open: cannot read"},
+      {"unmet expectation", script("g.zks", "expect-count 4\n"), 1, "1 expectation not met"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace zk
