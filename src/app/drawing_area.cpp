@@ -54,12 +54,17 @@ DrawingArea::DrawingArea(QWidget* parent) : QWidget(parent), canvas_(640, 480) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setCursor(Qt::CrossCursor);
   setMinimumSize(120, 80);
-  canvas_.changed = [this] { update(); };
+  canvas_.changed = [this] {
+    if (repaintPending_) return;
+    repaintPending_ = true;
+    update();
+  };
 }
 
 void DrawingArea::fitCanvasToWidget() { canvas_.resize(width(), height()); }
 
 void DrawingArea::paintEvent(QPaintEvent* event) {
+  repaintPending_ = false;
   QPainter p(this);
   const QImage& img = canvas_.image();
   p.drawImage(event->rect().topLeft(), img, event->rect());

@@ -54,6 +54,7 @@ class DrawingArea : public QWidget {
 
   ImageCanvas canvas_;
   QPointF panStart_;
+  bool repaintPending_ = false;  // one repaint request per burst of drawing
 };
 
 }  // namespace zkapp
