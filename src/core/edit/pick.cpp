@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "edit/command_table.h"
 #include "edit/pick_geometry.h"
 #include "kernel/support.h"
 #include "store/element_store.h"
@@ -15,15 +16,19 @@ bool Between(int command, int lo, int hi) { return command >= lo && command <= h
 // Commands whose picks may take every element type: the chain and group
 // commands, colour and layer changes, Modify Group and Hatch to Lines.
 bool TakesAnyType(int command) {
-  return command == 5410 || command == 5411 || command == 5508 || command == 5512 || command == 5513 ||
-         command == 5610;
+  return command == cmd::UndoChain || command == cmd::DeleteChain || command == cmd::ChangeColour ||
+         command == cmd::ModifyGroup || command == cmd::ChangeLayer || command == cmd::HatchToLines;
 }
 
 // Commands that need the real end of an element even with the midpoint toggle
 // on: Line Offset, Trim or Extend, Chain, Analyse and End Point.
 bool NeedsEnds(int command) {
-  return command == 5208 || command == 5401 || command == 6201 || command == 5605 || command == 5103;
+  return command == cmd::LineOffset || command == cmd::TrimOrExtend || command == cmd::Chain ||
+         command == cmd::Analyse || command == cmd::EndPoint;
 }
+
+// Undo, Delete, Offset and Reverse Chain/Group work on chain members only.
+bool ChainCommand(int command) { return Between(command, cmd::UndoChain, cmd::ReverseChain); }
 
 }  // namespace
 
@@ -45,8 +50,8 @@ PickFilter PickFilterFor(const PickSituation& s) {
     f.list = *s.groupList;
   }
   f.skipLinked = s.buildingList && !s.groupToChain;
-  f.skipFree = Between(c, 5410, 5413);
-  if (c == 5216) {
+  f.skipFree = ChainCommand(c);
+  if (c == cmd::OnCorner) {
     f.skipSlotA = s.firstSelection;
     f.skipSlotB = s.secondSelection;
   }
@@ -55,10 +60,10 @@ PickFilter PickFilterFor(const PickSituation& s) {
   } else if (s.makingChain) {
     f.textPickable = f.annotationsPickable = false;
   } else {
-    f.textPickable = c != 6201;
-    f.annotationsPickable = c == 10001;
+    f.textPickable = c != cmd::Chain;
+    f.annotationsPickable = c == cmd::Delete;
   }
-  f.pointsOnly = Between(c, 5410, 5413) || c == 5605 || c == 6201;
+  f.pointsOnly = ChainCommand(c) || c == cmd::Analyse || c == cmd::Chain;
   f.snapEnds = !s.midpointToggle;
   f.midpoint = s.midpointToggle && !NeedsEnds(c);
   return f;

@@ -2,11 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "edit/script.h"
-#include "kernel/number_text.h"
 #include "shell/host.h"
 
 namespace zk {
