@@ -379,6 +379,27 @@ TEST_F(LineCommands, LineByValuesDrawsAPolylineFromTheCurrentPoint) {
   EXPECT_TRUE(dialog().option("optIncremental")->checked);
 }
 
+TEST_F(LineCommands, LineByValuesUnchangedFieldsStandForTheExactCurrentPoint) {
+  // The fields show the current point to four decimals.
+  addPoint(123.456789, -98.7654321);
+  ASSERT_TRUE(ctl->activate("mnuLPointPoint"));
+  click(124, -99);
+  typeKey("Esc");
+  ASSERT_TRUE(ctl->activate("mnuLValues"));
+  EXPECT_EQ(dialog().fields[0].text, "123.4568");
+  const int32_t before = app->store.count;
+  ctl->dialogResult(true);
+  EXPECT_TRUE(added(before).empty());
+  // A typed end: the line starts at the exact current point.
+  ok({"123.4568", "-200"});
+  const auto made = added(before);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].x[1], 123.456789);
+  EXPECT_EQ(made[0].x[2], -98.7654321);
+  EXPECT_EQ(made[0].x[4], 123.4568);  // after an OK the fields are taken as typed
+  EXPECT_EQ(made[0].x[5], -200);
+}
+
 TEST_F(LineCommands, LineByValuesSelectPointPicksTheCurrentPoint) {
   addPoint(300, -100);
   ASSERT_TRUE(ctl->activate("mnuLValues"));

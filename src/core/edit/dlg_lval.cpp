@@ -21,12 +21,16 @@ LineValuesStep NextLineEnd(Point2 current, const LineValuesInput& in) {
   return s;
 }
 
-DialogModel LineValuesDialog::model(const MessageTable& t, Point2 current) const {
+DialogModel LineValuesDialog::model(const MessageTable& t, Point2 current) {
+  shown_ = current;
+  shownX_ = DialogNumber(current.x);
+  shownY_ = DialogNumber(current.y);
+  shownValid_ = true;
   DialogModel m;
   m.form = "frmLVal";
   m.caption = t(msg::EndpointValues);
-  m.fields = {{"txtX", t(msg::PositionLabel) + " X ", DialogNumber(current.x), true},
-              {"txtY", t(msg::PositionLabel) + " Y ", DialogNumber(current.y), true}};
+  m.fields = {{"txtX", t(msg::PositionLabel) + " X ", shownX_, true},
+              {"txtY", t(msg::PositionLabel) + " Y ", shownY_, true}};
   m.options = {{"optAbsolute", t(msg::AbsoluteOption), !incremental, 0, true},
                {"optIncremental", t(msg::IncrementalOption), incremental, 0, true},
                {"cmdSelect", t(msg::SelectPointTip), false, -1, true}};
@@ -47,9 +51,13 @@ bool LineValuesDialog::accept(DialogModel& m, LineValuesInput& out, const std::f
   out.incremental = incremental;
   out.select = OptionChecked(m, "cmdSelect");
   if (out.select) return true;  // the fields are not read: they show the point picked next
+  const bool asShown = shownValid_ && !incremental;
+  const bool xShown = asShown && FieldText(m, "txtX") == shownX_;
+  const bool yShown = asShown && FieldText(m, "txtY") == shownY_;
+  shownValid_ = false;
   std::vector<double> v;
   if (!ReadDialogNumbers(m, {"txtX", "txtY"}, v, onError)) return false;
-  out.value = {v[0], v[1]};
+  out.value = {xShown ? shown_.x : v[0], yShown ? shown_.y : v[1]};
   return true;
 }
 

@@ -34,10 +34,18 @@ class LineValuesDialog {
   bool incremental = false;  // "Absolute" (default) or "Incremental"
 
   // Opening: the fields show the current point.
-  DialogModel model(const MessageTable& texts, Point2 current) const;
+  DialogModel model(const MessageTable& texts, Point2 current);
   // The same dialog shown again after an OK: the fields as they were typed.
   DialogModel again(const DialogModel& m) const;
+  // A field still showing the current point as opened stands for its exact
+  // coordinate, not the shorter text shown, so OK on an unchanged absolute
+  // dialog makes nothing.
   bool accept(DialogModel& m, LineValuesInput& out, const std::function<void(int)>& onError);
+
+ private:
+  bool shownValid_ = false;
+  Point2 shown_;
+  std::string shownX_, shownY_;
 };
 
 }  // namespace zk
