@@ -301,11 +301,16 @@ void MainWindow::saveRect() {
   }
 }
 
-bool MainWindow::busy() const { return app_->store.busy || host_->pumping(); }
+bool MainWindow::busy() const { return app_->store.busy || host_->pumping() || host_->asking(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (closing_) {
     event->accept();
+    return;
+  }
+  if (host_->asking()) {
+    // The core waits for an answer inside an operation: answer it first.
+    event->ignore();
     return;
   }
   if (busy()) {

@@ -140,7 +140,9 @@ int QtHost::messageBox(const std::string& text, const std::string& title, int st
   box.setEscapeButton(safe);
   const bool waiting = waitDepth_ > 0;
   if (waiting) QApplication::restoreOverrideCursor();
+  ++askDepth_;
   box.exec();
+  --askDepth_;
   if (waiting) QApplication::setOverrideCursor(Qt::WaitCursor);
   QAbstractButton* clicked = box.clickedButton();
   const int answer = clicked ? AnswerOf(box.standardButton(clicked)) : 0;
@@ -217,7 +219,9 @@ zk::FileAnswer QtHost::chooseFile(const zk::FileRequest& req) {
   zk::FileAnswer answer;
   const bool waiting = waitDepth_ > 0;
   if (waiting) QApplication::restoreOverrideCursor();
+  ++askDepth_;
   const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  --askDepth_;
   if (waiting) QApplication::setOverrideCursor(Qt::WaitCursor);
   if (!accepted) return answer;
   answer.accepted = true;

@@ -64,6 +64,8 @@ class QtHost : public zk::Host {
 
   // True while the core is letting events run from inside one of its loops.
   bool pumping() const { return pumpDepth_ > 0; }
+  // True while a question or file dialog of the core waits for the user.
+  bool asking() const { return askDepth_ > 0; }
 
   // Scripted answers: taken before any box or file dialog is shown (tests
   // and automated runs). A hook, when set, answers questions the queue
@@ -84,6 +86,7 @@ class QtHost : public zk::Host {
   QElapsedTimer clock_;
   int waitDepth_ = 0;
   int pumpDepth_ = 0;
+  int askDepth_ = 0;
   bool abortRequested_ = false;
 };
 
