@@ -60,7 +60,7 @@ TEST_F(PointCommands, LineCrossingArcOffersTwoCandidatesOnBoth) {
 }
 
 // Choosing a point candidate needs the candidate pick to see point elements.
-TEST_F(PointCommands, DISABLED_PickedCandidateIsTheOneAppended) {
+TEST_F(PointCommands, PickedCandidateIsTheOneAppended) {
   addLine(-300, 30, 300, 30);
   addArc(0, 0, 100, 0, 360);
   const int32_t before = app->store.count;

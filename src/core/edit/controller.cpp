@@ -435,9 +435,38 @@ void Controller::Impl::finishCommand() {
   self.restartCommand();
 }
 
+// Candidate points are not among what the element picker looks at: the
+// nearest one inside the pick box is the choice.
+bool Controller::Impl::nearestCandidatePoint(Point2 mouse, CommandPick& hit) const {
+  const ElementStore& store = app.store;
+  const double aperture = app.view.view().aperture;
+  double best = aperture * aperture;
+  bool found = false;
+  const int32_t last = std::min<int32_t>(kScratchSlots, 1 + candidateCount);
+  for (int32_t s = 2; s <= last; ++s) {
+    if (store.typeAt(s) != et::Point) continue;
+    const Slot& p = store.slot(s);
+    const double dx = p.x[1] - mouse.x, dy = p.x[2] - mouse.y;
+    const double d2 = dx * dx + dy * dy;
+    if (d2 <= best) {
+      best = d2;
+      hit = {};
+      hit.slot = s;
+      hit.type = et::Point;
+      hit.point = {p.x[1], p.x[2], p.x[3]};
+      hit.on = {p.x[1], p.x[2]};
+      hit.mouse = mouse;
+      found = true;
+    }
+  }
+  return found;
+}
+
 void Controller::Impl::chooseCandidate(Point2 mouse) {
   CommandPick hit;
-  if (!LocateHit(app, mouse, candidateKind, locateOptions(), hit) || hit.slot < 1 || hit.slot > kScratchSlots) {
+  const bool found = candidateKind == PickKind::Point ? nearestCandidatePoint(mouse, hit)
+                                                      : LocateHit(app, mouse, candidateKind, locateOptions(), hit);
+  if (!found || hit.slot < 1 || hit.slot > kScratchSlots) {
     beep();
     return;
   }

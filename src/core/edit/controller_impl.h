@@ -112,6 +112,7 @@ struct Controller::Impl {
   void move(const MouseEvent& e);
   void runStage(const MouseEvent& e, Point2 mouse);
   void chooseCandidate(Point2 mouse);
+  bool nearestCandidatePoint(Point2 mouse, CommandPick& hit) const;
   void finishCommand();
   void highlight(int32_t slot);
   Point2 drawingPoint(const MouseEvent& e) const;
