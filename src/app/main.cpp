@@ -31,8 +31,17 @@ int main(int argc, char* argv[]) {
 
   QStringList args = QApplication::arguments();
   args.removeFirst();
+  // --record FILE writes every user action as a script for zelkora-cli run.
+  QString recordPath;
+  const qsizetype at = args.indexOf(QStringLiteral("--record"));
+  if (at >= 0) {
+    if (at + 1 < args.size()) recordPath = args.at(at + 1);
+    args.remove(at, std::min<qsizetype>(2, args.size() - at));
+  }
   zkapp::MainWindow window(std::move(env));
   window.start(zkapp::PathFromQ(args.join(QLatin1Char(' '))));
+  if (!recordPath.isEmpty() && !window.startRecording(zkapp::PathFromQ(recordPath)))
+    std::fprintf(stderr, "zelkora-wire: cannot write the recording to %s\n", recordPath.toLocal8Bit().constData());
   splash.finish(&window);
   return QApplication::exec();
 }

@@ -150,6 +150,8 @@ MainWindow::MainWindow(zk::Environment env, QWidget* parent) : QMainWindow(paren
 MainWindow::~MainWindow() {
   closing_ = true;
   host_->attach(nullptr);
+  host_->recorder = nullptr;
+  if (controller_) controller_->setRecorder(nullptr);
   if (app_) app_->view.canvases[zk::kMainWindow] = nullptr;
   controller_.reset();
   app_.reset();
@@ -287,6 +289,24 @@ void MainWindow::start(const std::string& commandLine) {
   move.x = at.x();
   move.y = at.y();
   controller_->mouse(move);
+}
+
+bool MainWindow::startRecording(const std::string& path) {
+  recordFile_ = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
+  if (!*recordFile_) {
+    recordFile_.reset();
+    return false;
+  }
+  recorder_ = std::make_unique<zk::ScriptRecorder>([this](const std::string& line) {
+    *recordFile_ << line << '\n';
+    recordFile_->flush();
+  });
+  recorder_->comment("recorded by zelkora-wire; replay with: zelkora-cli run FILE");
+  recorder_->window(drawing_->canvas().width(), drawing_->canvas().height());
+  if (app_->store.count > zk::kScratchSlots && app_->fileName() != zk::kNewFileName) recorder_->open(app_->fileName());
+  controller_->setRecorder(recorder_.get());
+  host_->recorder = recorder_.get();
+  return true;
 }
 
 void MainWindow::saveRect() {

@@ -1,4 +1,8 @@
 #pragma once
+
+#include <fstream>
+
+#include "edit/script_recorder.h"
 // frmMain: the drawing program's main window. It owns the application
 // object, the controller and the host, shows the drawing window, menus, tool
 // bars and status panels, and passes every user action to the controller.
@@ -39,6 +43,8 @@ class MainWindow : public QMainWindow, private HostWindow {
   // Restores the saved rectangle, shows the window and starts the program
   // with the drawing named on the command line (empty: a new drawing).
   void start(const std::string& commandLine);
+  // Writes every user action from now on as a script (zelkora-cli run).
+  bool startRecording(const std::string& path);
 
   zk::Application& app() { return *app_; }
   zk::Controller& controller() { return *controller_; }
@@ -87,6 +93,8 @@ class MainWindow : public QMainWindow, private HostWindow {
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<zk::Application> app_;
   std::unique_ptr<zk::Controller> controller_;
+  std::unique_ptr<std::ofstream> recordFile_;
+  std::unique_ptr<zk::ScriptRecorder> recorder_;
   DrawingArea* drawing_ = nullptr;
   MenuBinder* menus_ = nullptr;
   QMenu* popup_ = nullptr;

@@ -1,5 +1,7 @@
 #include "qt_host.h"
 
+#include "edit/script_recorder.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
@@ -102,6 +104,12 @@ int AnswerOf(QMessageBox::StandardButton b) {
 }  // namespace
 
 int QtHost::messageBox(const std::string& text, const std::string& title, int style) {
+  const int a = ask(text, title, style);
+  if (recorder && (style & zk::mb::ButtonMask) != zk::mb::Ok) recorder->answer(a);
+  return a;
+}
+
+int QtHost::ask(const std::string& text, const std::string& title, int style) {
   messages.push_back(ToQ(title) + QStringLiteral(": ") + ToQ(text));
   while (messages.size() > 200) messages.pop_front();
   if (!answers_.empty()) {

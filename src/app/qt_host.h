@@ -12,6 +12,10 @@
 
 class QWidget;
 
+namespace zk {
+class ScriptRecorder;
+}
+
 namespace zkapp {
 
 // What the host needs from the main window. The window implements it; the
@@ -48,6 +52,8 @@ class QtHost : public zk::Host {
   void attach(HostWindow* window) { window_ = window; }
 
   int messageBox(const std::string& text, const std::string& title, int style) override;
+  // Answers to questions are written into the recorded script, if any.
+  zk::ScriptRecorder* recorder = nullptr;
   void setStatus(const std::string& text) override;
   void setCoordinates(const std::string& text) override;
   void progressShow(int maximum) override;
@@ -78,6 +84,7 @@ class QtHost : public zk::Host {
   std::deque<QString> messages;
 
  private:
+  int ask(const std::string& text, const std::string& title, int style);
   class PumpFilter;
 
   HostWindow* window_ = nullptr;

@@ -23,6 +23,10 @@
 #include "shell/registry_values.h"
 #include "test_env.h"
 #include "view/palette.h"
+#include "edit/script.h"
+#include "edit/script_runner.h"
+#include "files/dump_format.h"
+#include "shell/recording_host.h"
 
 namespace {
 
@@ -147,6 +151,45 @@ TEST_F(WindowTest, MouseAndKeysOfTheDrawingWindowReachTheController) {
   ASSERT_NE(window->popupMenu(), nullptr);
   EXPECT_TRUE(window->popupMenu()->isVisible());
   window->popupMenu()->hide();
+}
+
+TEST_F(WindowTest, ARecordedSessionReplaysToTheSameDrawing) {
+  start(kPunch);
+  const std::string script = home.file("session.zks");
+  ASSERT_TRUE(window->startRecording(script));
+  zkapp::DrawingArea& area = window->drawingArea();
+  // Two lines by Point Point with real clicks, then Esc.
+  action("mnuLPointPoint")->trigger();
+  for (const QPoint p : {QPoint(area.width() / 5, area.height() / 5), QPoint(area.width() / 2, area.height() / 3),
+                         QPoint(area.width() / 3, area.height() / 2)}) {
+    QTest::qWait(150);
+    QTest::mouseMove(&area, p);
+    QTest::mouseClick(&area, Qt::LeftButton, Qt::NoModifier, p);
+  }
+  QTest::keyClick(&area, Qt::Key_Escape);
+  const std::string live = zk::DumpStore(window->app().store);
+  ASSERT_GT(window->app().store.count, 11 + 10);  // the punch's 11 elements and the new lines
+  window->controller().setRecorder(nullptr);
+  window->host().recorder = nullptr;
+
+  // Replay headless: the same store, slot for slot.
+  zk::RecordingHost host;
+  zk::Environment env;
+  zk::test::TempDir replayHome;
+  env.zelkoraHome = replayHome.path().string();
+  env.executableFolder = env.currentFolder = env.zelkoraHome;
+  env.machineIni = replayHome.file("none.ini");
+  zk::Application app(host, env);
+  app.startUp();
+  zk::Controller controller(app);
+  std::string out;
+  zk::ScriptRunner runner(app, host, &controller, [&out](const std::string& l) { out += l + "\n"; });
+  const std::string text = zk::test::ReadFileBytes(script);
+  const zk::ParsedScript parsed = zk::ParseScript(text);
+  ASSERT_TRUE(parsed.ok()) << text;
+  const zk::ScriptOutcome r = runner.run(parsed.lines);
+  EXPECT_TRUE(r.ok()) << text << "\n---\n" << out;
+  EXPECT_EQ(zk::DumpStore(app.store), live) << text;
 }
 
 TEST_F(WindowTest, ClosingWithUnsavedChangesAsksUntilAnswered) {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "edit/controller_impl.h"
+#include "edit/script_recorder.h"
 #include "kernel/tolerances.h"
 #include "kernel/value_text.h"
 #include "view/redraw.h"
@@ -500,12 +501,18 @@ Controller::Controller(Application& app) : impl_(std::make_unique<Impl>(*this, a
 }
 Controller::~Controller() = default;
 
-bool Controller::activate(const std::string& control, int index) { return impl_->activate(control, index); }
+bool Controller::activate(const std::string& control, int index) {
+  if (impl_->recorder) impl_->recorder->activate(control, index);
+  return impl_->activate(control, index);
+}
+
+void Controller::setRecorder(ScriptRecorder* recorder) { impl_->recorder = recorder; }
 ControlState Controller::controlState(const std::string& control, int index) const {
   return impl_->controlState(control, index);
 }
 
 void Controller::mouse(const MouseEvent& e) {
+  if (impl_->recorder) impl_->recorder->mouse(e);
   switch (e.kind) {
     case MouseEvent::Kind::Press: impl_->press(e); break;
     case MouseEvent::Kind::Release: impl_->release(e); break;
@@ -513,12 +520,18 @@ void Controller::mouse(const MouseEvent& e) {
   }
 }
 
-void Controller::key(const KeyEvent& e) { impl_->key(e); }
+void Controller::key(const KeyEvent& e) {
+  if (impl_->recorder) impl_->recorder->key(e);
+  impl_->key(e);
+}
 
 void Controller::coordinatesDoubleClick() { impl_->escape(); }
 
 DialogModel& Controller::dialog() { return impl_->dialog; }
-void Controller::dialogResult(bool accepted) { impl_->dialogResult(accepted); }
+void Controller::dialogResult(bool accepted) {
+  if (impl_->recorder) impl_->recorder->dialog(impl_->dialog, accepted);
+  impl_->dialogResult(accepted);
+}
 bool Controller::dialogKey(const std::string& field, const KeyEvent& e) { return impl_->dialogKey(field, e); }
 
 int Controller::command() const { return impl_->command; }

@@ -21,6 +21,7 @@
 namespace zk {
 
 class Application;
+class ScriptRecorder;
 
 // One accepted pick of a command.
 struct CommandPick {
@@ -66,6 +67,10 @@ class Controller {
   // window shows it when it opens and hands the result back here.
   DialogModel& dialog();
   void dialogResult(bool accepted);
+
+  // Every control, mouse, key and dialog event that reaches the controller is
+  // also written as a script line (the window's --record); null stops it.
+  void setRecorder(ScriptRecorder* recorder);
   // A key typed in a field of the open dialog; true when the dialog used it
   // (Enter moves on, Esc hides, "?" and "`" mark the field for next time).
   bool dialogKey(const std::string& field, const KeyEvent& e);

@@ -94,6 +94,7 @@ struct Controller::Impl {
   std::map<std::string, Action> actions;
   std::map<std::string, bool> enabledOverride;
   std::map<int, Finisher> finishers;
+  ScriptRecorder* recorder = nullptr;
   std::vector<std::function<void()>> escapeHooks;
   std::map<std::pair<std::string, int>, DialogHandler> dialogHandlers;
   std::map<int, ChoiceHandler> choiceHandlers;

@@ -8,15 +8,15 @@ ScriptRecorder::ScriptRecorder(std::function<void(const std::string&)> sink) : s
 
 ScriptRecorder::~ScriptRecorder() { flush(); }
 
-void ScriptRecorder::emit(const std::string& line) {
+void ScriptRecorder::writeLine(const std::string& line) {
   if (sink_) sink_(line);
   lines_.push_back(line);
 }
 
 void ScriptRecorder::flush() {
   // A replay queues answers before the line whose event asks the question.
-  for (const std::string& a : answers_) emit(a);
-  for (const std::string& l : held_) emit(l);
+  for (const std::string& a : answers_) writeLine(a);
+  for (const std::string& l : held_) writeLine(l);
   answers_.clear();
   held_.clear();
   heldIsMove_ = false;
@@ -91,7 +91,7 @@ void ScriptRecorder::answer(int answer) {
 
 void ScriptRecorder::comment(const std::string& text) {
   flush();
-  emit("# " + text);
+  writeLine("# " + text);
 }
 
 }  // namespace zk

@@ -40,7 +40,7 @@ class ScriptRecorder {
 
  private:
   void hold(std::string line, bool isMove = false);
-  void emit(const std::string& line);
+  void writeLine(const std::string& line);
 
   std::function<void(const std::string&)> sink_;
   std::vector<std::string> lines_;
