@@ -5,52 +5,15 @@
 
 #include <cmath>
 
-#include "../edit/edit_fixture.h"
+#include "command_fixture.h"
 #include "edit/command_table.h"
-#include "view/redraw.h"
 
 namespace zk {
 namespace {
 
 constexpr double kEps = 1e-9;
 
-class CircleCommands : public test::EditFixture {
- protected:
-  void SetUp() override {
-    EditFixture::SetUp();
-    // 20 pixels a unit: the gravity box is well under the gaps between elements.
-    WindowView& w = app->view.windows[kMainWindow];
-    w.now.scale = 20;
-    w.aperture = static_cast<float>(app->display.gravity() / 20);
-  }
-  WorkElem at(int32_t slot) const {
-    WorkElem e;
-    ReadSlot(app->store, slot, e);
-    return e;
-  }
-  // The live arcs in slots 11 on, in slot order.
-  std::vector<WorkElem> arcs() const {
-    std::vector<WorkElem> out;
-    for (int32_t n = 11; n <= app->store.count; ++n)
-      if (app->store.typeAt(n) == et::Arc) out.push_back(at(n));
-    return out;
-  }
-  void ok(const std::string& value) {
-    ASSERT_TRUE(ctl->dialog().open);
-    ctl->dialog().fields.at(0).text = value;
-    ctl->dialogResult(true);
-  }
-  bool messageShown(const std::string& text) const {
-    for (const auto& m : host.messages)
-      if (m.text == text) return true;
-    return false;
-  }
-  static double Span(const WorkElem& a) { return a.x[6] - a.x[5]; }
-  static Point2 ArcEnd(const WorkElem& a, bool end) {
-    const double d = (end ? a.x[6] : a.x[5]) * 3.14159265358979323846 / 180;
-    return {a.x[1] + a.x[4] * std::cos(d), a.x[2] + a.x[4] * std::sin(d)};
-  }
-};
+class CircleCommands : public test::CommandFixture {};
 
 TEST_F(CircleCommands, TwoPointsOfRadiusFiveOffersTheHalfCircles) {
   addPoint(0, 0);
