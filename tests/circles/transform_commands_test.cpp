@@ -138,5 +138,38 @@ TEST_F(TransformCommands, MoveByPointCopiesByTheToggle) {
   EXPECT_EQ(ctl->prompt(), "[Copy] Pick First Point");
 }
 
+TEST_F(TransformCommands, ScaleOnOneAxisTurnsArcsIntoChordsWhenAllowed) {
+  const int32_t a = addArc(0, 0, 1, 0, 90);
+  group(a);
+  ctl->activate("barToggle", 5);  // move
+  host.queueAnswer(mb::AnsCancel);
+  xform("0", "0", "0", "2x", "0", "1");
+  EXPECT_TRUE(messageShown("ARC's will be converted to LINES"));
+  EXPECT_EQ(app->store.typeAt(a), et::Arc) << "cancelled: nothing changes";
+  EXPECT_TRUE(lines().empty());
+  host.queueAnswer(mb::AnsOk);
+  xform("0", "0", "0", "2x", "0", "1");
+  EXPECT_EQ(app->store.typeAt(a), et::deleted(et::Arc));
+  const auto chords = lines();
+  ASSERT_GT(chords.size(), 1u);
+  // Every chord end was a point of the arc, now stretched to x = 2 cos t.
+  for (const WorkElem& c : chords) {
+    for (int k : {1, 4}) EXPECT_NEAR(c.x[k] * c.x[k] / 4 + c.x[k + 1] * c.x[k + 1], 1, 1e-9);
+    EXPECT_LT(c.link, 0) << "the chords stay in the group";
+  }
+}
+
+TEST_F(TransformCommands, MoveByPointInMoveMode) {
+  const int32_t l = addLine(0, 0, 2, 0);
+  group(l);
+  ctl->activate("barToggle", 5);
+  ASSERT_TRUE(ctl->activate("mnuMMove"));
+  EXPECT_EQ(ctl->prompt(), "[Move] Pick First Point");
+  click(0, 0);
+  click(-3, 5);
+  EXPECT_EQ(lines().size(), 1u);
+  EXPECT_TRUE(LineIs(at(l), {-3, 5}, {-1, 5}));
+}
+
 }  // namespace
 }  // namespace zk
