@@ -20,10 +20,11 @@ namespace {
 std::string FieldText(double v) {
   std::string s = FormatDialogValue(v);
   if (s.find('.') != std::string::npos) {
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
+    size_t keep = s.find_last_not_of('0');
+    if (keep != std::string::npos && s[keep] == '.') --keep;
+    s.erase(keep == std::string::npos ? 0 : keep + 1);
   }
-  if (s.empty() || s == "-") s = "0";
+  if (s.empty() || s == "-") return "0";
   return s;
 }
 
