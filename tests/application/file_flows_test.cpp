@@ -137,6 +137,16 @@ TEST_F(FileFlows, ShutdownYesThenCancelledSaveAsAsksAgain) {
   EXPECT_TRUE(app->shutdown());
 }
 
+TEST_F(FileFlows, UnansweredSaveChangesDoesNotLoopForEver) {
+  addLine(0);
+  // Nobody answers: Yes by default, Save As finds no file, the question comes
+  // back; after a few rounds the host takes Cancel and New gives up.
+  EXPECT_FALSE(app->fileNew());
+  EXPECT_EQ(app->store.count, 11);
+  EXPECT_EQ(host.messages.size(), static_cast<size_t>(RecordingHost::kMaxRepeatedDefaults + 1));
+  EXPECT_EQ(host.messages.back().answer, mb::AnsCancel);
+}
+
 TEST_F(FileFlows, CommandLineOpensTheDrawingOrStartsNew) {
   const std::string path = home.file("cmd.geo");
   test::WriteFileBytes(path, "POINT 1, 1, 0, 7, 0, 1, 0\r\n");

@@ -16,6 +16,17 @@ int RecordingHost::DefaultAnswer(int style) {
   }
 }
 
+int RecordingHost::SafeAnswer(int style) {
+  switch (style & mb::ButtonMask) {
+    case mb::OkCancel:
+    case mb::YesNoCancel:
+    case mb::RetryCancel: return mb::AnsCancel;
+    case mb::YesNo: return mb::AnsNo;
+    case mb::AbortRetryIgnore: return mb::AnsAbort;
+    default: return mb::AnsOk;
+  }
+}
+
 void RecordingHost::record(std::string line) {
   if (echo) echo(line);
   transcript.push_back(std::move(line));
@@ -32,9 +43,15 @@ int RecordingHost::messageBox(const std::string& text, const std::string& title,
   } else {
     m.answer = DefaultAnswer(style);
     m.defaulted = true;
+    // A question that keeps coming back unanswered (Save Changes whose Save
+    // As nobody can answer) would loop for ever: give it the safe answer.
+    const std::string key = title + "\n" + text;
+    repeatedDefaults_ = key == lastDefaulted_ ? repeatedDefaults_ + 1 : 1;
+    lastDefaulted_ = key;
+    if (repeatedDefaults_ > kMaxRepeatedDefaults) m.answer = SafeAnswer(style);
   }
   std::string line = "message " + title + ": " + text;
-  if (m.defaulted) line += " [no answer queued]";
+  if (m.defaulted) line += m.answer == DefaultAnswer(style) ? " [no answer queued]" : " [no answer queued, asked again: cancelled]";
   messages.push_back(m);
   record(std::move(line));
   return m.answer;

@@ -63,11 +63,16 @@ class RecordingHost : public Host {
 
   // The default answer of a message box style (its first button).
   static int DefaultAnswer(int style);
+  // The answer that changes nothing: Cancel, else No, else Abort.
+  static int SafeAnswer(int style);
+  static constexpr int kMaxRepeatedDefaults = 10;
 
  private:
   void record(std::string line);
   std::deque<int> answers_;
   std::deque<FileAnswer> files_;
+  std::string lastDefaulted_;
+  int repeatedDefaults_ = 0;
 };
 
 }  // namespace zk
