@@ -180,36 +180,10 @@ void Controller::Impl::installBuiltins() {
     app.refreshMenus();
     ctl.restartCommand();
   };
-  finishers[cmd::BreakMultiple] = [](Controller& ctl) { ctl.openValueDialog("frmSingle", 2); };
-  dialogHandlers[{"frmSingle", 2}] = [this](Controller& ctl, const std::vector<double>& v) {
-    if (picks.empty()) return;
-    EditContext ctx = ctl.editContext();
-    const int32_t slot = picks.front().slot;
-    clearSelections();
-    BreakMultiple(app.store, ctx, slot, static_cast<int>(std::lround(v.at(0))));
-    app.refreshMenus();
-  };
+  // Break Multiple and the two offsets open their dialogs with remembered
+  // values and compute in the edit module (cmd_edits.cpp).
 
-  // Offsets and chamfer.
-  finishers[cmd::LineOffset] = [](Controller& ctl) { ctl.openValueDialog("frmSingle", 3); };
-  finishers[cmd::ArcOffset] = [](Controller& ctl) { ctl.openValueDialog("frmSingle", 4); };
-  dialogHandlers[{"frmSingle", 3}] = [this](Controller& ctl, const std::vector<double>& v) {
-    if (picks.size() < 2) return;
-    EditContext ctx = ctl.editContext();
-    const CommandPick line = picks[0], side = picks[1];
-    clearSelections();
-    LineOffset(app.store, ctx, line.slot, line.element(), side.mouse, v.at(0),
-               toggles[5] ? OffsetMode::Copy : OffsetMode::Move);
-    app.refreshMenus();
-  };
-  dialogHandlers[{"frmSingle", 4}] = [this](Controller& ctl, const std::vector<double>& v) {
-    if (picks.size() < 2) return;
-    EditContext ctx = ctl.editContext();
-    const CommandPick arc = picks[0], side = picks[1];
-    clearSelections();
-    ArcOffset(app.store, ctx, arc.slot, side.mouse, v.at(0), toggles[5] ? OffsetMode::Copy : OffsetMode::Move);
-    app.refreshMenus();
-  };
+  // Chamfer.
   finishers[cmd::Chamfer] = [](Controller& ctl) { ctl.openValueDialog("frmDouble", 4); };
   dialogHandlers[{"frmDouble", 4}] = [this](Controller& ctl, const std::vector<double>& v) {
     if (picks.size() < 2) return;
