@@ -125,7 +125,9 @@ TEST_F(GeometryFile, RoundTripsEveryWrittenType) {
     EXPECT_EQ(a.num, b.num) << j;
     EXPECT_EQ(a.text, b.text) << j;
     const int type = TypeOfCode(a.code);
-    if (type == et::Hatch) EXPECT_EQ(a.link, b.link);
+    if (type == et::Hatch) {
+      EXPECT_EQ(a.link, b.link);
+    }
     const int coords = type == et::Point || type == et::Text ? 3 : 6;
     for (int i = 1; i <= coords; ++i) EXPECT_EQ(a.x[i], b.x[i]) << j << " x" << i;
   }
