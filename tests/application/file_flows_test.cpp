@@ -19,11 +19,7 @@ class FileFlows : public ::testing::Test {
   std::unique_ptr<Application> app;
 
   void SetUp() override {
-    Environment env;
-    env.zelkoraHome = home.path().string();
-    env.executableFolder = home.path().string();
-    env.currentFolder = home.path().string();
-    env.machineIni = home.file("no-machine.ini");
+    Environment env = test::IsolatedEnvironment(home);
     app = std::make_unique<Application>(host, env);
     app->startUp();
   }

@@ -24,11 +24,7 @@ class EditFixture : public ::testing::Test {
   int popups = 0;
 
   void SetUp() override {
-    Environment env;
-    env.zelkoraHome = home.path().string();
-    env.executableFolder = home.path().string();
-    env.currentFolder = home.path().string();
-    env.machineIni = home.file("no-machine.ini");
+    Environment env = test::IsolatedEnvironment(home);
     app = std::make_unique<Application>(host, env);
     app->view.canvases[kMainWindow] = &canvas;
     app->startUp();

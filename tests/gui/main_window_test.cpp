@@ -37,11 +37,7 @@ const std::string kPunch = std::string(ZK_EXAMPLES_DIR) + "/punch.geo";
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    zk::Environment env;
-    env.zelkoraHome = home.path().string();
-    env.executableFolder = home.path().string();
-    env.currentFolder = home.path().string();
-    env.machineIni = home.file("no-machine.ini");
+    zk::Environment env = zk::test::IsolatedEnvironment(home);
     window = std::make_unique<MainWindow>(env);
     // No test may leave a real box or file dialog waiting for a person.
     window->host().answerHook = [this](const std::string& text, const std::string& title, int) {
@@ -174,12 +170,8 @@ TEST_F(WindowTest, ARecordedSessionReplaysToTheSameDrawing) {
 
   // Replay headless: the same store, slot for slot.
   zk::RecordingHost host;
-  zk::Environment env;
   zk::test::TempDir replayHome;
-  env.zelkoraHome = replayHome.path().string();
-  env.executableFolder = env.currentFolder = env.zelkoraHome;
-  env.machineIni = replayHome.file("none.ini");
-  zk::Application app(host, env);
+  zk::Application app(host, zk::test::IsolatedEnvironment(replayHome));
   app.startUp();
   zk::Controller controller(app);
   std::string out;
@@ -282,10 +274,7 @@ TEST_F(WindowTest, ValueDialogsTakeTypedValuesAndEnterWalksToOk) {
 TEST(RotationDialog, PresetAndSetTurnTheViewThroughTheCore) {
   zk::test::TempDir home;
   zk::test::WriteFileBytes(home.file("Zelkora V5.INI"), "[ToolPathWire]\r\nScreenRotation=1\r\n");
-  zk::Environment env;
-  env.zelkoraHome = env.executableFolder = env.currentFolder = home.path().string();
-  env.machineIni = home.file("no-machine.ini");
-  MainWindow window(env);
+  MainWindow window(zk::test::IsolatedEnvironment(home));
   window.start(kPunch);
 
   QTest::keyClick(&window.drawingArea(), Qt::Key_V);

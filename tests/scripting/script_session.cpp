@@ -3,11 +3,7 @@
 namespace zk::test {
 
 ScriptSession::ScriptSession(bool withController, ScriptOptions options) {
-  Environment env;
-  env.zelkoraHome = home.path().string();
-  env.executableFolder = home.path().string();
-  env.currentFolder = home.path().string();
-  env.machineIni = home.file("no-machine.ini");
+  Environment env = IsolatedEnvironment(home);
   app = std::make_unique<Application>(host, env);
   app->startUp();
   if (withController) controller = std::make_unique<Controller>(*app);

@@ -57,6 +57,15 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
+Environment IsolatedEnvironment(const TempDir& home) {
+  Environment env;
+  env.zelkoraHome = home.path().string();
+  env.executableFolder = env.zelkoraHome;
+  env.currentFolder = env.zelkoraHome;
+  env.machineIni = home.file("no-machine.ini");
+  return env;
+}
+
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream ss;

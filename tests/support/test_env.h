@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/environment.h"
 #include "shell/message_table.h"
 #include "shell/recording_host.h"
 #include "store/element_store.h"
@@ -35,6 +36,11 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// An environment whose program folder, per-user store and current folder are
+// all `home`, with no machine-wide settings: nothing a test does touches the
+// user's own settings.
+Environment IsolatedEnvironment(const TempDir& home);
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
