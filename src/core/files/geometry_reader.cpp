@@ -43,13 +43,6 @@ int TranslateOldColour(int c) {
 
 namespace {
 
-// The legacy palette of the oldest layout maps each old code to itself.
-int LegacyColour(int c) {
-  const bool flagged = c >= cc::DimensionFlag;
-  if (flagged) c -= cc::DimensionFlag;
-  return flagged ? c + cc::DimensionFlag : c;
-}
-
 enum class Keyword { None, Chain, Point, Line, Hand, Hatch, Arc, Circle, Dim, Window, Elements, Fonts, Text, Layer };
 
 struct KeywordName {
@@ -329,7 +322,8 @@ void Reader::element(Keyword k, const Fields& f, std::string_view raw) {
 void Reader::storeElement() {
   WorkElem& e = store_.el;
   if (e.layer > 9 || e.layer < 0) e.layer = static_cast<int16_t>(state_.currentLayer);
-  if (result_.layout == FileLayout::Oldest) e.colour = static_cast<int16_t>(LegacyColour(e.colour));
+  // The oldest layout's legacy palette maps each old code to itself, so only
+  // the translation of the older layouts below changes colours.
   if (result_.layout != FileLayout::Current && e.type < 5) e.colour = static_cast<int16_t>(TranslateOldColour(e.colour));
 
   // Inside a chain section the elements join the section's chain; degenerate
@@ -356,7 +350,6 @@ void Reader::storeElement() {
           e.x = {0, first.x[1] + first.x[4] * std::cos(a), first.x[2] + first.x[4] * std::sin(a), first.x[3], 0, 0, 0};
         }
         e.link = static_cast<int16_t>(chain_);
-        store_.layerHasData[static_cast<size_t>(e.layer)] = true;
         store_.count++;
         store_.SaveElem(store_.count);
         store_.countElement(et::Point, +1);
@@ -367,7 +360,7 @@ void Reader::storeElement() {
     if (chainStarted_ && e.type != et::Hatch) e.link = static_cast<int16_t>(chain_);
   }
 
-  store_.layerHasData[static_cast<size_t>(e.layer)] = true;
+  // SaveElem marks the layer as having data.
   const int32_t before = store_.count;
   store_.count++;
   store_.SaveElem(store_.count);
