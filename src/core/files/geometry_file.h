@@ -56,11 +56,6 @@ GeometryWriteResult WriteGeometryFile(ElementStore& store, const DrawingState& s
                                       const GeometryWriteOptions& opts,
                                       const GeometryFileHooks& hooks = {});
 
-// Builds the file's text for slots 11..last without touching the store or
-// asking anything (used by the writer, by tests and by the command-line tool).
-std::string GeometryFileText(ElementStore& store, const DrawingState& state,
-                             int* linesWritten = nullptr, bool zeroCircles = false);
-
 enum class FileLayout { Current, Intermediate, Oldest };
 
 struct GeometryReadOptions {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "files/file_system.h"
-#include "files/geometry_reader.h"
+#include "files/geometry_file.h"
 #include "kernel/number_format.h"
 #include "kernel/number_text.h"
 #include "kernel/support.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "files/file_system.h"
-#include "files/geometry_writer.h"
+#include "files/geometry_file.h"
 #include "kernel/number_text.h"
 #include "kernel/support.h"
 #include "shell/host.h"
@@ -213,17 +213,6 @@ void ShowFailure(Host& host, const MessageTable& texts, const FsError& err) {
 }
 
 }  // namespace
-
-std::string GeometryFileText(ElementStore& store, const DrawingState& state, int* linesWritten,
-                             bool zeroCircles) {
-  std::string out;
-  const int32_t last = store.lastSlotToWrite();
-  out.reserve(static_cast<size_t>(std::max<int32_t>(0, last - kScratchSlots)) * 96 + 512);
-  if (store.count > kScratchSlots) AppendHeader(out, store, state);
-  const PassResult r = WriteElements(out, store, last, false, zeroCircles, true);
-  if (linesWritten) *linesWritten = r.lines;
-  return out;
-}
 
 GeometryWriteResult WriteGeometryFile(ElementStore& store, const DrawingState& state,
                                       GeometryFileFlags& flags, const std::string& path,

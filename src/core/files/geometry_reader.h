@@ -1,3 +1,0 @@
-#pragma once
-// Reading geometry files: see geometry_file.h.
-#include "files/geometry_file.h"
