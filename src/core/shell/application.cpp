@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "files/file_system.h"
+#include "kernel/number_text.h"
 #include "shell/ini_file.h"
 #include "shell/msg_ids.h"
 #include "shell/paths.h"
@@ -80,7 +81,7 @@ void Application::readSettings() {
   display.zoomDotted = settings.zoomDotted > 0;
   display.bigScreen = settings.bigScreen;
   display.autoFit = reg.autoFit != 1;
-  display.grid = std::atof(reg.grid.c_str());
+  display.grid = Val(reg.grid);
   display.arcDrawStep = settings.arcDrawStep;
   display.lineStyle = settings.lineStyle;
   display.showOutline = settings.showOutline;
