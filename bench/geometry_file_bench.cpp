@@ -9,8 +9,8 @@
 #include <random>
 
 #include "files/geometry_file.h"
-#include "shell/message_table.h"
-#include "shell/recording_host.h"
+#include "base/message_table.h"
+#include "base/recording_host.h"
 #include "store/element_store.h"
 
 namespace zk {

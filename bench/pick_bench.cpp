@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "edit/pick.h"
-#include "shell/message_table.h"
-#include "shell/recording_host.h"
+#include "commands/pick.h"
+#include "base/message_table.h"
+#include "base/recording_host.h"
 #include "store/element_store.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <random>
 
-#include "shell/message_table.h"
-#include "shell/recording_host.h"
+#include "base/message_table.h"
+#include "base/recording_host.h"
 #include "store/element_store.h"
 #include "view/raster_canvas.h"
 #include "view/view.h"

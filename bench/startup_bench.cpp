@@ -9,8 +9,8 @@
 #include <random>
 
 #include "files/geometry_file.h"
-#include "shell/application.h"
-#include "shell/recording_host.h"
+#include "program/application.h"
+#include "base/recording_host.h"
 #include "view/raster_canvas.h"
 
 namespace zk {

@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/expression.h"
-#include "kernel/number_format.h"
-#include "kernel/value_text.h"
+#include "base/expression.h"
+#include "base/number_format.h"
+#include "base/value_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "files/geometry_file.h"
-#include "shell/message_table.h"
-#include "shell/recording_host.h"
+#include "base/message_table.h"
+#include "base/recording_host.h"
 #include "store/element_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,8 +8,8 @@
 class QPainter;
 #include <functional>
 
-#include "edit/controller.h"
-#include "edit/input_events.h"
+#include "commands/controller.h"
+#include "commands/input_events.h"
 #include "image_canvas.h"
 
 namespace zkapp {

@@ -15,12 +15,12 @@
 #include <QToolBar>
 
 #include "drawing_area.h"
-#include "edit/controller.h"
+#include "commands/controller.h"
 #include "icons.h"
 #include "menu_binder.h"
-#include "shell/application.h"
-#include "shell/msg_ids.h"
-#include "shell/registry_store.h"
+#include "program/application.h"
+#include "base/msg_ids.h"
+#include "base/registry_store.h"
 #include "spin_dialog.h"
 #include "value_dialog.h"
 #include "window_rect.h"

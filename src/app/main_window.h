@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "edit/script_recorder.h"
+#include "commands/script_recorder.h"
 // frmMain: the drawing program's main window. It owns the application
 // object, the controller and the host, shows the drawing window, menus, tool
 // bars and status panels, and passes every user action to the controller.
@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "qt_host.h"
-#include "shell/environment.h"
+#include "base/environment.h"
 
 class QLabel;
 class QMenu;

@@ -6,7 +6,7 @@
 #include <QMenuBar>
 
 #include "qt_host.h"
-#include "shell/message_table.h"
+#include "base/message_table.h"
 
 namespace zkapp {
 

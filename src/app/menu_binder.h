@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "edit/menu_model.h"
+#include "commands/menu_model.h"
 
 class QAction;
 class QMenu;

@@ -1,6 +1,6 @@
 #include "qt_host.h"
 
-#include "edit/script_recorder.h"
+#include "commands/script_recorder.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "shell/app_name.h"
+#include "base/app_name.h"
 
 namespace zkapp {
 

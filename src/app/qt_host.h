@@ -8,7 +8,7 @@
 #include <deque>
 #include <functional>
 
-#include "shell/host.h"
+#include "base/host.h"
 
 class QWidget;
 

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "kernel/support.h"
+#include "base/support.h"
 #include "qt_host.h"
-#include "shell/application.h"
+#include "program/application.h"
 #include "view/screen_map.h"
 
 namespace zkapp {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "shell/dialog_model.h"
+#include "base/dialog_model.h"
 
 class QAbstractButton;
 class QButtonGroup;

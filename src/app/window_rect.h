@@ -4,7 +4,7 @@
 
 #include <QRect>
 
-#include "shell/registry_values.h"
+#include "base/registry_values.h"
 
 namespace zkapp {
 

@@ -6,7 +6,7 @@
 
 #include "cli_command.h"
 #include "cli_support.h"
-#include "kernel/number_text.h"
+#include "base/number_text.h"
 
 namespace zk::cli {
 namespace {

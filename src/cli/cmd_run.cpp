@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "cli_command.h"
-#include "edit/controller.h"
-#include "edit/script.h"
-#include "edit/script_runner.h"
+#include "commands/controller.h"
+#include "commands/script.h"
+#include "program/script_runner.h"
 #include "files/file_system.h"
-#include "shell/application.h"
-#include "shell/recording_host.h"
+#include "program/application.h"
+#include "base/recording_host.h"
 
 namespace zk::cli {
 

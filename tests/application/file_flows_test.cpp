@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "shell/application.h"
-#include "shell/ini_file.h"
+#include "program/application.h"
+#include "base/ini_file.h"
 #include "test_env.h"
 
 namespace zk {

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "edit/construct_circles.h"
+#include "geom/construct_circles.h"
 
 namespace zk {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "command_fixture.h"
-#include "edit/command_table.h"
+#include "commands/command_table.h"
 
 namespace zk {
 namespace {

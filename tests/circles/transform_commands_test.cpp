@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "command_fixture.h"
-#include "edit/command_table.h"
+#include "commands/command_table.h"
 
 namespace zk {
 namespace {

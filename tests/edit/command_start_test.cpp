@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "edit/command_table.h"
+#include "commands/command_table.h"
 #include "edit_fixture.h"
 
 namespace zk {

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "edit/controller.h"
-#include "kernel/append.h"
-#include "shell/application.h"
+#include "commands/controller.h"
+#include "ops/append.h"
+#include "program/application.h"
 #include "test_env.h"
 #include "view/raster_canvas.h"
 

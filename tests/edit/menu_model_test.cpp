@@ -5,9 +5,9 @@
 
 #include <set>
 
-#include "edit/menu_model.h"
+#include "commands/menu_model.h"
 #include "edit_fixture.h"
-#include "shell/message_table.h"
+#include "base/message_table.h"
 
 namespace zk {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "geometry_checks.h"
-#include "kernel/append.h"
-#include "kernel/support.h"
+#include "ops/append.h"
+#include "base/support.h"
 #include "test_env.h"
 
 namespace zk {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "geometry_checks.h"
-#include "kernel/edit_ops.h"
+#include "ops/edit_ops.h"
 #include "test_env.h"
 
 namespace zk::test {

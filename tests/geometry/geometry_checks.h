@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "kernel/point.h"
+#include "base/point.h"
 
 namespace zk::test {
 

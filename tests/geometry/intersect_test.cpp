@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "geometry_checks.h"
-#include "kernel/intersect.h"
+#include "geom/intersect.h"
 
 namespace zk {
 namespace {

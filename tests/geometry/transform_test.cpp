@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "edit_fixture.h"
-#include "kernel/transform_dialogs.h"
-#include "kernel/transforms.h"
+#include "commands/transform_dialogs.h"
+#include "ops/transforms.h"
 
 namespace zk {
 namespace {

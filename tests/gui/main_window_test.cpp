@@ -16,17 +16,17 @@
 #include <memory>
 
 #include "drawing_area.h"
-#include "edit/controller.h"
+#include "commands/controller.h"
 #include "main_window.h"
-#include "shell/application.h"
-#include "shell/registry_store.h"
-#include "shell/registry_values.h"
+#include "program/application.h"
+#include "base/registry_store.h"
+#include "base/registry_values.h"
 #include "test_env.h"
 #include "view/palette.h"
-#include "edit/script.h"
-#include "edit/script_runner.h"
+#include "commands/script.h"
+#include "program/script_runner.h"
 #include "files/dump_format.h"
-#include "shell/recording_host.h"
+#include "base/recording_host.h"
 
 namespace {
 

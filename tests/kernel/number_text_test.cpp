@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "kernel/number_text.h"
+#include "base/number_text.h"
 
 namespace zk {
 namespace {

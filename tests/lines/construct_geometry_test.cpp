@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "edit/construct_lines.h"
-#include "edit/construct_points.h"
+#include "geom/construct_lines.h"
+#include "geom/construct_points.h"
 
 namespace zk {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "edit/pick.h"
-#include "kernel/support.h"
+#include "commands/pick.h"
+#include "base/support.h"
 #include "test_env.h"
 
 namespace zk {

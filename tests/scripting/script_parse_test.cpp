@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "edit/script.h"
-#include "shell/host.h"
+#include "commands/script.h"
+#include "base/host.h"
 
 namespace zk {
 namespace {

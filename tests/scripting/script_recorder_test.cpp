@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "edit/script_recorder.h"
+#include "commands/script_recorder.h"
 #include "files/dump_format.h"
 #include "script_session.h"
-#include "shell/host.h"
+#include "base/host.h"
 
 namespace zk {
 namespace {

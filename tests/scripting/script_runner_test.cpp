@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "files/dump_format.h"
-#include "shell/ini_file.h"
+#include "base/ini_file.h"
 #include "script_session.h"
 #include "view/raster_canvas.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "edit/controller.h"
-#include "edit/script.h"
-#include "edit/script_runner.h"
-#include "shell/application.h"
+#include "commands/controller.h"
+#include "commands/script.h"
+#include "program/script_runner.h"
+#include "program/application.h"
 #include "test_env.h"
 
 namespace zk::test {

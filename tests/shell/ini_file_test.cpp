@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "shell/ini_file.h"
-#include "shell/ini_text.h"
-#include "shell/message_table.h"
-#include "shell/recording_host.h"
+#include "base/ini_file.h"
+#include "base/ini_text.h"
+#include "base/message_table.h"
+#include "base/recording_host.h"
 #include "test_env.h"
 
 namespace zk {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/message_table.h"
+#include "base/message_table.h"
 #include "test_env.h"
 
 namespace zk {

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "shell/recent_files.h"
-#include "shell/registry_store.h"
-#include "shell/registry_values.h"
+#include "program/recent_files.h"
+#include "base/registry_store.h"
+#include "base/registry_values.h"
 #include "test_env.h"
 
 namespace zk {

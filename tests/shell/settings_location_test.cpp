@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "shell/environment.h"
-#include "shell/paths.h"
-#include "shell/registry_store.h"
-#include "shell/settings_location.h"
+#include "base/environment.h"
+#include "base/paths.h"
+#include "base/registry_store.h"
+#include "base/settings_location.h"
 #include "test_env.h"
 
 namespace zk {

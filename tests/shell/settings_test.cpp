@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "shell/ini_file.h"
-#include "shell/ini_text.h"
-#include "shell/settings.h"
+#include "base/ini_file.h"
+#include "base/ini_text.h"
+#include "base/settings.h"
 #include "test_env.h"
 
 namespace zk {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/msg_ids.h"
+#include "base/msg_ids.h"
 #include "test_env.h"
 
 namespace zk {

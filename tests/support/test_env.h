@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/environment.h"
-#include "shell/message_table.h"
-#include "shell/recording_host.h"
+#include "base/environment.h"
+#include "base/message_table.h"
+#include "base/recording_host.h"
 #include "store/element_store.h"
 
 namespace zk::test {

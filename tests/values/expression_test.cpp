@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
-#include "kernel/expression.h"
-#include "kernel/value_text.h"
+#include "base/expression.h"
+#include "base/value_text.h"
 
 namespace zk {
 namespace {

@@ -6,10 +6,10 @@
 #include <random>
 #include <string>
 
-#include "kernel/chord_length.h"
-#include "kernel/number_format.h"
-#include "kernel/pause.h"
-#include "shell/recording_host.h"
+#include "base/chord_length.h"
+#include "base/number_format.h"
+#include "base/pause.h"
+#include "base/recording_host.h"
 
 namespace zk {
 namespace {

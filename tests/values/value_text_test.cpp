@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/value_text.h"
+#include "base/value_text.h"
 
 namespace zk {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "kernel/support.h"
+#include "base/support.h"
 #include "view/image_writers.h"
 #include "view/raster_canvas.h"
 #include "view_fixture.h"

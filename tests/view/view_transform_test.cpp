@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "kernel/support.h"
+#include "base/support.h"
 #include "view_fixture.h"
 
 namespace zk {

@@ -1,6 +1,6 @@
 #include "files/dump_format.h"
 
-#include "kernel/number_text.h"
+#include "base/number_text.h"
 #include "store/element_store.h"
 
 namespace zk {

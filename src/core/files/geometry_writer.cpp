@@ -7,11 +7,11 @@
 
 #include "files/file_system.h"
 #include "files/geometry_file.h"
-#include "kernel/number_text.h"
-#include "kernel/support.h"
-#include "shell/host.h"
-#include "shell/message_table.h"
-#include "shell/msg_ids.h"
+#include "base/number_text.h"
+#include "base/support.h"
+#include "base/host.h"
+#include "base/message_table.h"
+#include "base/msg_ids.h"
 #include "store/element_store.h"
 
 namespace zk {

@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "shell/host.h"
-#include "shell/message_table.h"
-#include "shell/msg_ids.h"
+#include "base/host.h"
+#include "base/message_table.h"
+#include "base/msg_ids.h"
 #include "store/element_store.h"
 
 namespace zk {

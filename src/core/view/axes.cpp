@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kernel/support.h"
+#include "base/support.h"
 #include "view/redraw.h"
 
 namespace zk {

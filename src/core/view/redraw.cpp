@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kernel/support.h"
-#include "shell/host.h"
-#include "shell/message_table.h"
-#include "shell/msg_ids.h"
+#include "base/support.h"
+#include "base/host.h"
+#include "base/message_table.h"
+#include "base/msg_ids.h"
 #include "store/element_store.h"
 
 namespace zk {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "kernel/number_format.h"
-#include "kernel/number_text.h"
-#include "kernel/support.h"
-#include "shell/message_table.h"
+#include "base/number_format.h"
+#include "base/number_text.h"
+#include "base/support.h"
+#include "base/message_table.h"
 
 namespace zk {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "kernel/support.h"
+#include "base/support.h"
 #include "view/view_state.h"
 #include "view/zoom.h"
 

@@ -1,0 +1,91 @@
+#include "base/recording_host.h"
+
+#include <chrono>
+
+namespace zk {
+
+int RecordingHost::DefaultAnswer(int style) {
+  switch (style & mb::ButtonMask) {
+    case mb::Ok:
+    case mb::OkCancel: return mb::AnsOk;
+    case mb::AbortRetryIgnore: return mb::AnsAbort;
+    case mb::YesNoCancel:
+    case mb::YesNo: return mb::AnsYes;
+    case mb::RetryCancel: return mb::AnsRetry;
+    default: return mb::AnsOk;
+  }
+}
+
+int RecordingHost::SafeAnswer(int style) {
+  switch (style & mb::ButtonMask) {
+    case mb::OkCancel:
+    case mb::YesNoCancel:
+    case mb::RetryCancel: return mb::AnsCancel;
+    case mb::YesNo: return mb::AnsNo;
+    case mb::AbortRetryIgnore: return mb::AnsAbort;
+    default: return mb::AnsOk;
+  }
+}
+
+void RecordingHost::record(std::string line) {
+  if (echo) echo(line);
+  transcript.push_back(std::move(line));
+}
+
+int RecordingHost::messageBox(const std::string& text, const std::string& title, int style) {
+  Message m{title, text, style, 0, false};
+  const int buttons = style & mb::ButtonMask;
+  if (buttons == mb::Ok) {
+    m.answer = mb::AnsOk;
+  } else if (!answers_.empty()) {
+    m.answer = answers_.front();
+    answers_.pop_front();
+  } else {
+    m.answer = DefaultAnswer(style);
+    m.defaulted = true;
+    // A question that keeps coming back unanswered (Save Changes whose Save
+    // As nobody can answer) would loop for ever: give it the safe answer.
+    const std::string key = title + "\n" + text;
+    repeatedDefaults_ = key == lastDefaulted_ ? repeatedDefaults_ + 1 : 1;
+    lastDefaulted_ = key;
+    if (repeatedDefaults_ > kMaxRepeatedDefaults) m.answer = SafeAnswer(style);
+  }
+  std::string line = "message " + title + ": " + text;
+  if (m.defaulted) line += m.answer == DefaultAnswer(style) ? " [no answer queued]" : " [no answer queued, asked again: cancelled]";
+  messages.push_back(m);
+  record(std::move(line));
+  return m.answer;
+}
+
+void RecordingHost::setStatus(const std::string& text) {
+  status = text;
+  statuses.push_back(text);
+  record("status " + text);
+}
+
+bool RecordingHost::pumpEvents() {
+  ++pumps;
+  const bool a = abortRequested;
+  abortRequested = false;
+  return a;
+}
+
+double RecordingHost::nowMs() {
+  if (scriptedClock) {
+    const double t = clock;
+    clock += clockStep;
+    return t;
+  }
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+FileAnswer RecordingHost::chooseFile(const FileRequest& req) {
+  fileRequests.push_back(req);
+  if (files_.empty()) return {};
+  FileAnswer a = std::move(files_.front());
+  files_.pop_front();
+  return a;
+}
+
+}  // namespace zk

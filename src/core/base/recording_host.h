@@ -1,0 +1,78 @@
+#pragma once
+// A host with no window: answers questions from a queue and records every
+// message, title and status text in order. The command-line tool and the
+// tests use it; a script's transcript is its record.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/host.h"
+
+namespace zk {
+
+class RecordingHost : public Host {
+ public:
+  struct Message {
+    std::string title;
+    std::string text;
+    int style = 0;
+    int answer = 0;
+    bool defaulted = false;  // no queued answer: the default button was taken
+  };
+
+  // Queues the answer to the next question (mb::AnsYes ...).
+  void queueAnswer(int answer) { answers_.push_back(answer); }
+  void queueFile(FileAnswer a) { files_.push_back(std::move(a)); }
+
+  int messageBox(const std::string& text, const std::string& title, int style) override;
+  void setStatus(const std::string& text) override;
+  void setCoordinates(const std::string& text) override { coordinates = text; }
+  void progressShow(int maximum) override { progressMax = maximum; progressVisible = true; }
+  void progressValue(int value) override { progress = value; }
+  void progressHide() override { progressVisible = false; }
+  void beep() override { ++beeps; }
+  void setWaitCursor(bool on) override { waitCursor = on; }
+  bool pumpEvents() override;
+  double nowMs() override;
+  FileAnswer chooseFile(const FileRequest& req) override;
+
+  // Every message and status text as transcript lines: "message TITLE: TEXT",
+  // "status TEXT".
+  std::vector<std::string> transcript;
+  std::vector<Message> messages;
+  std::vector<std::string> statuses;
+  std::vector<FileRequest> fileRequests;
+  std::string status;
+  std::string coordinates;
+  int progressMax = 0;
+  int progress = 0;
+  bool progressVisible = false;
+  int beeps = 0;
+  bool waitCursor = false;
+  int pumps = 0;
+  // Set to make the next pumpEvents report an abort.
+  bool abortRequested = false;
+  // Optional: called with each transcript line as it happens.
+  std::function<void(const std::string&)> echo;
+  // Scripted clock: when set, nowMs returns it and advances by clockStep.
+  bool scriptedClock = false;
+  double clock = 0;
+  double clockStep = 0;
+
+  // The default answer of a message box style (its first button).
+  static int DefaultAnswer(int style);
+  // The answer that changes nothing: Cancel, else No, else Abort.
+  static int SafeAnswer(int style);
+  static constexpr int kMaxRepeatedDefaults = 10;
+
+ private:
+  void record(std::string line);
+  std::deque<int> answers_;
+  std::deque<FileAnswer> files_;
+  std::string lastDefaulted_;
+  int repeatedDefaults_ = 0;
+};
+
+}  // namespace zk

@@ -1,0 +1,661 @@
+// The command state machine: starting commands, the stages of each command's
+// picks, candidate choice, escape, and the mouse in the drawing window
+// (window selection, pan, pop-up menu, bounce guard).
+
+#include "commands/command_modules.h"
+#include "commands/controller.h"
+
+#include <cmath>
+
+#include "commands/controller_impl.h"
+#include "commands/script_recorder.h"
+#include "base/tolerances.h"
+#include "base/value_text.h"
+#include "view/redraw.h"
+#include "workspace/workspace.h"
+#include "base/msg_ids.h"
+#include "view/screen_map.h"
+
+namespace zk {
+
+namespace {
+
+bool IsElementKind(PickKind k) {
+  switch (k) {
+    case PickKind::Element:
+    case PickKind::Line:
+    case PickKind::Arc:
+    case PickKind::LineOrArc:
+    case PickKind::Corner:
+    case PickKind::ChainMember:
+    case PickKind::HatchLine:
+      return true;
+    case PickKind::None:
+    case PickKind::Free:
+    case PickKind::Point:
+    case PickKind::Window:
+      return false;
+  }
+  return false;
+}
+
+std::string Text(const Workspace& app, int msgNo, const char* text) {
+  return msgNo > 0 ? app.texts(msgNo) : std::string(text);
+}
+
+}  // namespace
+
+// --- starting and ending ---------------------------------------------------------------
+
+std::string Controller::Impl::startPrompt(const CommandInfo& info) const {
+  const MessageTable& t = app.texts;
+  if (info.number == cmd::TrimOrExtend) return t(toggles[3] ? msg::TrimDouble : msg::TrimSingle);
+  if (info.number == cmd::MoveByPoint) return t(toggles[5] ? msg::CopyPrefix : msg::MovePrefix) + t(info.promptMsg);
+  if (info.group) {
+    std::string p = t(msg::PickFirstWindow) + t(msg::GroupSuffix);
+    if (info.groupSuffixMsg > 0) p += t(info.groupSuffixMsg);
+    return p;
+  }
+  return Text(app, info.promptMsg, info.promptText);
+}
+
+void Controller::Impl::startCommand(const CommandInfo& info) {
+  if (info.needsXYView && app.view.rotated()) {
+    app.host.messageBox(app.texts(msg::SelectXYViewFirst), app.texts(msg::DimensioningNotAllowed),
+                        mb::Ok + mb::Exclamation);
+    return;
+  }
+  // A new command ends the one before it, and any dialog it left open.
+  closeDialog();
+  if (windowMode != 0) {
+    windowMode = 0;
+    windowForGroup = false;
+  }
+  clearCandidates();
+  clearSelections();
+  picks.clear();
+  command = info.number;
+  if (info.firstPick == PickKind::None) {
+    // The command is its dialog.
+    stage = 0;
+    prompt.clear();
+    firstPrompt.clear();
+    app.host.setStatus("");
+    if (info.number == cmd::GridSpacing) openValueDialog("frmSingle", 1);
+    else if (info.number == cmd::Hatch) openValueDialog("frmDouble", 7);
+    else if (info.number == cmd::Annotate) openValueDialog("frmDouble", 12);
+    return;
+  }
+  const std::string p = startPrompt(info);
+  firstPrompt = p;
+  setStage(1, p);
+  if (info.firstPick == PickKind::Window) beginWindow(info.group);
+}
+
+void Controller::Impl::setStage(int s, const std::string& p) {
+  stage = s;
+  self.showPrompt(p);
+}
+
+void Controller::Impl::highlight(int32_t slot) {
+  if (slot > 0) app.renderer.highlightSlot(slot);
+}
+
+void Controller::Impl::clearSelections() {
+  for (int32_t* s : {&sel1, &sel2}) {
+    if (*s > 0 && app.store.validSlot(*s) && app.store.typeAt(*s) >= 0) highlight(*s);
+    *s = 0;
+  }
+  app.renderer.highlighted = {0, 0};
+}
+
+void Controller::Impl::clearCandidates() {
+  dropCandidates();
+  if (app.store.parked > kScratchSlots) app.store.endPreview();
+}
+
+// Erases every live candidate and marks it deleted, taking it off the counters
+// its append put it on.
+void Controller::Impl::dropCandidates() {
+  ElementStore& store = app.store;
+  if (candidateMode || candidateCount > 0) {
+    // A preview starts at slot 2 (the count is parked at 1).
+    const int32_t last = std::min<int32_t>(kScratchSlots, store.count);
+    for (int32_t n = 2; n <= last; ++n) {
+      if (store.typeAt(n) < 0) continue;
+      highlight(n);
+      store.LoadElem(n);
+      const int type = store.el.type;
+      store.el.type = static_cast<int16_t>(et::deleted(type));
+      store.SaveElem(n);
+      store.countElement(type, -1);
+    }
+  }
+  candidateMode = false;
+  candidateCount = 0;
+  app.renderer.candidatesShown = false;
+}
+
+void Controller::Impl::endCommand() {
+  clearCandidates();
+  clearSelections();
+  picks.clear();
+  command = 0;
+  stage = 0;
+  prompt.clear();
+  firstPrompt.clear();
+  app.host.setStatus("");
+}
+
+void Controller::Impl::escape() {
+  windowMode = 0;
+  windowForGroup = false;
+  answer = 0;
+  // A long loop stops at its next check; when none runs the flag would only
+  // stop the next one before it starts, so it is left alone.
+  if (polling || app.store.busy) app.store.abort = true;
+  app.store.busy = false;
+  for (const auto& hook : escapeHooks)
+    if (hook) hook();
+  endCommand();
+  interrupt = 2;
+  app.host.progressHide();
+  app.host.setWaitCursor(false);
+  app.host.stateChanged();
+}
+
+// --- geometry errors ---------------------------------------------------------------------
+
+int Controller::Impl::iconStyle() const {
+  const int sound = app.settings.errorSound < 0 ? 0 : (app.settings.errorSound / 16) * 16;
+  return sound & mb::IconMask;
+}
+
+void Controller::Impl::beep() {
+  if (iconStyle() != 0) app.host.beep();
+}
+
+void Controller::Impl::showGeometryError(int code) {
+  prompt.clear();
+  app.host.setStatus("");
+  const int commandBefore = command;
+  stage = 0;
+  beep();
+  app.host.messageBox(GeometryErrorText(app.texts, static_cast<GeoError>(code)), app.texts(msg::GeometryError),
+                      mb::Ok + iconStyle());
+  clearCandidates();
+  clearSelections();
+  picks.clear();
+  if (app.store.parked > kScratchSlots) app.store.endPreview();
+  if (commandBefore != 0 && !firstPrompt.empty()) setStage(1, firstPrompt);
+}
+
+// --- the mouse ---------------------------------------------------------------------------
+
+Point2 Controller::Impl::drawingPoint(const MouseEvent& e) const {
+  if (e.drawing) return {e.x, e.y};
+  const ScreenMap map = ScreenMap::For(app.view, app.view.current, app.display);
+  const DrawingPoint p = map.toDrawing(e.x, e.y);
+  return {p.x, p.y};
+}
+
+void Controller::Impl::pixelPoint(const MouseEvent& e, double& px, double& py) const {
+  if (!e.drawing) {
+    px = e.x;
+    py = e.y;
+    return;
+  }
+  const ScreenMap map = ScreenMap::For(app.view, app.view.current, app.display);
+  const PixelD p = map.toScreenD(e.x, e.y, 0);
+  px = p.x;
+  py = p.y;
+}
+
+LocateOptions Controller::Impl::locateOptions() const {
+  LocateOptions opt;
+  opt.command = command;
+  opt.midpoint = toggles[2];
+  opt.reverse = reverseKey;
+  opt.candidatesOnly = candidateMode;
+  opt.candidateCount = candidateCount;
+  opt.firstSelection = sel1;
+  opt.secondSelection = sel2;
+  std::string level = app.drawing.levelXY;
+  opt.level = ParseValue(level, DefaultValueVariables(), {});
+  return opt;
+}
+
+void Controller::Impl::beginWindow(bool forGroup) {
+  windowForGroup = forGroup;
+  windowOwner = app.view.current;
+  if (!forGroup) {
+    statusBeforeWindow = prompt;
+    app.host.setStatus(app.texts(msg::PickFirstWindow) + " ");
+  }
+  windowMode = 1;
+  app.host.stateChanged();
+}
+
+void Controller::Impl::press(const MouseEvent& e) {
+  if (app.settings.mouseBounce > 0) bounceUntil = app.host.nowMs() + app.settings.mouseBounce;
+  double px = 0, py = 0;
+  pixelPoint(e, px, py);
+
+  if (e.button == MouseButton::Middle) {
+    panX = cx1 = cx2 = px;
+    panY = cy1 = cy2 = py;
+    windowMode = 99;
+    return;
+  }
+  if (e.button == MouseButton::Right && windowMode == 0) {
+    if (app.settings.noEscMenu > 0) {
+      escape();
+    } else if (polling) {
+      interrupt = 2;  // no menu while a long operation runs: the right button stops it
+    } else if (self.onPopup) {
+      self.onPopup(px, py);
+    }
+    return;
+  }
+  if (windowMode != 0 && windowOwner != app.view.current) return;
+  if (polling && windowMode == 0) {
+    interrupt = e.button == MouseButton::Right ? 2 : 1;
+    return;
+  }
+  if (app.store.busy || app.view.printing) return;
+
+  if (windowMode == 1) {
+    cx1 = cx2 = px;
+    cy1 = cy2 = py;
+    if (e.button == MouseButton::Right) {
+      windowMode = 0;
+      windowForGroup = false;
+      app.host.setStatus("");
+      app.host.stateChanged();
+      return;
+    }
+    windowMode = app.settings.waitMouseUp ? -2 : 2;
+    std::string p = app.texts(msg::PickSecondWindow);
+    if (windowForGroup) {
+      if (const CommandInfo* info = FindCommand(command)) {
+        // The group prompt's suffixes follow the window prompt.
+        const std::string start = startPrompt(*info);
+        const std::string first = app.texts(msg::PickFirstWindow);
+        if (start.size() >= first.size()) p += start.substr(first.size());
+      }
+      self.showPrompt(p);
+    } else {
+      app.host.setStatus(p + " ");
+    }
+    app.host.stateChanged();
+    return;
+  }
+  if (windowMode == 10) {
+    windowMode = 0;
+    app.viewCommands.screenCentre(px, py);
+    app.host.setStatus(prompt.empty() ? std::string() : prompt + " ");
+    return;
+  }
+  if (windowMode != 0 || stage == 0) return;
+  if (e.button != MouseButton::Left) return;
+  runStage(e, drawingPoint(e));
+}
+
+void Controller::Impl::release(const MouseEvent& e) {
+  double px = 0, py = 0;
+  pixelPoint(e, px, py);
+  if (e.button == MouseButton::Middle) {
+    if (windowMode == 99) {
+      windowMode = 0;
+      const double dx = px - panX, dy = py - panY;
+      if (dx != 0 || dy != 0) {
+        app.viewCommands.pan(dx, dy);
+        app.viewCommands.redraw();
+      }
+      app.host.stateChanged();
+    }
+    return;
+  }
+  if (windowMode == -2) {
+    windowMode = 2;
+    return;
+  }
+  if (windowMode != 3) return;
+  cx2 = px;
+  cy2 = py;
+  const auto side = [](double a, double b) { return std::round(std::fabs(a - b) * 10) / 10; };
+  if (side(cx1, cx2) < 2 || side(cy1, cy2) < 2) return;  // too small: keep waiting
+  completeWindow(e.button == MouseButton::Right);
+}
+
+void Controller::Impl::completeWindow(bool abandon) {
+  windowMode = 0;
+  const bool group = windowForGroup;
+  windowForGroup = false;
+  if (!group) app.host.setStatus(statusBeforeWindow.empty() ? std::string() : statusBeforeWindow + " ");
+  app.host.stateChanged();
+  if (abandon) return;
+  if (group) {
+    picks.clear();
+    CommandPick corner1, corner2;
+    MouseEvent a, b;
+    a.x = cx1;
+    a.y = cy1;
+    b.x = cx2;
+    b.y = cy2;
+    corner1.mouse = drawingPoint(a);
+    corner1.point = {corner1.mouse.x, corner1.mouse.y, 0};
+    corner2.mouse = drawingPoint(b);
+    corner2.point = {corner2.mouse.x, corner2.mouse.y, 0};
+    picks.push_back(corner1);
+    picks.push_back(corner2);
+    stage = 0;
+    if (auto f = finishers.find(command); f != finishers.end() && f->second) f->second(self);
+    return;
+  }
+  app.viewCommands.zoomWindow(cx1, cy1, cx2, cy2);
+}
+
+void Controller::Impl::move(const MouseEvent& e) {
+  if (bounceUntil >= 0 && app.host.nowMs() < bounceUntil) return;
+  if (app.store.busy || app.view.printing) return;
+  double px = 0, py = 0;
+  pixelPoint(e, px, py);
+  if (windowMode == 1 || windowMode == 2 || windowMode == 3 || windowMode == 99) {
+    cx2 = px;
+    cy2 = py;
+    if (windowMode == 2) windowMode = 3;
+    app.host.stateChanged();
+    return;
+  }
+  if (windowMode == 0) {
+    const Point2 p = drawingPoint(e);
+    app.host.setCoordinates(CoordinateText({p.x, p.y}, app.view.grid, app.texts));
+  }
+}
+
+// --- stages ----------------------------------------------------------------------------
+
+void Controller::Impl::runStage(const MouseEvent& e, Point2 mouse) {
+  (void)e;
+  if (stage == 3) {
+    chooseCandidate(mouse);
+    return;
+  }
+  const CommandInfo* info = FindCommand(command);
+  const std::vector<CommandStep> later = LaterSteps(command);
+  if (stage == 1) {
+    firstPrompt = prompt;
+    picks.clear();
+  }
+  // Stage 2 serves every pick after the first (three-point commands).
+  const size_t index = stage == 1 ? 0 : picks.size();
+  CommandStep step;
+  if (info && stage == 1) step = {info->firstPick, 0, ""};
+  else if (stage == 2 && index >= 1 && index - 1 < later.size()) step = later[index - 1];
+  if (!info || step.kind == PickKind::None || step.kind == PickKind::Window) {
+    app.host.messageBox("  nCommand =" + std::to_string(command) + "  n-select =" + std::to_string(stage), "",
+                        mb::Ok);
+    return;
+  }
+  CommandPick hit;
+  if (!LocateHit(app, mouse, step.kind, locateOptions(), hit)) {
+    beep();
+    return;
+  }
+  const bool element = IsElementKind(step.kind);
+  if (element && index >= 1 && (hit.slot == sel1 || hit.slot == sel2)) {
+    beep();  // the same element twice
+    return;
+  }
+  picks.push_back(hit);
+  if (element) {
+    if (sel1 == 0) {
+      sel1 = hit.slot;
+      highlight(sel1);
+    } else if (sel2 == 0) {
+      sel2 = hit.slot;
+      highlight(sel2);
+    }
+    app.renderer.highlighted = {sel1, sel2};
+  }
+  if (index < later.size()) {
+    const CommandStep& next = later[index];
+    setStage(2, Text(app, next.promptMsg, next.promptText));
+    return;
+  }
+  finishCommand();
+}
+
+void Controller::Impl::finishCommand() {
+  auto f = finishers.find(command);
+  if (f != finishers.end() && f->second) {
+    f->second(self);
+    return;
+  }
+  self.restartCommand();
+}
+
+// Candidate points are not among what the element picker looks at: the
+// nearest one inside the pick box is the choice.
+bool Controller::Impl::nearestCandidatePoint(Point2 mouse, CommandPick& hit) const {
+  const ElementStore& store = app.store;
+  const double aperture = app.view.view().aperture;
+  double best = aperture * aperture;
+  bool found = false;
+  const int32_t last = std::min<int32_t>(kScratchSlots, 1 + candidateCount);
+  for (int32_t s = 2; s <= last; ++s) {
+    if (store.typeAt(s) != et::Point) continue;
+    const Slot& p = store.slot(s);
+    const double dx = p.x[1] - mouse.x, dy = p.x[2] - mouse.y;
+    const double d2 = dx * dx + dy * dy;
+    if (d2 <= best) {
+      best = d2;
+      hit = {};
+      hit.slot = s;
+      hit.type = et::Point;
+      hit.point = {p.x[1], p.x[2], p.x[3]};
+      hit.on = {p.x[1], p.x[2]};
+      hit.mouse = mouse;
+      found = true;
+    }
+  }
+  return found;
+}
+
+void Controller::Impl::chooseCandidate(Point2 mouse) {
+  CommandPick hit;
+  const bool found = candidateKind == PickKind::Point ? nearestCandidatePoint(mouse, hit)
+                                                      : LocateHit(app, mouse, candidateKind, locateOptions(), hit);
+  if (!found || hit.slot < 1 || hit.slot > kScratchSlots) {
+    beep();
+    return;
+  }
+  ElementStore& store = app.store;
+  WorkElem chosen;
+  ReadSlot(store, hit.slot, chosen);
+  // Every candidate goes: erased and marked deleted before the count returns.
+  dropCandidates();
+  clearSelections();
+  if (store.parked > kScratchSlots) store.endPreview();
+
+  AppendContext ctx = self.appendContext();
+  const double* x = chosen.x.data();
+  AppendResult made;
+  switch (chosen.type) {
+    case et::Point: made = AddPoint(store, ctx, x[1], x[2]); break;
+    case et::Line: made = AddLine(store, ctx, x[1], x[2], x[4], x[5]); break;
+    case et::Arc: made = AddArc(store, ctx, x[1], x[2], x[4], x[5], x[6]); break;
+    default: break;
+  }
+  if (auto h = choiceHandlers.find(command); made && h != choiceHandlers.end() && h->second)
+    h->second(self, made.slot, static_cast<int>(hit.slot) - 2);
+  self.restartCommand();
+}
+
+// --- the public face -------------------------------------------------------------------------
+
+Controller::Controller(Workspace& app) : impl_(std::make_unique<Impl>(*this, app)) {
+  impl_->installBuiltins();
+  InstallCommandModules(*this);
+}
+Controller::~Controller() = default;
+
+bool Controller::activate(const std::string& control, int index) {
+  if (impl_->recorder) impl_->recorder->activate(control, index);
+  return impl_->activate(control, index);
+}
+
+void Controller::setRecorder(ScriptRecorder* recorder) { impl_->recorder = recorder; }
+ControlState Controller::controlState(const std::string& control, int index) const {
+  return impl_->controlState(control, index);
+}
+
+void Controller::mouse(const MouseEvent& e) {
+  if (impl_->recorder) impl_->recorder->mouse(e);
+  switch (e.kind) {
+    case MouseEvent::Kind::Press: impl_->press(e); break;
+    case MouseEvent::Kind::Release: impl_->release(e); break;
+    case MouseEvent::Kind::Move: impl_->move(e); break;
+  }
+}
+
+void Controller::key(const KeyEvent& e) {
+  if (impl_->recorder) impl_->recorder->key(e);
+  impl_->key(e);
+}
+
+void Controller::coordinatesDoubleClick() { impl_->escape(); }
+
+DialogModel& Controller::dialog() { return impl_->dialog; }
+void Controller::dialogResult(bool accepted) {
+  if (impl_->recorder) impl_->recorder->dialog(impl_->dialog, accepted);
+  impl_->dialogResult(accepted);
+}
+bool Controller::dialogKey(const std::string& field, const KeyEvent& e) { return impl_->dialogKey(field, e); }
+
+int Controller::command() const { return impl_->command; }
+int Controller::stage() const { return impl_->stage; }
+const std::string& Controller::prompt() const { return impl_->prompt; }
+const std::string& Controller::firstPrompt() const { return impl_->firstPrompt; }
+int32_t Controller::firstSelection() const { return impl_->sel1; }
+int32_t Controller::secondSelection() const { return impl_->sel2; }
+int Controller::windowMode() const { return impl_->windowMode; }
+RubberBand Controller::rubberBand() const {
+  return {impl_->windowMode, impl_->cx1, impl_->cy1, impl_->cx2, impl_->cy2};
+}
+int Controller::interruptState() const { return impl_->interrupt; }
+void Controller::setInterruptState(int state) { impl_->interrupt = state; }
+void Controller::setPolling(bool on) { impl_->polling = on; }
+int Controller::answer() const { return impl_->answer; }
+void Controller::clearAnswer() { impl_->answer = 0; }
+bool Controller::toggle(int tag) const { return tag >= 1 && tag <= 6 && impl_->toggles[static_cast<size_t>(tag)]; }
+bool Controller::reverseSearch() const { return impl_->reverseKey; }
+bool Controller::quitRequested() const { return impl_->quit; }
+int Controller::candidateCount() const { return impl_->candidateCount; }
+const std::vector<CommandPick>& Controller::picks() const { return impl_->picks; }
+
+void Controller::escape() { impl_->escape(); }
+
+void Controller::showPrompt(const std::string& text) {
+  impl_->prompt = text;
+  impl_->app.host.setStatus(text.empty() ? std::string() : text + " ");
+}
+
+void Controller::refreshMenus() { impl_->app.refreshMenus(); }
+void Controller::beep() { impl_->beep(); }
+void Controller::showGeometryError(int code) { impl_->showGeometryError(code); }
+GeometryErrorSink Controller::geometryErrors() {
+  return [this](GeoError code) { impl_->showGeometryError(static_cast<int>(code)); };
+}
+
+void Controller::restartCommand() {
+  Impl& m = *impl_;
+  m.clearSelections();
+  m.picks.clear();
+  if (m.command == 0) return;
+  if (m.firstPrompt.empty()) {
+    if (const CommandInfo* info = FindCommand(m.command)) m.firstPrompt = m.startPrompt(*info);
+  }
+  if (const CommandInfo* info = FindCommand(m.command); info && info->firstPick == PickKind::None) {
+    m.endCommand();  // a command that is only its dialog has nothing to repeat
+    return;
+  }
+  m.setStage(1, m.firstPrompt);
+}
+
+void Controller::openValueDialog(const std::string& form, int purpose) { impl_->openValueDialog(form, purpose); }
+
+void Controller::beginCandidates() {
+  impl_->clearCandidates();
+  impl_->app.store.beginPreview();
+}
+
+void Controller::offerCandidates(PickKind kind) {
+  Impl& m = *impl_;
+  ElementStore& store = m.app.store;
+  m.candidateCount = std::max<int32_t>(0, std::min<int32_t>(store.count, kScratchSlots) - 1);
+  if (m.candidateCount == 0) {
+    if (store.parked > kScratchSlots) store.endPreview();
+    return;
+  }
+  m.candidateMode = true;
+  m.candidateKind = kind;
+  m.app.renderer.candidatesShown = true;
+  for (int32_t n = 2; n <= 1 + m.candidateCount; ++n) m.highlight(n);
+  const int msgNo = kind == PickKind::Point ? msg::PickPointRequired
+                    : kind == PickKind::Line ? msg::PickLineRequired
+                                             : msg::PickArcRequired;
+  m.setStage(3, m.app.texts(msgNo));
+}
+
+AppendContext Controller::appendContext() {
+  Workspace& app = impl_->app;
+  AppendContext ctx;
+  std::string level = app.drawing.levelXY;
+  ctx.level = ParseValue(level, DefaultValueVariables(), {});
+  ctx.colour = static_cast<int16_t>(app.drawing.currentColour);
+  ctx.layer = static_cast<int16_t>(app.drawing.currentLayer);
+  ctx.maximumRad = app.settings.maximumRad;
+  ctx.view.rotation = app.view.rotation;
+  ctx.view.tilt = app.view.tilt;
+  ctx.view.ySign = app.view.ySign;
+  ctx.showError = geometryErrors();
+  if (app.view.autoFit && app.display.autoFit) {
+    // A new element outside the drawing's extents refits the view.
+    ctx.autoFit = [&app](const std::vector<Point2>& points) {
+      Extents& e = app.view.extents;
+      bool changed = false;
+      for (const Point2& p : points) {
+        if (p.x < e.xMin) e.xMin = p.x, changed = true;
+        if (p.x > e.xMax) e.xMax = p.x, changed = true;
+        if (p.y < e.yMin) e.yMin = p.y, changed = true;
+        if (p.y > e.yMax) e.yMax = p.y, changed = true;
+      }
+      if (changed) app.viewCommands.zoomFit();
+    };
+  }
+  return ctx;
+}
+
+EditContext Controller::editContext() {
+  EditContext ctx;
+  ctx.append = appendContext();
+  ctx.tol = KernelTolerances::FromChainingTolerance(impl_->app.settings.chainingTolerance);
+  ctx.arcFlip = impl_->toggles[1];
+  return ctx;
+}
+
+void Controller::setAction(const std::string& control, Action action) { impl_->actions[control] = std::move(action); }
+void Controller::setEnabled(const std::string& control, bool enabled) {
+  impl_->enabledOverride[control] = enabled;
+  impl_->app.host.stateChanged();
+}
+void Controller::addEscapeHook(std::function<void()> hook) { impl_->escapeHooks.push_back(std::move(hook)); }
+void Controller::setFinisher(int command, Finisher f) { impl_->finishers[command] = std::move(f); }
+void Controller::setDialogHandler(const std::string& form, int purpose, DialogHandler h) {
+  impl_->dialogHandlers[{form, purpose}] = std::move(h);
+}
+void Controller::setChoiceHandler(int command, ChoiceHandler h) { impl_->choiceHandlers[command] = std::move(h); }
+
+}  // namespace zk

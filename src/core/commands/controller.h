@@ -1,0 +1,167 @@
+#pragma once
+// The interactive side of the program in one object: the command state
+// machine, picking, the value dialogs, the tool bars and the keyboard of the
+// drawing window. The Qt window and the script runner drive it with the same
+// calls; it never waits for the user.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/command_table.h"
+#include "commands/input_events.h"
+#include "commands/menu_model.h"
+#include "ops/edit_ops.h"
+#include "base/geometry_error.h"
+#include "base/point.h"
+#include "base/dialog_model.h"
+
+namespace zk {
+
+class Workspace;
+class ScriptRecorder;
+
+// One accepted pick of a command.
+struct CommandPick {
+  int32_t slot = -1;     // picked slot; -1 none (a free point); count + 1 the origin
+  int type = -1;         // its element type
+  Point3 point;          // the point the command uses (snapped point, nearer end, midpoint, mouse)
+  Point3 farEnd;         // the other end of a picked line or arc
+  Point2 on;             // the point of the element where it was clicked
+  Point2 mouse;          // the raw mouse position in drawing units
+  ElementPick element() const { return {point, farEnd, on}; }
+};
+
+// Where a window selection stands, for the window to draw its rubber band.
+struct RubberBand {
+  int mode = 0;          // the window mode (see Controller::windowMode)
+  double x1 = 0, y1 = 0; // first corner, pixels
+  double x2 = 0, y2 = 0; // the pointer, pixels
+};
+
+class Controller {
+ public:
+  explicit Controller(Workspace& app);
+  ~Controller();
+  Controller(const Controller&) = delete;
+  Controller& operator=(const Controller&) = delete;
+
+  // A menu entry, tool bar button or other control, by name, exactly as
+  // clicking it: "mnuLPointPoint", "mnuFRecentFile" with index 2,
+  // "barSelect" with index 5, "barToggle" with index 3, "btnChain".
+  // Returns false for a control that is unknown, hidden or disabled.
+  bool activate(const std::string& control, int index = -1);
+  ControlState controlState(const std::string& control, int index = -1) const;
+  // Whether separator `child` of `menu` shows: it follows its control, and
+  // with HideMenus a separator right after a hidden entry hides too.
+  bool separatorVisible(const MenuItem& menu, size_t child) const;
+
+  void mouse(const MouseEvent& e);
+  void key(const KeyEvent& e);
+  // A double click on the mouse-coordinate panel: escape.
+  void coordinatesDoubleClick();
+
+  // The dialog the core has open (its `open` flag false when none). The
+  // window shows it when it opens and hands the result back here.
+  DialogModel& dialog();
+  void dialogResult(bool accepted);
+
+  // Every control, mouse, key and dialog event that reaches the controller is
+  // also written as a script line (the window's --record); null stops it.
+  void setRecorder(ScriptRecorder* recorder);
+  // A key typed in a field of the open dialog; true when the dialog used it
+  // (Enter moves on, Esc hides, "?" and "`" mark the field for next time).
+  bool dialogKey(const std::string& field, const KeyEvent& e);
+
+  int command() const;
+  int stage() const;
+  const std::string& prompt() const;
+  const std::string& firstPrompt() const;
+  int32_t firstSelection() const;
+  int32_t secondSelection() const;
+  // 0 none, 1 waiting for the first corner, 2 / -2 first corner fixed,
+  // 3 dragging, 10 waiting for a new screen centre, 99 middle button down.
+  int windowMode() const;
+  RubberBand rubberBand() const;
+  // Read by long operations: 0 go on, 1 left button, 2 escape.
+  int interruptState() const;
+  void setInterruptState(int state);
+  // A long operation polls the interrupt state: presses only set it.
+  void setPolling(bool on);
+  // The yes/no answer typed as a key: 6 yes, 7 no, 0 none.
+  int answer() const;
+  void clearAnswer();
+  // Side tool bar toggles by tag 1..6.
+  bool toggle(int tag) const;
+  bool reverseSearch() const;  // Ctrl held in the drawing window
+  bool quitRequested() const;  // File > Exit was accepted
+  int candidateCount() const;
+  const std::vector<CommandPick>& picks() const;
+
+  // --- services for the command implementations -------------------------------
+  void escape();
+  void showPrompt(const std::string& text);
+  // Recomputes the enabling from the counters and tells the host.
+  void refreshMenus();
+  // A rejected pick: the beep of the ErrorSound setting.
+  void beep();
+  // Reports a geometry error code (2.2 texts) and restarts the command at its
+  // first pick. Kernel code reports through geometryErrors().
+  void showGeometryError(int code);
+  GeometryErrorSink geometryErrors();
+  // Back to stage 1 with the first prompt, selections cleared: the command repeats.
+  void restartCommand();
+  // Opens frmSingle or frmDouble for a purpose with the last values used.
+  void openValueDialog(const std::string& form, int purpose);
+  // Opens a dialog a command module lays out itself (frmCircleValues,
+  // frmXform, frmMirror). Its OK runs the handler set for (form, 0) with no
+  // values: the handler reads the fields and options from dialog() and keeps
+  // the dialog up by opening it again. Its Cancel escapes.
+  void openDialog(const DialogModel& model);
+  // The drawing the commands work on: store, view, settings, host.
+  Workspace& workspace();
+  // Candidates: a construction parks the count (beginCandidates), appends
+  // its solutions to the scratch slots and then offers them.
+  void beginCandidates();
+  void offerCandidates(PickKind kind);
+  // The append and edit contexts of the current drawing state.
+  AppendContext appendContext();
+  EditContext editContext();
+
+  // --- plugging in -------------------------------------------------------------
+  // A control carried out elsewhere (a dialog of the window, a later module):
+  // the entry becomes enabled (as far as the counters allow) and activating
+  // it runs the action.
+  using Action = std::function<bool(int index)>;
+  void setAction(const std::string& control, Action action);
+  // Enabling decided by another module (chain menus, Hatch to Lines ...).
+  void setEnabled(const std::string& control, bool enabled);
+  // What a command does after its last pick; picks() holds them all. Without
+  // one the command simply repeats.
+  using Finisher = std::function<void(Controller&)>;
+  void setFinisher(int command, Finisher f);
+  // What the OK of a value dialog computes for a purpose; values are the
+  // parsed fields. Without one the command repeats.
+  using DialogHandler = std::function<void(Controller&, const std::vector<double>& values)>;
+  void setDialogHandler(const std::string& form, int purpose, DialogHandler h);
+  // What a command does once one of its candidates was chosen and appended
+  // (the circles' automatic trimming): `chosen` is the new slot, `index` the
+  // candidate's place among those offered, 0 first. picks() still holds the
+  // command's picks.
+  using ChoiceHandler = std::function<void(Controller&, int32_t chosen, int index)>;
+  void setChoiceHandler(int command, ChoiceHandler h);
+  // Runs on every escape, before the command ends (a chain being made ends
+  // with it, special pick modes switch off).
+  void addEscapeHook(std::function<void()> hook);
+  // The window shows the pop-up menu (PopupMenuTree) at a pixel position.
+  std::function<void(double px, double py)> onPopup;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zk

@@ -1,0 +1,228 @@
+// The single-value and two-value dialogs (frmSingle, frmDouble): captions
+// and labels by purpose, the last values offered again, the focus rules,
+// and OK / Cancel / Esc.
+
+#include <cmath>
+
+#include "commands/controller_impl.h"
+#include "base/number_format.h"
+#include "base/value_text.h"
+#include "workspace/workspace.h"
+
+namespace zk {
+
+namespace {
+
+struct Purpose {
+  int caption = 0;
+  std::string captionText;  // when the caption is joined from parts
+  int label1 = 0;
+  std::string suffix1;      // joined to the first label (" X", " Y")
+  int label2 = 0;
+  std::string suffix2;
+};
+
+Purpose SinglePurpose(int purpose) {
+  switch (purpose) {
+    case 1: return {0, "", msg::GridValueLabel, "", 0, ""};  // caption "Snap Grid" is joined below
+    case 2: return {msg::BreakCaption, "", msg::NumberLabel, "", 0, ""};
+    case 3: return {msg::LineOffsetCaption, "", msg::OffsetDistanceLabel, "", 0, ""};
+    case 4: return {msg::ArcOffsetCaption, "", msg::OffsetDistanceLabel, "", 0, ""};
+    case 5: return {msg::ArcCaption, "", msg::RadiusLabel, "", 0, ""};
+    case 6: return {msg::LineHorizontalCaption, "", msg::PositionLabel, " Y", 0, ""};
+    case 7: return {msg::LineVerticalCaption, "", msg::PositionLabel, " X", 0, ""};
+    case 8: return {msg::HandRoughCaption, "", msg::ToolDiameterLabel, "", 0, ""};
+    case 9: return {msg::TaperCaption, "", msg::TaperValueLabel, "", 0, ""};
+    case 115: return {msg::CornerCaption, "", msg::RadiusLabel, "", 0, ""};
+    default: return {};
+  }
+}
+
+Purpose DoublePurpose(int purpose) {
+  switch (purpose) {
+    case 1: return {msg::PolarPointCaption, "", msg::RadiusLabel, "", msg::AngleLabel, ""};
+    case 2: return {msg::LinePointAngleCaption, "", msg::LengthLabel, "", msg::AngleLabel, ""};
+    case 3: return {msg::LineArcAngleCaption, "", msg::LengthLabel, "", msg::AngleLabel, ""};
+    case 4: return {msg::ChamferCaption, "", msg::FirstChamfer, "", msg::SecondChamfer, ""};
+    case 5: return {msg::OffsetChainCaption, "", msg::DistanceLabel, "", msg::RepetitionsLabel, ""};
+    case 7: return {msg::ContinueCaption, "", msg::SpacingLabel, "", msg::AngleLabel, ""};
+    case 10: return {msg::EndpointValues, "", msg::PositionLabel, " X", msg::PositionLabel, " Y"};
+    case 12: return {msg::AnnotateCaption, "", msg::TextStringLabel, "", msg::TextHeightLabel, ""};
+    default: return {};
+  }
+}
+
+// A value as a dialog offers it: the dialog pattern without trailing zeros
+// or point.
+std::string DialogText(double v) {
+  std::string s = FormatDialogValue(v);
+  if (s.find('.') != std::string::npos) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+  }
+  if (s.empty() || s == "-") s = "0";
+  return s;
+}
+
+// Fields that hold text rather than a number.
+bool IsTextField(const std::string& form, int purpose, size_t field) {
+  return form == "frmDouble" && purpose == 12 && field == 0;
+}
+
+}  // namespace
+
+void Controller::Impl::openValueDialog(const std::string& form, int purpose) {
+  const bool single = form == "frmSingle";
+  const Purpose p = single ? SinglePurpose(purpose) : DoublePurpose(purpose);
+  const MessageTable& t = app.texts;
+
+  dialog = {};
+  dialog.form = single ? "frmSingle" : "frmDouble";
+  dialog.caption = p.caption > 0 ? t(p.caption) : p.captionText;
+  if (single && purpose == 1) dialog.caption = t(msg::SnapCaption) + " " + t(msg::GridCaption);
+
+  const auto label = [&](int n, const std::string& suffix) { return (n > 0 ? t(n) : std::string()) + suffix + " "; };
+  if (single) {
+    singlePurpose = purpose;
+    std::string text;
+    if (auto it = singleValues.find(purpose); it != singleValues.end()) {
+      text = it->second;
+    } else {
+      const double start = purpose == 1 ? app.view.grid : purpose == 2 ? 2 : (purpose == 3 || purpose == 4) ? 1 : 0;
+      text = DialogText(start);
+    }
+    dialog.fields.push_back({"txtSingle", label(p.label1, p.suffix1), text, true});
+  } else {
+    doublePurpose = purpose;
+    std::array<std::string, 2> texts{{DialogText(0), DialogText(0)}};
+    if (purpose == 12) texts[0].clear();
+    if (auto it = doubleValues.find(purpose); it != doubleValues.end()) texts = it->second;
+    dialog.fields.push_back({"txtDouble1", label(p.label1, p.suffix1), texts[0], true});
+    dialog.fields.push_back({"txtDouble2", label(p.label2, p.suffix2), texts[1], true});
+    stage = 0;
+  }
+
+  // Focus: a marked field first; then OK when the same command shows the
+  // same purpose again (so Enter repeats the last value); else the first field.
+  const std::pair<int, int> now{command, purpose};
+  auto mark = marked.find(dialog.form);
+  if (mark != marked.end() && dialog.field(mark->second)) {
+    dialog.focus = mark->second;
+    marked.erase(mark);
+  } else if (!app.settings.textFocus && lastShown.count(dialog.form) && lastShown[dialog.form] == now) {
+    dialog.focus = "cmdOK";
+  } else {
+    dialog.focus = dialog.fields.front().name;
+  }
+  lastShown[dialog.form] = now;
+
+  prompt.clear();
+  app.host.setStatus("");
+  dialog.open = true;
+  app.host.dialogChanged(dialog);
+}
+
+void Controller::Impl::closeDialog() {
+  if (!dialog.open) return;
+  dialog.open = false;
+  app.host.dialogChanged(dialog);
+}
+
+void Controller::Impl::dialogResult(bool accepted) {
+  if (!dialog.open) return;
+  closeDialog();
+  if (!accepted) {
+    escape();
+    return;
+  }
+  if (dialog.form != "frmSingle" && dialog.form != "frmDouble") {
+    // A module's own dialog reads its fields itself (a scale field ends in an
+    // axis letter, options are not numbers).
+    if (auto h = dialogHandlers.find({dialog.form, 0}); h != dialogHandlers.end() && h->second) h->second(self, {});
+    return;
+  }
+  const bool single = dialog.form == "frmSingle";
+  const int purpose = single ? singlePurpose : doublePurpose;
+
+  // A mark typed into a field is not part of the value.
+  for (DialogField& f : dialog.fields) {
+    for (char m : {'?', '`'}) {
+      const size_t at = f.text.find(m);
+      if (at == std::string::npos) continue;
+      f.text.erase(at, 1);
+      marked[dialog.form] = f.name;
+    }
+  }
+  std::vector<double> values;
+  bool bad = false;
+  const ValueVariables vars = DefaultValueVariables();
+  for (size_t i = 0; i < dialog.fields.size(); ++i) {
+    DialogField& f = dialog.fields[i];
+    if (IsTextField(dialog.form, purpose, i)) {
+      values.push_back(0);
+      continue;
+    }
+    values.push_back(ParseValue(f.text, vars, [&](int code) {
+      bad = true;
+      showGeometryError(code);
+    }));
+  }
+  if (bad) return;  // the error restarted the command; nothing is computed from a bad field
+
+  if (single) {
+    singleValues[purpose] = DialogText(values[0]);
+  } else {
+    std::array<std::string, 2> keep;
+    for (size_t i = 0; i < 2 && i < values.size(); ++i)
+      keep[i] = IsTextField(dialog.form, purpose, i) ? dialog.fields[i].text : DialogText(values[i]);
+    doubleValues[purpose] = keep;
+  }
+
+  const int commandBefore = command;
+  if (auto h = dialogHandlers.find({dialog.form, purpose}); h != dialogHandlers.end() && h->second) {
+    h->second(self, values);
+  }
+  // The command repeats, unless the computation moved on by itself.
+  if (command == commandBefore && command != 0 && !dialog.open && stage != 3) self.restartCommand();
+}
+
+bool Controller::Impl::dialogKey(const std::string& field, const KeyEvent& e) {
+  if (!dialog.open) return false;
+  if (e.key == "Enter") {
+    for (size_t i = 0; i < dialog.fields.size(); ++i) {
+      if (dialog.fields[i].name != field) continue;
+      dialog.focus = i + 1 < dialog.fields.size() ? dialog.fields[i + 1].name : "cmdOK";
+      app.host.dialogChanged(dialog);
+      return true;
+    }
+    if (field == "cmdOK") {
+      dialogResult(true);
+      return true;
+    }
+    return false;
+  }
+  if (e.key == "Esc") {
+    // Hidden without computing; the command keeps its stage.
+    closeDialog();
+    return true;
+  }
+  if (e.key == "?" || e.key == "`") {
+    if (!dialog.field(field)) return false;
+    marked[dialog.form] = field;
+    return true;
+  }
+  return false;
+}
+
+void Controller::openDialog(const DialogModel& model) {
+  Impl& m = *impl_;
+  m.closeDialog();
+  m.dialog = model;
+  m.dialog.open = true;
+  if (m.dialog.focus.empty() && !m.dialog.fields.empty()) m.dialog.focus = m.dialog.fields.front().name;
+  m.app.host.dialogChanged(m.dialog);
+}
+
+Workspace& Controller::workspace() { return impl_->app; }
+
+}  // namespace zk

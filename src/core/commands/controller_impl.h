@@ -1,0 +1,154 @@
+#pragma once
+// The controller's state, shared by its source files (state machine, menus,
+// keyboard, dialogs). Not for use outside src/core/edit.
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "commands/command_table.h"
+#include "commands/controller.h"
+#include "base/msg_ids.h"
+#include "view/view_state.h"
+
+namespace zk {
+
+class Workspace;
+
+// One step of a command: what the pick must hit and the prompt that asks for it.
+struct CommandStep {
+  PickKind kind = PickKind::None;
+  int promptMsg = 0;
+  const char* promptText = "";
+};
+
+// The steps after the first pick of a command (the first is in the command table).
+std::vector<CommandStep> LaterSteps(int command);
+
+// Finds what a click hits, for the kind of pick a command wants, through the
+// pick services.
+struct LocateOptions {
+  int command = 0;              // decides what the pick may find
+  bool midpoint = false;        // toggle 2: element picks give the midpoint
+  bool reverse = false;         // Ctrl held: highest slot first
+  bool candidatesOnly = false;  // stage 3: only the candidates
+  int32_t candidateCount = 0;
+  int32_t firstSelection = 0, secondSelection = 0;
+  double level = 0;             // z of a snap to the origin
+};
+bool LocateHit(Workspace& app, Point2 mouse, PickKind kind, const LocateOptions& opt, CommandPick& out);
+
+// Whether a control's counters allow it (RefreshMenus); true for controls
+// the counters do not govern.
+bool CounterAllows(const Workspace& app, const std::string& control);
+
+struct Controller::Impl {
+  Impl(Controller& c, Workspace& a) : self(c), app(a) {}
+
+  Controller& self;
+  Workspace& app;
+
+  // Command state.
+  int command = 0;
+  int stage = 0;
+  std::string prompt;
+  std::string firstPrompt;
+  int32_t sel1 = 0, sel2 = 0;
+  std::vector<CommandPick> picks;
+  int candidateCount = 0;
+  bool candidateMode = false;
+  PickKind candidateKind = PickKind::Element;
+
+  // Window selection.
+  int windowMode = 0;
+  int windowOwner = kMainWindow;
+  bool windowForGroup = false;
+  double cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;  // corners, pixels
+  std::string statusBeforeWindow;
+  double panX = 0, panY = 0;
+
+  // Interrupts and the keyboard.
+  int interrupt = 0;
+  bool polling = false;
+  double bounceUntil = -1;
+  bool reverseKey = false, altKey = false;
+  int answer = 0;
+  bool analyseOpen = false;
+  mutable bool selectFontSeen = false;  // Select Font stays enabled once seen
+  bool quit = false;
+
+  // Side tool bar: tags 1..6; Copy/Move (5) starts on.
+  std::array<bool, 7> toggles{{false, false, false, false, false, true, false}};
+
+  // Value dialogs.
+  DialogModel dialog;
+  int singlePurpose = 0, doublePurpose = 0;
+  std::map<std::string, std::pair<int, int>> lastShown;  // form -> (command, purpose)
+  std::map<std::string, std::string> marked;            // form -> field marked with "?"
+  std::map<int, std::string> singleValues;               // purpose -> last text
+  std::map<int, std::array<std::string, 2>> doubleValues;
+  int dialogStageBefore = 0;
+
+  // Plug-ins.
+  std::map<std::string, Action> actions;
+  std::map<std::string, bool> enabledOverride;
+  std::map<int, Finisher> finishers;
+  ScriptRecorder* recorder = nullptr;
+  std::vector<std::function<void()>> escapeHooks;
+  std::map<std::pair<std::string, int>, DialogHandler> dialogHandlers;
+  std::map<int, ChoiceHandler> choiceHandlers;
+
+  // --- state machine (controller.cpp) ---------------------------------------------
+  void startCommand(const CommandInfo& info);
+  std::string startPrompt(const CommandInfo& info) const;
+  void setStage(int s, const std::string& p);
+  void clearSelections();
+  void clearCandidates();
+  void dropCandidates();
+  void endCommand();
+  void escape();
+  void press(const MouseEvent& e);
+  void release(const MouseEvent& e);
+  void move(const MouseEvent& e);
+  void runStage(const MouseEvent& e, Point2 mouse);
+  void chooseCandidate(Point2 mouse);
+  bool nearestCandidatePoint(Point2 mouse, CommandPick& hit) const;
+  void finishCommand();
+  void highlight(int32_t slot);
+  Point2 drawingPoint(const MouseEvent& e) const;
+  void pixelPoint(const MouseEvent& e, double& px, double& py) const;
+  LocateOptions locateOptions() const;
+  void beginWindow(bool forGroup);
+  void completeWindow(bool abandon);
+  void showGeometryError(int code);
+  void beep();
+  int iconStyle() const;
+
+  // Built-in finishers: delete, change, break, trim ... (controller_edits.cpp)
+  void installBuiltins();
+  bool deletePicked(const CommandPick& p, int command);
+
+  // Menus (controller_menus.cpp).
+  bool activate(const std::string& control, int index);
+  ControlState controlState(const std::string& control, int index) const;
+  bool zoomEntry(int index);
+  bool selectBar(int tag);
+  void setToggle(int tag);
+  void undelete(int type);
+  void undeleteLast();
+  void oops();
+
+  // Keyboard (controller_keys.cpp).
+  void key(const KeyEvent& e);
+  bool ctrlKey(char c);
+  void letterKey(char c);
+
+  // Dialogs (controller_dialogs.cpp).
+  void openValueDialog(const std::string& form, int purpose);
+  void dialogResult(bool accepted);
+  bool dialogKey(const std::string& field, const KeyEvent& e);
+  void closeDialog();
+};
+
+}  // namespace zk

@@ -1,0 +1,80 @@
+// What a click hits, through the pick services: PickPoint for point picks,
+// PickElement and a type check for element picks.
+
+#include "commands/controller_impl.h"
+#include "commands/pick.h"
+#include "workspace/workspace.h"
+
+namespace zk {
+
+namespace {
+
+bool Accepts(PickKind kind, int type, int link) {
+  switch (kind) {
+    case PickKind::Line: return type == et::Line || type == et::ThickLine;
+    case PickKind::Arc: return type == et::Arc || type == et::ThickArc;
+    case PickKind::LineOrArc:
+    case PickKind::Corner:
+      return type == et::Line || type == et::ThickLine || type == et::Arc || type == et::ThickArc;
+    case PickKind::HatchLine: return type == et::Hatch;
+    case PickKind::ChainMember: return link != 0;
+    case PickKind::Element:
+    case PickKind::Point:
+      return type >= 0;
+    case PickKind::None:
+    case PickKind::Free:
+    case PickKind::Window:
+      return false;
+  }
+  return false;
+}
+
+CommandPick FromRecord(const ElementStore& store, const PickRecord& r, Point2 mouse) {
+  CommandPick p;
+  p.slot = r.slot;
+  p.type = r.slot >= 1 && r.slot <= store.count ? store.typeAt(r.slot) : -1;
+  p.point = {r.x, r.y, r.z};
+  p.farEnd = {r.farX, r.farY, r.farZ};
+  p.on = {r.onX, r.onY};
+  p.mouse = mouse;
+  return p;
+}
+
+}  // namespace
+
+bool LocateHit(Workspace& app, Point2 mouse, PickKind kind, const LocateOptions& opt, CommandPick& out) {
+  out = {};
+  out.mouse = mouse;
+  if (kind == PickKind::None || kind == PickKind::Window) return false;
+  if (kind == PickKind::Free) {
+    out.point = {mouse.x, mouse.y, 0};
+    out.on = mouse;
+    return true;
+  }
+
+  PickSituation situation;
+  situation.command = opt.command;
+  situation.midpointToggle = opt.midpoint;
+  situation.candidateMode = opt.candidatesOnly;
+  situation.candidateCount = opt.candidateCount;
+  situation.firstSelection = opt.firstSelection;
+  situation.secondSelection = opt.secondSelection;
+  const PickFilter filter = PickFilterFor(situation);
+  const PickView view = PickView::For(app.view, app.display, app.view.current);
+
+  PickState state;
+  state.mouse = {mouse.x, mouse.y};
+  state.reverse = opt.reverse;
+  ElementStore& store = app.store;
+  if (kind == PickKind::Point && !opt.candidatesOnly) {
+    PickPoint(state, store, view, filter, opt.level);
+    out = FromRecord(store, state.record, mouse);
+    return true;  // nothing found: the mouse position itself
+  }
+  if (!PickElement(state, store, view, filter)) return false;
+  out = FromRecord(store, state.record, mouse);
+  const int link = out.slot >= 1 && out.slot <= store.count ? store.slot(out.slot).link : 0;
+  return Accepts(kind, out.type, link);
+}
+
+}  // namespace zk

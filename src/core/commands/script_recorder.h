@@ -1,0 +1,52 @@
+#pragma once
+// Turns what the window hands the controller into script lines, so a session
+// can be replayed headless (`zelkora-cli run`). Call each method just before
+// passing the same event on: answers to questions asked while that event runs
+// are then written in front of its line, where a replay has to queue them.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "commands/input_events.h"
+#include "base/dialog_model.h"
+
+namespace zk {
+
+class ScriptRecorder {
+ public:
+  // Every finished line goes to `sink` (a file, a list); without one they
+  // collect in lines().
+  explicit ScriptRecorder(std::function<void(const std::string&)> sink = {});
+  ~ScriptRecorder();
+
+  void window(int width, int height);
+  void open(const std::string& path);
+  void save(const std::string& path);
+  void newDrawing();
+  void activate(const std::string& control, int index = -1);
+  void mouse(const MouseEvent& e);
+  void key(const KeyEvent& e);
+  // The dialog as the user leaves it: options, check boxes, then its fields
+  // and OK, or Cancel.
+  void dialog(const DialogModel& d, bool accepted);
+  // A question was answered while the last recorded event ran.
+  void answer(int answer);
+  void comment(const std::string& text);
+
+  // Writes the line still held back for answers.
+  void flush();
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  void hold(std::string line, bool isMove = false);
+  void writeLine(const std::string& line);
+
+  std::function<void(const std::string&)> sink_;
+  std::vector<std::string> lines_;
+  std::vector<std::string> held_;   // the last event's line(s), answers not yet known
+  std::vector<std::string> answers_;
+  bool heldIsMove_ = false;
+};
+
+}  // namespace zk

@@ -1,0 +1,376 @@
+#include "program/application.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "files/file_system.h"
+#include "base/number_text.h"
+#include "base/ini_file.h"
+#include "base/msg_ids.h"
+#include "base/paths.h"
+#include "program/recent_files.h"
+#include "base/registry_store.h"
+#include "program/thumbnail.h"
+
+namespace zk {
+
+namespace {
+
+Rgb RgbOf(int32_t v) {
+  return {static_cast<uint8_t>(v & 255), static_cast<uint8_t>((v >> 8) & 255), static_cast<uint8_t>((v >> 16) & 255)};
+}
+
+std::string LowerCase(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool EndsWithNoCase(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && LowerCase(s.substr(s.size() - suffix.size())) == LowerCase(suffix);
+}
+
+std::string Trim(std::string s) {
+  const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+  s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
+  s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
+  return s;
+}
+
+// Removes every occurrence of a word, ignoring case.
+std::string RemoveWordNoCase(std::string s, const std::string& word) {
+  const std::string lw = LowerCase(word);
+  for (size_t p = LowerCase(s).find(lw); p != std::string::npos; p = LowerCase(s).find(lw)) s.erase(p, word.size());
+  return s;
+}
+
+}  // namespace
+
+Application::Application(Host& h, Environment e) : Workspace(h, std::move(e)) {}
+
+Application::~Application() = default;
+
+// --- start-up ------------------------------------------------------------------------
+
+void Application::readSettings() {
+  const std::string start = StartProgramFolder(env);
+  const MachineStore machine(env.machineIni);
+  location = LocateSettingsFile(start, machine.iniFileFolder(), env.currentFolder);
+  ini = std::make_unique<IniFile>(location.settingsFile, host, texts);
+  settings = ReadSettings(*ini);
+  location.programFolder = ApplyAppPath(location.programFolder, settings.appPath);
+  folders = ResolveFolders(location.programFolder, settings);
+
+  texts.applyLanguageFile(LanguageFilePath(location.programFolder));
+
+  registry = std::make_unique<RegistryStore>(RegistryFilePath(env));
+  reg = ReadRegistryValues(*registry);
+
+  display.scale = settings.scale;
+  display.gravityField = settings.gravityField;
+  display.printerScaleModifier = settings.printerScaleModifier;
+  display.aspect = settings.aspect;
+  display.axesDotted = settings.axesDotted;
+  display.zoomDotted = settings.zoomDotted > 0;
+  display.bigScreen = settings.bigScreen;
+  display.autoFit = reg.autoFit != 1;
+  display.grid = Val(reg.grid);
+  display.arcDrawStep = settings.arcDrawStep;
+  display.lineStyle = settings.lineStyle;
+  display.showOutline = settings.showOutline;
+  display.openTool = settings.openTool;
+  display.maximumChains = settings.maximumChains;
+
+  const ColourSettings& c = reg.colours;
+  palette.special = {RgbOf(c.stop), RgbOf(c.chain), RgbOf(c.group), RgbOf(c.background),
+                     RgbOf(c.rapid), RgbOf(c.feed), RgbOf(c.taper)};
+  for (size_t i = 0; i < 10; ++i) {
+    drawing.layers.names[i] = reg.layerNames[i];
+    drawing.layers.colours[i] = reg.layerColours[i];
+  }
+  drawing.font.face = settings.fontName;
+  drawing.font.height = reg.dimHeight;
+  drawing.font.places = reg.dimPlaces;
+  drawing.levelXY = reg.valXY;
+  drawing.levelUV = reg.valUV;
+  drawing.axesVisible = settings.axesDisplay;
+  recent_ = ParseRecentList(settings.recent);
+}
+
+void Application::startUp(const std::string& commandLine) {
+  readSettings();
+  view.autoFit = display.autoFit;
+  view.axesVisible = drawing.axesVisible;
+  view.grid = display.grid;
+  clearDrawing();
+  removeLeftoverChainFiles();
+
+  drawing.currentLayer = std::clamp(reg.layerOn, 0, 9);
+  drawing.currentColour = drawing.layers.colours[static_cast<size_t>(drawing.currentLayer)];
+
+  std::string path = commandLine;
+  path.erase(std::remove(path.begin(), path.end(), '"'), path.end());
+  path = Trim(RemoveWordNoCase(RemoveWordNoCase(path, "develOpment"), "debug"));
+  if (!path.empty() && EndsWithNoCase(path, ".cdi")) {
+    // A thumbnail stands for the drawing beside its side folder.
+    const std::filesystem::path p(path);
+    path = (p.parent_path().parent_path() / p.stem()).string() + ".Geo";
+  }
+  if (!path.empty() && FileExists(path)) {
+    loadDrawing(path, true);
+    store.modified = false;
+  } else {
+    setCaption("");
+    redraw();
+  }
+  refreshMenus();
+}
+
+void Application::removeLeftoverChainFiles() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folders.temporary, ec)) {
+    if (EndsWithNoCase(entry.path().filename().string(), ".CW$")) std::filesystem::remove(entry.path(), ec);
+  }
+}
+
+void Application::removeTemporaryFiles() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folders.temporary, ec)) {
+    const std::string name = entry.path().filename().string();
+    for (const char* ext : {".ln$", ".rf$", ".rl$", ".dl$", ".M$$", ".CW$"}) {
+      if (EndsWithNoCase(name, ext)) {
+        std::filesystem::remove(entry.path(), ec);
+        break;
+      }
+    }
+  }
+}
+
+// --- drawing state ---------------------------------------------------------------------
+
+void Application::clearDrawing() {
+  store.clear();
+  fileFlags.alreadyWritten = false;
+  fileName_ = kNewFileName;
+  view.pendingPanX = view.pendingPanY = kNoPan;
+  for (WindowView& w : view.windows) w.now.scale = static_cast<float>(display.scale);
+}
+
+void Application::applyDrawingState() {
+  view.rotation = drawing.view.rotation;
+  view.tilt = drawing.view.tilt;
+  view.viewXYTicked = !view.rotated();
+  view.viewISOTicked = view.rotated();
+  view.axesVisible = drawing.axesVisible;
+  for (size_t i = 0; i < 10; ++i) palette.layerColour[i] = drawing.layers.colours[i];
+  drawing.currentColour = drawing.layers.colours[static_cast<size_t>(std::clamp(drawing.currentLayer, 0, 9))];
+}
+
+void Application::setCaption(const std::string& title) {
+  caption_ = title.empty() ? std::string(kTitlePrefix) : std::string(kTitlePrefix) + "[" + title + "]";
+}
+
+
+// --- File menu ---------------------------------------------------------------------------
+
+bool Application::offerToSave(int titleMsg) {
+  while (store.modified) {
+    const int a = host.messageBox(texts(msg::SaveChanges), texts(titleMsg), mb::YesNoCancel + mb::Question);
+    if (a == mb::AnsCancel) return false;
+    if (a == mb::AnsNo) break;
+    fileSave();  // a cancelled Save As leaves the drawing modified: ask again
+  }
+  return true;
+}
+
+bool Application::fileNew() {
+  if (store.count > kScratchSlots) {
+    if (!offerToSave(msg::New)) return false;
+    if (host.messageBox("Delete all Geometry", texts(msg::Delete), mb::OkCancel + mb::Critical) != mb::AnsOk)
+      return false;
+  }
+  clearDrawing();
+  setCaption("");
+  redraw();
+  viewCommands.zoomFit();
+  view.autoFitEnabled = true;
+  refreshMenus();
+  if (!settings.layerDefault.empty() && layerDefaultTicked) {
+    const std::string temp = JoinPath(location.programFolder, "MyTempZKR.Geo");
+    if (!WriteFileAtomically(temp, "LAYER    " + settings.layerDefault + "\r\n")) {
+      GeometryReadOptions o;
+      o.quiet = true;
+      ReadGeometryFile(store, drawing, temp, o);
+      applyDrawingState();
+    }
+    RemoveFile(temp);
+  }
+  return true;
+}
+
+bool Application::loadDrawing(const std::string& path, bool asOpened) {
+  GeometryReadOptions o;
+  o.annotateHeights = settings.annotateHeights != 0;
+  o.autoLayerSelection = settings.autoLayerSelection > 0;
+  o.maximumChains = settings.maximumChains;
+  // Elements are not drawn one by one as they are read: the fit below redraws
+  // the whole drawing once, which is far quicker for large files.
+  const bool wasModified = store.modified;
+  const GeometryReadResult r = ReadGeometryFile(store, drawing, path, o);
+  if (!r.opened) return false;
+  applyDrawingState();
+  if (r.layersRead || r.windowRead) {
+    for (size_t i = 0; i < 10; ++i) {
+      reg.layerNames[i] = drawing.layers.names[i];
+      reg.layerColours[i] = drawing.layers.colours[i];
+    }
+    reg.layerOn = drawing.currentLayer;
+    if (registry) WriteRegistryValues(*registry, reg);
+  }
+  if (asOpened) {
+    fileName_ = path;
+    fileFlags.alreadyWritten = false;
+    setCaption(FileTitleOf(path));
+    store.modified = false;
+  } else {
+    store.modified = wasModified || r.elementsRead > 0;
+  }
+  viewCommands.zoomFit();
+  refreshMenus();
+  return true;
+}
+
+bool Application::fileOpen(const std::string& pathIn) {
+  std::string path = pathIn;
+  if (path.empty()) {
+    FileRequest req;
+    req.title = texts(668);
+    req.filter = texts(1164) + "|All Files (*.*)|*.*";
+    req.initialDir = folders.geometry;
+    const FileAnswer a = host.chooseFile(req);
+    if (!a.accepted || a.path.empty()) return false;
+    path = a.path;
+  }
+  if (!offerToSave(msg::New)) return false;
+  if (store.count > kScratchSlots) {
+    if (host.messageBox(texts(msg::DeleteCurrentGeometry), texts(msg::Delete), mb::YesNo + mb::Question) ==
+        mb::AnsYes) {
+      clearDrawing();
+      redraw();
+    }
+  }
+  const bool merging = store.count > kScratchSlots;
+  if (!loadDrawing(path, !merging)) return false;
+  if (merging) fileFlags.alreadyWritten = false;
+  addRecent(path);
+  return true;
+}
+
+GeometryWriteResult Application::writeDrawing(const std::string& path, bool plainSave, bool quiet) {
+  GeometryWriteOptions o;
+  o.plainSave = plainSave;
+  o.quiet = quiet;
+  o.zeroCircles = settings.zeroCircles;
+  o.titlePrefix = kTitlePrefix;
+  drawing.view.rotation = view.rotation;
+  drawing.view.tilt = view.tilt;
+  drawing.axesVisible = view.axesVisible;
+  const WindowView& w = view.windows[kMainWindow];
+  drawing.view.originX = w.now.originX;
+  drawing.view.originY = w.now.originY;
+  drawing.view.scale = w.now.scale;
+  const Extents ex = viewCommands.computeExtents();
+  if (!ex.empty()) {
+    drawing.view.xMin = ex.xMin;
+    drawing.view.xMax = ex.xMax;
+    drawing.view.yMin = ex.yMin;
+    drawing.view.yMax = ex.yMax;
+  }
+  GeometryFileHooks hooks;
+  hooks.writeThumbnail = [this](const std::string& p) { writeThumbnail(p); };
+  const GeometryWriteResult r = WriteGeometryFile(store, drawing, fileFlags, path, o, hooks);
+  if (!r.caption.empty()) caption_ = r.caption;
+  refreshMenus();
+  return r;
+}
+
+bool Application::fileSave() {
+  if (fileFlags.alreadyWritten && !EndsWithNoCase(fileName_, kNewFileName)) {
+    return writeDrawing(fileName_, true).written;
+  }
+  return fileSaveAs();
+}
+
+bool Application::fileSaveAs(const std::string& pathIn) {
+  std::string path = pathIn;
+  if (path.empty()) {
+    FileRequest req;
+    req.save = true;
+    req.title = texts(176);
+    req.filter = texts(1166) + "|All Files (*.*)|*.*";
+    const bool zkr = EndsWithNoCase(fileName_, ".zkr");
+    req.filterIndex = zkr ? 2 : 1;
+    req.defaultExt = zkr ? "Zkr" : "Geo";
+    req.initialDir = folders.geometry;
+    req.initialName = fileName_.empty() || fileName_.back() == '/' ? "NoName" : FileTitleOf(fileName_);
+    const FileAnswer a = host.chooseFile(req);
+    if (!a.accepted || a.path.empty()) return false;
+    path = a.path;
+    if (FileNameOf(path).find('.') == std::string::npos) path += a.filterIndex == 2 ? ".zkr" : ".geo";
+  }
+  fileFlags.alreadyWritten = false;
+  const GeometryWriteResult r = writeDrawing(path, false);
+  if (!r.written) return false;
+  fileName_ = path;
+  setCaption(FileTitleOf(path));
+  addRecent(path);
+  return true;
+}
+
+bool Application::openRecent(size_t index) {
+  if (index >= recent_.size()) return false;
+  const std::string path = RecentFilePath(recent_[index], folders.geometry);
+  if (!FileExists(path)) {
+    recent_ = RemoveRecentFile(recent_, recent_[index]);
+    writeRecent();
+    host.stateChanged();
+    return false;
+  }
+  if (!offerToSave(msg::New)) return false;
+  clearDrawing();
+  redraw();
+  if (!loadDrawing(path, true)) return false;
+  folders.geometry = WithoutTrailingSeparator(FolderOf(path));
+  addRecent(path);
+  return true;
+}
+
+void Application::addRecent(const std::string& path) {
+  recent_ = AddRecentFile(recent_, path);
+  if (recent_.size() > kRecentMax) recent_.resize(kRecentMax);
+  writeRecent();
+}
+
+void Application::writeRecent() {
+  settings.recent = FormatRecentList(recent_);
+  if (ini) ini->write("ToolPathWire", "Recent", settings.recent);
+}
+
+bool Application::shutdown() {
+  while (store.modified) {
+    const int a = host.messageBox(texts(msg::SaveChanges), texts(msg::Exit), mb::YesNoCancel + mb::Question);
+    if (a == mb::AnsCancel) return false;
+    if (a == mb::AnsNo) break;
+    fileSave();
+  }
+  reg.valXY = drawing.levelXY;
+  reg.valUV = drawing.levelUV;
+  reg.layerOn = drawing.currentLayer;
+  if (registry) WriteWorkingState(*registry, reg);
+  removeTemporaryFiles();
+  return true;
+}
+
+void Application::writeThumbnail(const std::string& drawingPath) { WriteThumbnail(*this, drawingPath); }
+
+}  // namespace zk

@@ -1,0 +1,61 @@
+#pragma once
+// The one application object: it owns the drawing (store, layer table, view),
+// the settings and the message table for the whole run, and carries out
+// start-up, the File menu's flows and shutdown. The desktop program, the
+// command-line tool and the tests each create one on their own Host.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/app_name.h"
+#include "workspace/workspace.h"
+
+namespace zk {
+
+inline constexpr const char* kTitlePrefix = "Zelkora Wire V5.165 - ";
+inline constexpr size_t kRecentMax = 8;
+
+class Application : public Workspace {
+ public:
+  Application(Host& host, Environment env);
+  ~Application() override;
+
+  // Start-up without windows: settings file, message table and language file,
+  // settings, store, colours and layers, leftover chain files, then the
+  // drawing named on the command line (or New).
+  void startUp(const std::string& commandLine = {});
+
+  // --- the File menu --------------------------------------------------------------
+  bool fileNew() override;
+  bool fileOpen(const std::string& path = {}) override;
+  bool fileSave() override;
+  bool fileSaveAs(const std::string& path = {}) override;
+  bool openRecent(size_t index) override;
+  bool shutdown() override;
+
+  // Reads a drawing into the store (Open's reading step, also the command line).
+  bool loadDrawing(const std::string& path, bool asOpened);
+  // Writes the store as a geometry file (the writer with this program's hooks).
+  GeometryWriteResult writeDrawing(const std::string& path, bool plainSave, bool quiet = false);
+
+  // --- state the windows show -------------------------------------------------------
+  const std::string& caption() const { return caption_; }
+
+ private:
+  void readSettings();
+  void applyDrawingState();
+  void clearDrawing();
+  void setCaption(const std::string& title);
+  // The "Save Changes" loop: false when the user cancelled.
+  bool offerToSave(int titleMsg);
+  void addRecent(const std::string& path);
+  void writeRecent();
+  void removeLeftoverChainFiles();
+  void removeTemporaryFiles();
+  void writeThumbnail(const std::string& drawingPath);
+
+  std::string caption_;
+};
+
+}  // namespace zk

@@ -1,0 +1,363 @@
+#include "program/script_runner.h"
+
+#include <filesystem>
+#include <random>
+
+#include "commands/controller.h"
+#include "files/dump_format.h"
+#include "files/file_system.h"
+#include "program/application.h"
+#include "base/ini_file.h"
+#include "base/recording_host.h"
+#include "view/raster_canvas.h"
+
+namespace zk {
+
+namespace {
+
+constexpr double kLineMs = 1000;  // script time between two lines
+constexpr int kMaxDefaultedQuestions = 10;
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  return s;
+}
+
+std::string Join(const std::vector<std::string>& words, size_t from = 0) {
+  std::string s;
+  for (size_t i = from; i < words.size(); ++i) {
+    if (i > from) s += ' ';
+    s += words[i];
+  }
+  return s;
+}
+
+// What the view and renderer take from the settings file, as start-up sets it.
+void ApplyDisplaySettings(Application& app) {
+  const Settings& s = app.settings;
+  DisplaySettings& d = app.display;
+  d.scale = s.scale;
+  d.gravityField = s.gravityField;
+  d.printerScaleModifier = s.printerScaleModifier;
+  d.aspect = s.aspect;
+  d.axesDotted = s.axesDotted;
+  d.zoomDotted = s.zoomDotted > 0;
+  d.bigScreen = s.bigScreen;
+  d.arcDrawStep = s.arcDrawStep;
+  d.lineStyle = s.lineStyle;
+  d.showOutline = s.showOutline;
+  d.openTool = s.openTool;
+  d.maximumChains = s.maximumChains;
+  // The pick aperture follows the gravity field at every window's scale.
+  for (WindowView& w : app.view.windows)
+    if (w.now.scale > 0) w.aperture = static_cast<float>(d.gravity() / w.now.scale);
+}
+
+struct MouseWords {
+  MouseButton button = MouseButton::None;
+  bool ctrl = false, shift = false, alt = false;
+};
+
+MouseWords ReadMouseWords(const std::vector<std::string>& a, size_t from) {
+  MouseWords w;
+  for (size_t i = from; i < a.size(); ++i) {
+    MouseButton b;
+    if (a[i] == "ctrl") w.ctrl = true;
+    else if (a[i] == "shift") w.shift = true;
+    else if (a[i] == "alt") w.alt = true;
+    else if (ParseButtonWord(a[i], b)) w.button = b;
+  }
+  return w;
+}
+
+}  // namespace
+
+int LiveElementCount(const Application& app) {
+  int n = 0;
+  for (int32_t j = kScratchSlots + 1; j <= app.store.count; ++j)
+    if (app.store.typeAt(j) >= 0) ++n;
+  return n;
+}
+
+ScriptRunner::ScriptRunner(Application& app, RecordingHost& host, Controller* controller, Print print,
+                           ScriptOptions options)
+    : app_(app), host_(host), controller_(controller), print_(std::move(print)), options_(std::move(options)) {
+  host_.echo = [this](const std::string& line) {
+    // A question's line carries the answer it got, queued or default.
+    if (line.rfind("message ", 0) == 0 && !host_.messages.empty()) {
+      const RecordingHost::Message& m = host_.messages.back();
+      if ((m.style & mb::ButtonMask) != mb::Ok) {
+        print_(line + " -> " + AnswerWord(m.answer));
+        if (!m.defaulted) --queuedAnswers_;
+        // A question the program keeps asking (Save Changes when no file
+        // name can be chosen) would loop for ever on default answers: after
+        // a few, Cancel ends it and the line fails.
+        if (m.defaulted && ++defaultedInLine_ == kMaxDefaultedQuestions) {
+          host_.queueAnswer(mb::AnsCancel);
+          ++queuedAnswers_;
+        }
+        return;
+      }
+    }
+    print_(line);
+  };
+  // A script's time is its own: each line comes a second after the one
+  // before (well past the mouse bounce guard), and every look at the clock
+  // moves it on a millisecond, so a replay never depends on machine speed.
+  host_.scriptedClock = true;
+  host_.clockStep = 1;
+  bindWindow(options_.windowWidth, options_.windowHeight);
+}
+
+ScriptRunner::~ScriptRunner() {
+  if (app_.view.canvases[kMainWindow] == canvas_.get()) app_.view.canvases[kMainWindow] = nullptr;
+  host_.echo = nullptr;
+  if (!settingsCopy_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::path(settingsCopy_).parent_path(), ec);
+  }
+}
+
+ScriptOutcome ScriptRunner::run(const std::vector<ScriptLine>& lines) {
+  ScriptOutcome out;
+  for (const ScriptLine& line : lines) {
+    host_.clock += kLineMs;
+    const int beepsBefore = host_.beeps;
+    const size_t filesBefore = host_.fileRequests.size();
+    defaultedInLine_ = 0;
+    std::optional<std::string> e = step(line);
+    // A rejected pick only beeps: show it where it happened.
+    for (int i = beepsBefore; i < host_.beeps; ++i) print("beep");
+    // A file chooser has nobody to answer it in a script.
+    for (size_t i = filesBefore; i < host_.fileRequests.size(); ++i)
+      print("file chooser " + host_.fileRequests[i].title + ": no file chosen");
+    if (!e && defaultedInLine_ >= kMaxDefaultedQuestions)
+      e = "a question kept coming back without a queued answer; it was cancelled";
+    if (e) {
+      out.error = ScriptError{line.number, line.verb + ": " + *e};
+      break;
+    }
+  }
+  // An answer nobody asked for means the run went differently from the script.
+  if (!out.error && queuedAnswers_ > 0) {
+    ++unmet_;
+    print("unmet: " + std::to_string(queuedAnswers_) + " queued answer" + (queuedAnswers_ == 1 ? " was" : "s were") +
+          " never asked for");
+  }
+  out.unmetExpectations = unmet_;
+  return out;
+}
+
+std::string ScriptRunner::resolve(const std::string& path, const std::string& folder) const {
+  const std::filesystem::path p(path);
+  if (p.is_absolute() || folder.empty()) return path;
+  return (std::filesystem::path(folder) / p).string();
+}
+
+std::optional<std::string> ScriptRunner::bindWindow(int width, int height) {
+  canvas_ = std::make_unique<RasterCanvas>(width, height, app_.renderer.background());
+  app_.view.canvases[kMainWindow] = canvas_.get();
+  // As a resized window does: fit when AutoFit is ticked, else redraw.
+  if (app_.view.autoFit) {
+    app_.viewCommands.zoomFit();
+  } else {
+    app_.redraw();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::setSetting(const std::string& section, const std::string& key,
+                                                    const std::string& value) {
+  // The run changes its own copy of the settings file, never the user's.
+  if (settingsCopy_.empty()) {
+    std::random_device rd;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zk-run-" + std::to_string(rd()) + std::to_string(rd()));
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return "cannot make a folder for the run's settings: " + ec.message();
+    const std::string name = app_.ini ? std::filesystem::path(app_.ini->path()).filename().string() : "";
+    settingsCopy_ = (folder / (name.empty() ? std::string(kAppName) + ".INI" : name)).string();
+    const std::string text = app_.ini ? app_.ini->text() : std::string();
+    if (WriteFileAtomically(settingsCopy_, text)) return "cannot write " + settingsCopy_;
+    app_.ini = std::make_unique<IniFile>(settingsCopy_, host_, app_.texts);
+  }
+  if (!app_.ini->write(section, key, value)) return "cannot change " + section + "/" + key;
+  app_.settings = ReadSettings(*app_.ini);
+  ApplyDisplaySettings(app_);
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::mouseLine(const ScriptLine& line, bool pixels) {
+  if (!controller_) return "the drawing window is not available";
+  const auto& a = line.args;
+  const size_t at = pixels ? 1 : 0;
+  const std::string action = pixels ? a[0] : line.verb;
+  double x = 0, y = 0;
+  ParseScriptNumber(a[at], x);
+  ParseScriptNumber(a[at + 1], y);
+  const MouseWords w = ReadMouseWords(a, at + 2);
+  MouseEvent e;
+  e.x = x;
+  e.y = y;
+  e.drawing = !pixels;
+  e.ctrl = w.ctrl;
+  e.shift = w.shift;
+  e.alt = w.alt;
+  e.button = w.button;
+  if (action != "move" && e.button == MouseButton::None) e.button = MouseButton::Left;
+  if (action == "move") {
+    e.kind = MouseEvent::Kind::Move;
+    controller_->mouse(e);
+  } else if (action == "press") {
+    e.kind = MouseEvent::Kind::Press;
+    controller_->mouse(e);
+  } else if (action == "release") {
+    e.kind = MouseEvent::Kind::Release;
+    controller_->mouse(e);
+  } else {
+    e.kind = MouseEvent::Kind::Press;
+    controller_->mouse(e);
+    e.kind = MouseEvent::Kind::Release;
+    controller_->mouse(e);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::dialogLine(const ScriptLine& line) {
+  if (!controller_) return "dialogs are not available";
+  DialogModel& d = controller_->dialog();
+  if (!d.open) return "no dialog is open";
+  const auto& a = line.args;
+  if (line.verb == "values") {
+    if (a.size() > d.fields.size())
+      return d.form + " has " + std::to_string(d.fields.size()) + " fields, not " + std::to_string(a.size());
+    for (size_t i = 0; i < a.size(); ++i) d.fields[i].text = a[i];
+    controller_->dialogResult(true);
+  } else if (line.verb == "cancel") {
+    controller_->dialogResult(false);
+  } else {
+    DialogOption* o = d.option(a[0]);
+    if (!o) return d.form + " has no option or check box " + a[0];
+    if (line.verb == "option") {
+      if (o->group < 0) return a[0] + " is a check box: use check";
+      for (DialogOption& other : d.options)
+        if (other.group == o->group) other.checked = false;
+      o->checked = true;
+    } else {
+      if (o->group >= 0) return a[0] + " is an option button: use option";
+      o->checked = a[1] == "on";
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::expectLine(const ScriptLine& line) {
+  const auto& a = line.args;
+  std::string failure;
+  if (line.verb == "expect-count") {
+    int want = 0;
+    ParseScriptInt(a[0], want);
+    const int have = LiveElementCount(app_);
+    if (have != want) failure = std::to_string(have) + " elements";
+  } else {
+    if (!controller_) return "the command state is not available";
+    if (line.verb == "expect-state") {
+      int cmd = 0, stage = 0;
+      ParseScriptInt(a[0], cmd);
+      ParseScriptInt(a[1], stage);
+      if (controller_->command() != cmd || controller_->stage() != stage)
+        failure = "command " + std::to_string(controller_->command()) + " stage " + std::to_string(controller_->stage());
+    } else {
+      const std::string have = TrimRight(controller_->prompt());
+      if (have != TrimRight(Join(a))) failure = "prompt \"" + have + "\"";
+    }
+  }
+  if (!failure.empty()) {
+    ++unmet_;
+    print("unmet line " + std::to_string(line.number) + ": " + line.verb + " " + Join(a) + " (have " + failure + ")");
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::step(const ScriptLine& line) {
+  const std::string& v = line.verb;
+  const auto& a = line.args;
+  if (v == "window") {
+    int w = 0, h = 0;
+    ParseScriptInt(a[0], w);
+    ParseScriptInt(a[1], h);
+    return bindWindow(w, h);
+  }
+  if (v == "open") {
+    // A name this run saved under opens what it saved; others are found
+    // beside the script.
+    const auto saved = saved_.find(a[0]);
+    const std::string path = saved != saved_.end() ? saved->second : resolve(a[0], options_.scriptFolder);
+    if (!FileExists(path)) return "cannot read '" + path + "'";
+    if (controller_) controller_->escape();
+    app_.fileOpen(path);
+    return std::nullopt;
+  }
+  if (v == "save") {
+    const std::string path = resolve(a[0], options_.outFolder);
+    if (!app_.fileSaveAs(path)) return "'" + path + "' was not written";
+    saved_[a[0]] = path;
+    return std::nullopt;
+  }
+  if (v == "new") {
+    if (controller_) controller_->escape();
+    app_.fileNew();
+    return std::nullopt;
+  }
+  if (v == "menu") {
+    if (!controller_) return "menus are not available";
+    int index = -1;
+    if (a.size() == 2) ParseScriptInt(a[1], index);
+    if (!controller_->activate(a[0], index)) print("refused " + Join(a));
+    return std::nullopt;
+  }
+  if (v == "press" || v == "release" || v == "click" || v == "move") return mouseLine(line, false);
+  if (v == "pixel") return mouseLine(line, true);
+  if (v == "key") {
+    if (!controller_) return "the drawing window is not available";
+    KeyEvent k;
+    ParseKeyName(a[0], k);
+    if (a.size() == 2) k.kind = a[1] == "down" ? KeyEvent::Kind::Down : KeyEvent::Kind::Up;
+    controller_->key(k);
+    return std::nullopt;
+  }
+  if (v == "values" || v == "cancel" || v == "option" || v == "check") return dialogLine(line);
+  if (v == "answer") {
+    int code = 0;
+    ParseAnswerWord(a[0], code);
+    host_.queueAnswer(code);
+    ++queuedAnswers_;
+    return std::nullopt;
+  }
+  if (v == "set") return setSetting(a[0], a[1], a[2]);
+  if (v == "dump") {
+    const std::string text = DumpStore(app_.store);
+    size_t from = 0;
+    while (from < text.size()) {
+      const size_t nl = text.find('\n', from);
+      print(text.substr(from, nl - from));
+      from = nl + 1;
+    }
+    return std::nullopt;
+  }
+  if (v == "state") {
+    if (!controller_) return "the command state is not available";
+    std::string s = "state " + std::to_string(controller_->command()) + " " + std::to_string(controller_->stage());
+    // A window selection in progress says so: its mode is part of the state.
+    if (controller_->windowMode() != 0) s += " [window " + std::to_string(controller_->windowMode()) + "]";
+    const std::string prompt = TrimRight(controller_->prompt());
+    if (!prompt.empty()) s += " " + prompt;
+    print(s);
+    return std::nullopt;
+  }
+  if (v.rfind("expect-", 0) == 0) return expectLine(line);
+  return "unknown verb";
+}
+
+}  // namespace zk

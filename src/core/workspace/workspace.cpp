@@ -1,0 +1,32 @@
+#include "workspace/workspace.h"
+
+#include "base/ini_file.h"
+#include "base/registry_store.h"
+
+namespace zk {
+
+Workspace::Workspace(Host& h, Environment e)
+    : host(h),
+      env(std::move(e)),
+      store(h, texts),
+      renderer(store, h, texts, display, view, palette),
+      viewCommands(store, h, texts, display, view, renderer) {
+  store.setListener(this);
+}
+
+Workspace::~Workspace() { store.setListener(nullptr); }
+
+void Workspace::redraw() { viewCommands.redraw(); }
+
+void Workspace::refreshMenus() {
+  enabling = ComputeCounterEnabling(store.counters);
+  host.stateChanged();
+}
+
+void Workspace::drawElement(int32_t slot, int colour) { renderer.drawSlot(slot, colour); }
+void Workspace::eraseElement(int32_t slot) { renderer.eraseSlot(slot); }
+void Workspace::firstElementStored() {
+  if (view.autoFit) viewCommands.zoomFit();
+}
+
+}  // namespace zk

@@ -1,0 +1,91 @@
+#pragma once
+// The open drawing and everything the commands work on: the host, the
+// settings and message table, the element store, the view and its renderer.
+// The File flows (New, Open, Save ...) are carried out by the application
+// object above the commands; they reach them through this interface, so the
+// commands never depend on how the program starts or which windows it has.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/environment.h"
+#include "base/host.h"
+#include "base/message_table.h"
+#include "base/registry_values.h"
+#include "base/settings.h"
+#include "base/settings_location.h"
+#include "files/drawing_state.h"
+#include "files/geometry_file.h"
+#include "store/element_store.h"
+#include "view/display_settings.h"
+#include "view/palette.h"
+#include "view/redraw.h"
+#include "view/view_state.h"
+#include "view/zoom.h"
+
+namespace zk {
+
+class IniFile;
+class RegistryStore;
+
+inline constexpr const char* kNewFileName = "New File.Geo";
+
+class Workspace : private StoreListener {
+ public:
+  Workspace(Host& host, Environment env);
+  ~Workspace() override;
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+
+  // --- the File menu, carried out above the commands ---------------------------------
+  // Each returns false when the user cancelled or nothing changed.
+  virtual bool fileNew() = 0;
+  // Asks for a file when `path` is empty.
+  virtual bool fileOpen(const std::string& path = {}) = 0;
+  virtual bool fileSave() = 0;
+  // Asks for a name when `path` is empty.
+  virtual bool fileSaveAs(const std::string& path = {}) = 0;
+  virtual bool openRecent(size_t index) = 0;
+  // Closing the program: false keeps it running (the user cancelled).
+  virtual bool shutdown() = 0;
+  const std::string& fileName() const { return fileName_; }
+  const std::vector<std::string>& recentFiles() const { return recent_; }
+
+  void redraw();
+  // Recomputes the enabling that depends on the counters and tells the host.
+  void refreshMenus() override;
+
+  Host& host;
+  Environment env;
+  MessageTable texts;
+  SettingsLocation location;
+  Folders folders;
+  Settings settings;
+  RegistryValues reg;
+  std::unique_ptr<IniFile> ini;
+  std::unique_ptr<RegistryStore> registry;
+
+  ElementStore store;
+  DrawingState drawing;
+  DisplaySettings display;
+  ViewState view;
+  Palette palette;
+  Renderer renderer;
+  ViewCommands viewCommands;
+  GeometryFileFlags fileFlags;
+  CounterEnabling enabling;
+  bool layerDefaultTicked = false;  // the Layers dialog's automatic-layer box
+
+ protected:
+  std::string fileName_ = kNewFileName;
+  std::vector<std::string> recent_;
+
+ private:
+  // StoreListener
+  void drawElement(int32_t slot, int colour) override;
+  void eraseElement(int32_t slot) override;
+  void firstElementStored() override;
+};
+
+}  // namespace zk
