@@ -18,6 +18,9 @@ inline constexpr double kDefaultIntersectionTolerance = 0.0002;
 // A circle whose chord half-length margin is not above this touches the other
 // element in one point instead of cutting it in two.
 inline constexpr double kTangencyMargin = 0.00001;
+// Two elements whose directions at a shared end differ by a sine below this
+// continue each other smoothly: the joint is no corner to round.
+inline constexpr double kSmoothJointSine = 0.00001;
 
 struct KernelTolerances {
   // Decides "parallel", "not intersecting" and "concentric".
