@@ -149,6 +149,7 @@ void Meet(const Piece& p, const Piece& q, std::vector<Point2>& out) {
 
 std::optional<Point2> FindSelfCrossing(const PathList& path, bool closed, double jointTolerance) {
   std::vector<Piece> pieces;
+  pieces.reserve(path.entries.size());
   for (const PathEntry& e : path.entries)
     if (e.kind == PathKind::Line || e.kind == PathKind::Arc) pieces.push_back(MakePiece(e));
   const int n = static_cast<int>(pieces.size());
@@ -167,14 +168,12 @@ std::optional<Point2> FindSelfCrossing(const PathList& path, bool closed, double
       if (bi.y1 < bj.y0 || bj.y1 < bi.y0) continue;
       const int lo = std::min(i, j), hi = std::max(i, j);
       // The joints shared by consecutive entries: the end of the earlier one.
-      std::vector<Point2> joints;
-      if (hi == lo + 1) joints.push_back(pieces[lo].b);
-      if (closed && lo == 0 && hi == n - 1) joints.push_back(pieces[hi].b);
+      const bool joinedAfter = hi == lo + 1, joinedBefore = closed && lo == 0 && hi == n - 1;
       hits.clear();
       Meet(pieces[lo], pieces[hi], hits);
       for (const Point2 x : hits) {
-        const bool atJoint = std::any_of(joints.begin(), joints.end(),
-                                         [&](Point2 jp) { return Dist(x, jp) <= jointTolerance; });
+        const bool atJoint = (joinedAfter && Dist(x, pieces[lo].b) <= jointTolerance) ||
+                             (joinedBefore && Dist(x, pieces[hi].b) <= jointTolerance);
         if (!atJoint) return x;
       }
     }

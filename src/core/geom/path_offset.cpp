@@ -188,6 +188,7 @@ std::vector<WorkEntry> OffsetElements(const std::vector<SourceEntry>& src, Offse
 PathList WriteBack(const std::vector<WorkEntry>& work, const PathEntry& start) {
   PathList out;
   out.start = start;
+  out.entries.reserve(work.size());
   std::vector<PathEntry> early;  // points before the first survivor
   for (const WorkEntry& w : work) {
     if (w.alive) {
