@@ -174,6 +174,27 @@ TEST(OffsetLines, OpenChainEndsAreOffsetSquareToTheirElements) {
   EXPECT_TRUE(Near(r.list.start.from.xy(), {0, 1}, 0));
 }
 
+TEST(OffsetJoins, ASharpCornerWhoseElementsNoLongerMeetIsRolled) {
+  // A line east, then a left turn into a clockwise arc of radius 1: offset 0.6
+  // to the right, the line passes the shrunken circle (radius 0.4) by 0.2, so
+  // the sharp join fails and the corner gets the rolled arc instead.
+  const PathList p = MakePathList({MakeLine({-10, 0, 0}, {0, 0, 0}), MakeArc({1, 0}, 0, -1, 180, 90)});
+  for (const CornerStyle style : {CornerStyle::Sharp, CornerStyle::Roll}) {
+    SCOPED_TRACE(style == CornerStyle::Roll ? "Roll" : "Sharp");
+    const OffsetResult r = OffsetBy(p, -0.6, style);
+    ASSERT_EQ(r.status, OffsetStatus::Ok) << Describe(r.list);
+    EXPECT_EQ(r.intersectionFailure, 0);
+    ASSERT_EQ(r.list.entries.size(), 3u) << Describe(r.list);
+    const PathEntry& corner = r.list.entries[1];
+    EXPECT_EQ(corner.source, -1);
+    EXPECT_TRUE(Near(corner.centre, {0, 0}, 1e-12));
+    EXPECT_NEAR(r.list.entries[2].radius, -0.4, 1e-12);
+    EXPECT_EQ(CheckAtDistance(p, r.list, -0.6), "");
+    for (size_t k = 0; k + 1 < r.list.entries.size(); ++k)
+      EXPECT_TRUE(Near(EntryEnd(r.list.entries[k]).xy(), EntryStart(r.list.entries[k + 1]).xy(), 1e-3));
+  }
+}
+
 TEST(OffsetCircle, InwardHalfRadiusKeepsACircleAndBeyondTheRadiusItDissolves) {
   struct Case {
     const char* name;
@@ -198,6 +219,23 @@ TEST(OffsetCircle, InwardHalfRadiusKeepsACircleAndBeyondTheRadiusItDissolves) {
     EXPECT_NEAR(e.radius, 0.5, 1e-12);
     EXPECT_NEAR(ArcSweep(e), 360.0, 1e-9);
     EXPECT_TRUE(r.closed);
+  }
+}
+
+TEST(OffsetCircle, ConsecutiveArcsOnOneCircleMergeUnlessAStopSeparatesThem) {
+  struct Case {
+    const char* name;
+    int colour;
+    size_t arcs;
+  };
+  for (const Case& c : {Case{"plain", 0, 1}, Case{"stop", kStopColour, 2}}) {
+    SCOPED_TRACE(c.name);
+    const PathList p = MakePathList({MakeArc({0, 0}, 0, 2, 0, 180, c.colour), MakeArc({0, 0}, 0, 2, 180, 360)});
+    const OffsetResult r = OffsetBy(p, 0.5, CornerStyle::Roll);
+    ASSERT_EQ(r.status, OffsetStatus::Ok) << Describe(r.list);
+    ASSERT_EQ(r.list.entries.size(), c.arcs) << Describe(r.list);
+    EXPECT_NEAR(PathLength(r.list), 2 * kPi * 1.5, 1e-9);
+    EXPECT_TRUE(IsClosedPath(r.list));
   }
 }
 
