@@ -64,4 +64,21 @@ BENCHMARK(BM_OffsetArcContour)
     ->Args({-1, 0})
     ->Unit(benchmark::kMillisecond);
 
+// An offset larger than the scallops: every other arc is swallowed and the
+// validation passes cascade.
+void BM_OffsetSwallowingScallops(benchmark::State& state) {
+  const PathList contour = Scallops(2000);
+  OffsetOptions o;
+  o.corners = CornerStyle::Roll;
+  size_t entries = 0;
+  for (auto _ : state) {
+    OffsetState fresh;
+    const OffsetResult r = Offset(contour, state.range(0) / 100.0, o, fresh);
+    entries = r.list.entries.size();
+    benchmark::DoNotOptimize(r.list.entries.data());
+  }
+  state.counters["entries"] = static_cast<double>(entries);
+}
+BENCHMARK(BM_OffsetSwallowingScallops)->ArgName("d_hundredths")->Arg(50)->Arg(-50)->Arg(300)->Unit(benchmark::kMillisecond);
+
 }  // namespace

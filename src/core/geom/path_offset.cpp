@@ -239,8 +239,8 @@ OffsetResult Offset(const PathList& input, double d, const OffsetOptions& option
     bad.list = input;
     return bad;
   }
-  std::vector<SourceEntry> src = SourceList(input);
-  if (CornerPassDue(state, d, options)) RollOutsideCorners(src, d, closed);
+  std::vector<SourceEntry> src =
+      CornerPassDue(state, d, options) ? SourceWithRolledCorners(input, d, closed) : SourceList(input);
 
   OffsetRun run(d, options);
   std::vector<WorkEntry> work;

@@ -68,27 +68,28 @@ std::optional<PathEntry> OutsideCornerArc(const PathEntry& a, const PathEntry& b
   return arc;
 }
 
-void RollOutsideCorners(std::vector<SourceEntry>& src, double d, bool closed) {
+std::vector<SourceEntry> SourceWithRolledCorners(const PathList& input, double d, bool closed) {
+  const std::vector<PathEntry>& in = input.entries;
   std::vector<SourceEntry> out;
-  out.reserve(src.size() * 2);
+  out.reserve(in.size() * 2 + 1);
   int prev = -1;  // last entry that is not a point
   int first = -1;
-  for (int i = 0; i < static_cast<int>(src.size()); ++i) {
-    const PathEntry& e = src[i].e;
-    if (e.kind != PathKind::Point) {
+  for (int i = 0; i < static_cast<int>(in.size()); ++i) {
+    if (in[i].kind != PathKind::Point) {
       if (prev >= 0) {
-        if (auto arc = OutsideCornerArc(src[prev].e, e, d)) out.push_back({*arc, true});
+        if (auto arc = OutsideCornerArc(in[prev], in[i], d)) out.push_back({*arc, true});
       }
       if (first < 0) first = i;
       prev = i;
     }
-    out.push_back(src[i]);
+    out.push_back({in[i], false});
+    out.back().e.source = i;
   }
   // The joint between the last and the first entry is a corner like any other.
   if (closed && first >= 0 && prev != first) {
-    if (auto arc = OutsideCornerArc(src[prev].e, src[first].e, d)) out.push_back({*arc, true});
+    if (auto arc = OutsideCornerArc(in[prev], in[first], d)) out.push_back({*arc, true});
   }
-  src = std::move(out);
+  return out;
 }
 
 bool RepairFailedCorners(std::vector<SourceEntry>& src, const std::vector<FailedJoin>& failures,

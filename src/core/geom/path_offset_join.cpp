@@ -148,24 +148,38 @@ bool CountPair(OffsetRun& run) {
 
 bool Joinable(const WorkEntry& w) { return w.alive && !w.point; }
 
-void JoinPass(std::vector<WorkEntry>& work, bool closed, OffsetRun& run) {
-  run.failures.clear();
-  int prev = -1, first = -1;
+struct Survivors {
+  int first = -1;
+  int last = -1;
+};
+
+// Moves the common end of each pair of consecutive survivors to their meeting point.
+Survivors JoinConsecutive(std::vector<WorkEntry>& work, OffsetRun& run) {
+  Survivors s;
   for (int i = 0; i < static_cast<int>(work.size()); ++i) {
     if (!Joinable(work[i])) continue;
-    if (first < 0) first = i;
-    if (prev >= 0) {
-      JoinPair(work[prev], work[i], false, run);
-      if (!CountPair(run)) return;
-      if (!work[i].alive) continue;  // merged into prev
+    if (s.first < 0) s.first = i;
+    if (s.last >= 0) {
+      JoinPair(work[s.last], work[i], false, run);
+      if (!CountPair(run)) return s;
+      if (!work[i].alive) continue;  // merged into the previous arc
     }
-    prev = i;
+    s.last = i;
   }
-  // The closing join makes the offset contour end where it starts.
-  if (closed && first >= 0 && prev != first) {
-    JoinPair(work[prev], work[first], true, run);
-    CountPair(run);
-  }
+  return s;
+}
+
+// The closing join makes a closed chain's offset end where it starts.
+void CloseContour(std::vector<WorkEntry>& work, Survivors s, OffsetRun& run) {
+  if (s.first < 0 || s.last == s.first) return;
+  JoinPair(work[s.last], work[s.first], true, run);
+  CountPair(run);
+}
+
+void JoinPass(std::vector<WorkEntry>& work, bool closed, OffsetRun& run) {
+  run.failures.clear();
+  const Survivors s = JoinConsecutive(work, run);
+  if (closed && !run.aborted) CloseContour(work, s, run);
 }
 
 double LengthDeg(double sweepDeg, double radius) { return QZDEGTORAD(sweepDeg) * std::fabs(radius); }

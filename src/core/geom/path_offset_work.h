@@ -63,7 +63,8 @@ struct OffsetRun {
 
 // Stages of Offset(d), in the order they run.
 std::vector<SourceEntry> SourceList(const PathList& input);
-void RollOutsideCorners(std::vector<SourceEntry>& src, double d, bool closed);
+// The same with the corner pass: an arc in every outside corner.
+std::vector<SourceEntry> SourceWithRolledCorners(const PathList& input, double d, bool closed);
 std::vector<WorkEntry> OffsetElements(const std::vector<SourceEntry>& src, OffsetRun& run);
 void JoinAndValidate(std::vector<WorkEntry>& work, bool closed, OffsetRun& run);
 bool RepairFailedCorners(std::vector<SourceEntry>& src, const std::vector<FailedJoin>& failures,
