@@ -162,6 +162,23 @@ TEST(OffsetLines, CollinearLinesMergeUnlessTheFirstMarksAStopOrTaper) {
   }
 }
 
+TEST(OffsetLines, JointZKeepsThePreviousEndOrFollowsTheTrimmedLine) {
+  // A line climbing from Z 0 to 10, then a level one; offset 1 into the turn,
+  // the first line loses a tenth of its length.
+  const PathList p = MakePathList({MakeLine({0, 0, 0}, {10, 0, 10}), MakeLine({10, 0, 10}, {10, 10, 10})});
+  for (const bool keep : {true, false}) {
+    OffsetOptions o;
+    o.keepJointZ = keep;
+    OffsetState state;
+    const OffsetResult r = Offset(p, 1, o, state);
+    ASSERT_EQ(r.status, OffsetStatus::Ok);
+    ASSERT_EQ(r.list.entries.size(), 2u);
+    const double z = keep ? 10 : 9;
+    EXPECT_NEAR(r.list.entries[0].to.z, z, 1e-12);
+    EXPECT_NEAR(r.list.entries[1].from.z, z, 1e-12) << "the next line starts at the joint's Z";
+  }
+}
+
 TEST(OffsetLines, OpenChainEndsAreOffsetSquareToTheirElements) {
   const PathList p = Polygon({{0, 0}, {10, 0}, {10, 10}}, false);
   const OffsetResult r = OffsetBy(p, 1, CornerStyle::Roll);
