@@ -292,6 +292,27 @@ TEST(OffsetModes, CornerConstructionAbandonsOnAnyEliminationAndKeepsTheList) {
   EXPECT_EQ(Offset(RoundedSquare(10, 0.5), 0.1, o, other).status, OffsetStatus::Ok);
 }
 
+TEST(OffsetModes, CornerConstructionFilletsTwoLinesWithThreeOffsets) {
+  // The corner construction on an L of two lines, radius 2: in, out twice, in.
+  OffsetOptions o;
+  o.corners = CornerStyle::Roll;
+  o.cornerConstruction = true;
+  OffsetState state;
+  PathList p = Polygon({{0, 0}, {10, 0}, {10, 10}}, false);
+  for (const double d : {2.0, -4.0, 2.0}) {
+    const OffsetResult r = Offset(p, d, o, state);
+    ASSERT_EQ(r.status, OffsetStatus::Ok) << "d=" << d;
+    p = r.list;
+  }
+  ASSERT_EQ(p.entries.size(), 3u) << Describe(p);
+  EXPECT_TRUE(Near(EntryStart(p.entries[0]).xy(), {0, 0}, 1e-6));
+  EXPECT_TRUE(Near(EntryEnd(p.entries[0]).xy(), {8, 0}, 1e-6));
+  EXPECT_TRUE(Near(p.entries[1].centre, {8, 2}, 1e-12));
+  EXPECT_NEAR(p.entries[1].radius, 2, 1e-6);
+  EXPECT_TRUE(Near(EntryStart(p.entries[2]).xy(), {10, 2}, 1e-6));
+  EXPECT_TRUE(Near(EntryEnd(p.entries[2]).xy(), {10, 10}, 1e-6));
+}
+
 TEST(OffsetModes, ProgressEveryTwentyPairsAndEscapeAbandons) {
   std::vector<Point2> pts;
   for (int k = 0; k < 100; ++k) pts.push_back({10 * std::cos(k * 2 * kPi / 100), 10 * std::sin(k * 2 * kPi / 100)});
