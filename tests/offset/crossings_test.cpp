@@ -1,6 +1,8 @@
 // Contours that run into themselves: the check on its own, and the offset of
 // a shape whose narrow slot or neck the wire cannot pass.
 
+#include <random>
+
 #include "geom/path_crossings.h"
 #include "offset_fixture.h"
 
@@ -34,6 +36,34 @@ TEST(SelfCrossing, FindsCrossingsAndIgnoresTheJoints) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(FindSelfCrossing(c.p, c.closed, 1e-6).has_value(), c.crosses);
   }
+}
+
+// Proper crossing of two segments, by orientation signs alone.
+bool SegmentsCross(Point2 a, Point2 b, Point2 c, Point2 d) {
+  auto orient = [](Point2 p, Point2 q, Point2 r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+  return orient(a, b, c) * orient(a, b, d) < 0 && orient(c, d, a) * orient(c, d, b) < 0;
+}
+
+TEST(SelfCrossing, AgreesWithComparingEveryPairOnRandomPolygons) {
+  // Random vertices in a box: many polygons cross themselves, some do not.
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> coord(-10, 10);
+  int crossing = 0, clean = 0;
+  for (int k = 0; k < 400; ++k) {
+    std::vector<Point2> pts(3 + k % 6);
+    for (Point2& p : pts) p = {coord(rng), coord(rng)};
+    const PathList poly = Polygon(pts);
+    bool expected = false;
+    const size_t n = pts.size();
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = i + 2; j < n; ++j)
+        if (!(i == 0 && j == n - 1))
+          expected = expected || SegmentsCross(pts[i], pts[(i + 1) % n], pts[j], pts[(j + 1) % n]);
+    EXPECT_EQ(FindSelfCrossing(poly, true, 1e-9).has_value(), expected) << Describe(poly);
+    (expected ? crossing : clean)++;
+  }
+  EXPECT_GT(crossing, 50);
+  EXPECT_GT(clean, 50);
 }
 
 // Two 10 x 10 rooms joined by a corridor 1 wide and 6 long, walked counter-clockwise.
