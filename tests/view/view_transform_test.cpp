@@ -276,8 +276,9 @@ TEST_F(View, WheelStepsStopQuietlyAtTheLimitsAndUndoAsOneZoom) {
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(display.commands.zoomAbout(100 + i, 200, WheelZoomFactor(1)));
   EXPECT_FALSE(display.view.autoFit);
   // Half keeps the centre the wheel left, not the one the fit framed.
-  const PixelD mid = ScreenMap::For(display.view, 0, display.settings).toScreenD(
-      (display.view.shown.xMin + display.view.shown.xMax) / 2, (display.view.shown.top + display.view.shown.bottom) / 2, 0);
+  const ShownWindow& sw = display.view.shown;
+  const PixelD mid = ScreenMap::For(display.view, 0, display.settings)
+                         .toScreenD((sw.xMin + sw.xMax) / 2, (sw.top + sw.bottom) / 2, 0);
   EXPECT_NEAR(mid.x, 400, 1e-6);
   EXPECT_NEAR(mid.y, 300, 1e-6);
   ASSERT_TRUE(display.commands.zoomLast());  // back to before the run of steps
