@@ -1,5 +1,9 @@
-// Full redraw of a large drawing into a raster window.
-//   bench_redraw: 65,000 lines and arcs into 1600 x 1000 pixels.
+// Full redraw of a large drawing into a window of 1600 x 1000 pixels:
+// 65,000 lines and arcs. BM_FullRedraw<RasterCanvas> is the core's own
+// buffer, as the command-line tool renders; BM_FullRedraw<ImageCanvas> is
+// the desktop window's image (built when the Qt program is), which should
+// cost no more than 1.3 times the raster canvas.
+//   build/bench/redraw_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
 
 #include <benchmark/benchmark.h>
 
@@ -10,16 +14,20 @@
 #include "store/element_store.h"
 #include "view/raster_canvas.h"
 #include "view/view.h"
+#ifdef ZK_BENCH_IMAGE_CANVAS
+#include "image_canvas.h"
+#endif
 
 namespace {
 
 using namespace zk;
 
+template <class Surface>
 struct Scene {
   RecordingHost host;
   MessageTable texts;
   ElementStore store{host, texts};
-  RasterCanvas canvas{1600, 1000};
+  Surface canvas{1600, 1000};
   Display display{store, host, texts};
 
   explicit Scene(int elements) {
@@ -52,15 +60,19 @@ struct Scene {
   }
 };
 
+template <class Surface>
 void BM_FullRedraw(benchmark::State& state) {
-  Scene scene(static_cast<int>(state.range(0)));
+  Scene<Surface> scene(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     scene.canvas.clear(scene.display.palette.special.background);
     scene.display.renderer.fullRedraw();
-    benchmark::DoNotOptimize(scene.canvas.pixels().data());
+    benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FullRedraw)->Arg(65000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedraw<RasterCanvas>)->Arg(65000)->Unit(benchmark::kMillisecond);
+#ifdef ZK_BENCH_IMAGE_CANVAS
+BENCHMARK(BM_FullRedraw<zkapp::ImageCanvas>)->Arg(65000)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace

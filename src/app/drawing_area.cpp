@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace zkapp {
 
@@ -167,6 +168,18 @@ void DrawingArea::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (onKey) onKey(e);
+  event->accept();
+}
+
+void DrawingArea::wheelEvent(QWheelEvent* event) {
+  // A notch is 120 eighths of a degree; touch pads send smaller amounts.
+  const double notches = event->angleDelta().y() / 120.0;
+  if (notches == 0 || !onWheel) {
+    event->ignore();
+    return;
+  }
+  const QPointF pos = event->position();
+  onWheel(pos.x(), pos.y(), notches);
   event->accept();
 }
 

@@ -29,6 +29,9 @@ class DrawingArea : public QWidget {
 
   std::function<void(const zk::MouseEvent&)> onMouse;
   std::function<void(const zk::KeyEvent&)> onKey;
+  // The wheel turned over the window: the pixel under the pointer and the
+  // notches turned, positive away from the user (fractions on fine wheels).
+  std::function<void(double px, double py, double notches)> onWheel;
   // The window selection in progress, drawn over the picture with the
   // inverting pen: cross-hair, rubber rectangle, the pan marker and line.
   std::function<zk::RubberBand()> rubberBand;
@@ -46,6 +49,7 @@ class DrawingArea : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   bool focusNextPrevChild(bool next) override;
 
  private:

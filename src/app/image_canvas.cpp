@@ -2,41 +2,52 @@
 
 #include <QFont>
 #include <algorithm>
+#include <cstring>
 
 namespace zkapp {
 
 namespace {
 QColor ToQColor(zk::Rgb c) { return QColor(c.r, c.g, c.b); }
 
-Qt::PenStyle ToQtStyle(zk::PenStyle s) {
-  switch (s) {
-    case zk::PenStyle::Solid: return Qt::SolidLine;
-    case zk::PenStyle::Dot: return Qt::DotLine;
-    case zk::PenStyle::Dash: return Qt::DashLine;
-    case zk::PenStyle::DashDot: return Qt::DashDotLine;
-  }
-  return Qt::SolidLine;
-}
+// The rasteriser writes 0xAARRGGBB words; an RGB32 image is exactly that with
+// the alpha byte always 0xFF.
+constexpr QImage::Format kFormat = QImage::Format_RGB32;
+constexpr uint8_t kOpaque = 0xFF;
 
-// Far beyond any window, still safe for the rasteriser's fixed-point maths.
+// Far beyond any window, still safe for the painter's fixed-point maths.
 constexpr int32_t kLimit = 1 << 20;
 int32_t Clamp(int32_t v) { return std::clamp(v, -kLimit, kLimit); }
 }  // namespace
 
 ImageCanvas::ImageCanvas(int width, int height, zk::Rgb background)
-    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32) {
+    : image_(std::max(width, 1), std::max(height, 1), kFormat), raster_(nullptr, 0, 0, 0, kOpaque) {
+  attachPixels();
   clear(background);
 }
 
 ImageCanvas::~ImageCanvas() { endPainting(); }
 
+void ImageCanvas::attachPixels() {
+  // bits() detaches a shared image, so the rasteriser never writes into a copy.
+  raster_.attach(reinterpret_cast<uint32_t*>(image_.bits()), image_.width(), image_.height(),
+                 static_cast<int>(image_.bytesPerLine() / 4));
+  handedOut_ = false;
+}
+
 QPainter& ImageCanvas::painter() {
   if (!painter_) {
     painter_ = std::make_unique<QPainter>(&image_);
     painter_->setRenderHint(QPainter::Antialiasing, false);
+    attachPixels();  // beginning a painter may have detached the image
     penDirty_ = true;
   }
-  if (penDirty_) applyPen();
+  if (penDirty_) {
+    painter_->setPen(QPen(ToQColor(raster_.colour())));
+    painter_->setBrush(Qt::NoBrush);
+    painter_->setCompositionMode(mode() == zk::DrawMode::NotXorPen ? QPainter::RasterOp_NotSourceXorDestination
+                                                                  : QPainter::CompositionMode_SourceOver);
+    penDirty_ = false;
+  }
   return *painter_;
 }
 
@@ -47,98 +58,54 @@ void ImageCanvas::endPainting() {
   }
 }
 
-void ImageCanvas::applyPen() {
-  // Wide pens are solid with round ends, as a classic wide pen is; thin pens
-  // leave the last pixel of a line alone (see Canvas::line).
-  QPen pen(colour_);
-  if (width_ > 1) {
-    pen.setWidth(width_);
-    pen.setStyle(Qt::SolidLine);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-  } else {
-    pen.setWidth(0);
-    pen.setStyle(ToQtStyle(style_));
-    pen.setCapStyle(Qt::FlatCap);
-  }
-  painter_->setPen(pen);
-  painter_->setBrush(Qt::NoBrush);
-  painter_->setCompositionMode(mode_ == zk::DrawMode::NotXorPen ? QPainter::RasterOp_NotSourceXorDestination
-                                                                : QPainter::CompositionMode_SourceOver);
-  penDirty_ = false;
-}
-
 void ImageCanvas::touched() {
   if (changed) changed();
 }
 
 void ImageCanvas::clear(zk::Rgb background) {
-  endPainting();
   background_ = background;
-  image_.fill(ToQColor(background));
+  raster().clear(background);
   touched();
 }
 
 void ImageCanvas::setColour(zk::Rgb c) {
-  const QColor q = ToQColor(c);
-  if (q != colour_) {
-    colour_ = q;
-    penDirty_ = true;
-  }
-}
-
-void ImageCanvas::setWidth(int pixels) {
-  pixels = std::max(pixels, 1);
-  if (pixels != width_) {
-    width_ = pixels;
-    penDirty_ = true;
-  }
-}
-
-void ImageCanvas::setStyle(zk::PenStyle s) {
-  if (s != style_) {
-    style_ = s;
+  if (c != raster_.colour()) {
+    raster_.setColour(c);
     penDirty_ = true;
   }
 }
 
 void ImageCanvas::setMode(zk::DrawMode m) {
-  if (m != mode_) {
-    mode_ = m;
+  if (m != raster_.mode()) {
+    raster_.setMode(m);
     penDirty_ = true;
   }
 }
 
 void ImageCanvas::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  painter().drawLine(Clamp(x1), Clamp(y1), Clamp(x2), Clamp(y2));
+  raster().line(x1, y1, x2, y2);
   touched();
 }
 
 void ImageCanvas::point(int32_t x, int32_t y) {
-  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
-  painter().drawPoint(x, y);
+  raster().point(x, y);
   touched();
 }
 
 void ImageCanvas::polyline(const std::vector<zk::Pixel>& pts) {
   if (pts.size() < 2) return;
-  QPainter& p = painter();
-  // One call per segment keeps the not-XOR joints from cancelling out, as a
-  // joined path would not.
-  for (size_t i = 1; i < pts.size(); ++i)
-    p.drawLine(Clamp(pts[i - 1].x), Clamp(pts[i - 1].y), Clamp(pts[i].x), Clamp(pts[i].y));
+  raster().polyline(pts);
   touched();
 }
 
 void ImageCanvas::circle(int32_t cx, int32_t cy, int32_t r) {
-  if (r < 0) r = -r;
-  painter().drawEllipse(QPoint(Clamp(cx), Clamp(cy)), Clamp(r), Clamp(r));
+  raster().circle(cx, cy, r);
   touched();
 }
 
 void ImageCanvas::fillRect(int32_t x, int32_t y, int32_t w, int32_t h) {
   if (w <= 0 || h <= 0) return;
-  painter().fillRect(QRect(Clamp(x), Clamp(y), Clamp(w), Clamp(h)), colour_);
+  raster().fillRect(x, y, w, h);
   touched();
 }
 
@@ -168,18 +135,19 @@ void ImageCanvas::resize(int width, int height) {
   height = std::max(height, 1);
   if (width == image_.width() && height == image_.height()) return;
   endPainting();
-  QImage next(width, height, QImage::Format_RGB32);
+  QImage next(width, height, kFormat);
   next.fill(ToQColor(background_));
-  {
-    QPainter p(&next);
-    p.drawImage(0, 0, image_);
-  }
+  const int rows = std::min(height, image_.height());
+  const size_t bytes = static_cast<size_t>(std::min(width, image_.width())) * 4;
+  for (int y = 0; y < rows; ++y) std::memcpy(next.scanLine(y), image_.constScanLine(y), bytes);
   image_ = std::move(next);
+  attachPixels();
   touched();
 }
 
 const QImage& ImageCanvas::image() {
   endPainting();
+  handedOut_ = true;
   return image_;
 }
 

@@ -1,15 +1,17 @@
 #pragma once
 // The drawing window's surface: a persistent image the core draws into, so
 // the window keeps its picture between redraws and rubber bands drawn in the
-// inverting pen can be removed by drawing them again.
+// inverting pen can be removed by drawing them again. Lines, circles and
+// rectangles are set by the core's rasteriser straight into the image's
+// pixels; only texts go through a painter, for the fonts.
 
-#include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <functional>
 #include <memory>
 
 #include "view/canvas.h"
+#include "view/raster_canvas.h"
 
 namespace zkapp {
 
@@ -22,8 +24,8 @@ class ImageCanvas : public zk::Canvas {
   int height() const override { return image_.height(); }
   void clear(zk::Rgb background) override;
   void setColour(zk::Rgb c) override;
-  void setWidth(int pixels) override;
-  void setStyle(zk::PenStyle s) override;
+  void setWidth(int pixels) override { raster_.setWidth(pixels); }
+  void setStyle(zk::PenStyle s) override { raster_.setStyle(s); }
   void setMode(zk::DrawMode m) override;
   void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
   void point(int32_t x, int32_t y) override;
@@ -38,7 +40,7 @@ class ImageCanvas : public zk::Canvas {
   // Ends the painter so the image can be shown or copied.
   const QImage& image();
   zk::Rgb background() const { return background_; }
-  zk::DrawMode mode() const { return mode_; }
+  zk::DrawMode mode() const { return raster_.mode(); }
 
   // Called whenever the picture changed (the window schedules a repaint).
   std::function<void()> changed;
@@ -48,16 +50,20 @@ class ImageCanvas : public zk::Canvas {
  private:
   QPainter& painter();
   void endPainting();
-  void applyPen();
+  // Points the rasteriser at the image's pixels, first giving the image its
+  // own copy of them if a copy handed out still shares them.
+  void attachPixels();
+  zk::RasterCanvas& raster() {
+    if (handedOut_) attachPixels();
+    return raster_;
+  }
   void touched();
 
   QImage image_;
+  zk::RasterCanvas raster_;
   std::unique_ptr<QPainter> painter_;
   zk::Rgb background_{};
-  QColor colour_{Qt::black};
-  int width_ = 1;
-  zk::PenStyle style_ = zk::PenStyle::Solid;
-  zk::DrawMode mode_ = zk::DrawMode::CopyPen;
+  bool handedOut_ = false;  // image() was called: someone may hold a shallow copy
   bool penDirty_ = true;
 };
 

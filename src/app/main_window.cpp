@@ -104,6 +104,10 @@ MainWindow::MainWindow(zk::Environment env, QWidget* parent) : QMainWindow(paren
     if (controller_->quitRequested()) QTimer::singleShot(0, this, &QWidget::close);
   };
 
+  // The wheel changes only the view: whatever command is waiting keeps waiting.
+  drawing_->onWheel = [this](double px, double py, double notches) {
+    if (!closing_) app_->viewCommands.zoomAbout(px, py, zk::WheelZoomFactor(notches));
+  };
   drawing_->rubberBand = [this] { return controller_->rubberBand(); };
 
   timerRedraw_ = new QTimer(this);

@@ -103,6 +103,24 @@ TEST_F(FileFlows, OpenThenSaveMovesTheOldFileToBak) {
   EXPECT_EQ(test::ReadFileBytes(home.file("old.BAK")), "LINE 0, 0, 0, 5, 5, 0, 7, 0, 1, 0\r\n");
 }
 
+// The first element read fits on its own only for an instant before the
+// whole drawing is fitted: a point there must not report the zoom limit. A
+// drawing that is only a point still does.
+TEST_F(FileFlows, OpeningADrawingThatStartsWithAPointFitsTheWholeDrawingQuietly) {
+  const std::string path = home.file("holes.geo");
+  test::WriteFileBytes(path, "POINT 5, 5, 0, 7, 0, 1, 0\r\nLINE 0, 0, 0, 100, 60, 0, 7, 0, 1, 0\r\n");
+  ASSERT_TRUE(app->fileOpen(path));
+  EXPECT_EQ(app->store.count, 12);
+  EXPECT_TRUE(titles().empty()) << titles().front();
+  EXPECT_LT(app->view.windows[kMainWindow].now.scale, 100.0f);
+
+  const std::string lone = home.file("lone.geo");
+  test::WriteFileBytes(lone, "POINT 5, 5, 0, 7, 0, 1, 0\r\n");
+  host.queueAnswer(mb::AnsYes);  // delete current geometry
+  ASSERT_TRUE(app->fileOpen(lone));
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Delete: Delete Current Geometry", ": Zoom is at Maximum"}));
+}
+
 TEST_F(FileFlows, RecentEntryOfADeletedFileDisappears) {
   const std::string a = home.file("a.geo"), b = home.file("b.geo");
   test::WriteFileBytes(a, "POINT 1, 1, 0, 7, 0, 1, 0\r\n");

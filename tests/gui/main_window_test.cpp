@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <memory>
 
 #include "drawing_area.h"
@@ -23,6 +24,8 @@
 #include "base/registry_values.h"
 #include "test_env.h"
 #include "view/palette.h"
+#include "view/screen_map.h"
+#include "view/zoom.h"
 #include "commands/script.h"
 #include "program/script_runner.h"
 #include "files/dump_format.h"
@@ -147,6 +150,31 @@ TEST_F(WindowTest, MouseAndKeysOfTheDrawingWindowReachTheController) {
   ASSERT_NE(window->popupMenu(), nullptr);
   EXPECT_TRUE(window->popupMenu()->isVisible());
   window->popupMenu()->hide();
+}
+
+TEST_F(WindowTest, TheWheelZoomsAboutThePointerAndLeavesTheCommandWaiting) {
+  start(kPunch);
+  zkapp::DrawingArea& area = window->drawingArea();
+  action("mnuLPointPoint")->trigger();
+  const int command = window->controller().command(), stage = window->controller().stage();
+  const QString prompt = window->messagePanel()->text();
+  const float fitted = scale();
+  const QPointF at(area.width() * 0.3, area.height() * 0.7);
+  zk::Application& app = window->app();
+  auto under = [&] { return zk::ScreenMap::For(app.view, zk::kMainWindow, app.display).toDrawing(at.x(), at.y()); };
+  const zk::DrawingPoint before = under();
+  for (int notches : {2, -1}) {
+    QWheelEvent wheel(at, area.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&area, &wheel);
+  }
+  EXPECT_NEAR(scale(), fitted * zk::WheelZoomFactor(1), fitted * 1e-4f);
+  EXPECT_NEAR(under().x, before.x, 1e-6);
+  EXPECT_NEAR(under().y, before.y, 1e-6);
+  EXPECT_EQ(window->controller().command(), command);
+  EXPECT_EQ(window->controller().stage(), stage);
+  EXPECT_EQ(window->messagePanel()->text(), prompt);
+  EXPECT_TRUE(unexpected.empty());
 }
 
 TEST_F(WindowTest, ARecordedSessionReplaysToTheSameDrawing) {

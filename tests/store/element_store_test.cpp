@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "base/msg_ids.h"
 #include "test_env.h"
@@ -52,6 +54,53 @@ TEST_F(Store, GrowsByOneHundredAndRefusesBeyondTheCeiling) {
   EXPECT_EQ(host.messages[0].text, "Maximum Geometry Items Exceeded");
   EXPECT_EQ(host.messages[0].title, "Create Error");
   EXPECT_TRUE(store.abort);
+}
+
+// Clear resets only what was used and keeps the memory: every slot must
+// still come back empty, the grown part included, and grow again as new.
+TEST_F(Store, ClearEmptiesEverySlotUsedAndStartsAgainAtTheFirstCapacity) {
+  auto fill = [&](int32_t last) {
+    for (int32_t n = 1; n <= last; ++n) {
+      store.el = {};
+      store.el.type = static_cast<int16_t>(n % 7 == 0 ? et::Text : et::Point);
+      store.el.x = {0, double(n), 2, 3, 4, 5, 6};
+      store.el.layer = 3;
+      store.el.link = 9;
+      store.el.colour = 12;
+      store.el.value = n % 7 == 0 ? 0 : 1;
+      store.el.text = n % 7 == 0 ? std::string(40, 'T') : "";
+      store.SaveElem(n);
+    }
+    store.count = last;
+  };
+  auto expectEmpty = [&](int32_t from, int32_t to) {
+    for (int32_t n = from; n <= to; ++n) {
+      const Slot& s = store.slot(n);
+      const bool empty = s.code == (n >= 1 && n <= 10 ? -512 : 0) && s.link == 0 && s.colour == 0 &&
+                         s.x == std::array<double, 7>{} && s.num == 0 && s.text.empty();
+      ASSERT_TRUE(empty) << "slot " << n;
+    }
+  };
+  fill(9050);
+  ASSERT_EQ(store.capacity(), 9102);
+  store.clear();
+  EXPECT_EQ(store.count, 10);
+  EXPECT_EQ(store.capacity(), 8202);
+  EXPECT_FALSE(store.modified);
+  expectEmpty(0, store.capacity());
+  // Growing again brings back empty slots, not the old drawing's.
+  store.el = {};
+  store.el.type = et::Point;
+  store.SaveElem(8300);
+  EXPECT_EQ(store.capacity(), 8302);
+  expectEmpty(8203, 8299);
+  expectEmpty(8301, 8302);
+  // A small drawing after a big one, and a clear of a store that was never used.
+  fill(20);
+  store.clear();
+  expectEmpty(0, store.capacity());
+  store.clear();
+  expectEmpty(0, store.capacity());
 }
 
 TEST_F(Store, ZeroLengthLinesAreRejectedAtFourDecimals) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "base/support.h"
 #include "view/image_writers.h"
@@ -97,6 +98,46 @@ TEST(Raster, HugeCoordinatesAreClippedNotWalked) {
   c.circle(1000000, 1000000, 5);  // off the buffer
   c.fillRect(-100, -100, 1000, 2);
   EXPECT_EQ(CountColour(c, kRed), 99);
+}
+
+// Drawing into a window's memory: rows a stride apart, padding never
+// touched, every pixel written (not-XOR included) carrying the alpha byte,
+// and the same picture as a canvas owning its pixels.
+TEST(Raster, DrawsIntoCallerMemoryWithItsStrideAndAlpha) {
+  constexpr int kW = 37, kH = 23, kStride = 41;
+  constexpr uint32_t kPad = 0x5A5A5A5Au;
+  std::vector<uint32_t> memory(static_cast<size_t>(kStride) * kH, kPad);
+  RasterCanvas window(memory.data(), kW, kH, kStride, 0xFF);
+  RasterCanvas own(kW, kH);
+  for (RasterCanvas* c : {&window, &own}) {
+    c->clear(kBg);
+    c->setColour(kRed);
+    c->polyline({{-5, -5}, {40, 10}, {3, 30}});
+    c->setWidth(4);
+    c->line(0, 22, 36, 0);
+    c->setWidth(1);
+    c->setStyle(PenStyle::DashDot);
+    c->line(0, 11, 36, 11);
+    c->setStyle(PenStyle::Solid);
+    c->fillRect(30, 15, 20, 20);
+    c->setMode(DrawMode::NotXorPen);
+    c->setColour({0, 0, 0});
+    c->circle(18, 11, 9);
+    c->circle(18, 11, 2000000000);  // far bigger than the buffer: only its crossing is worked out
+    c->line(-2000000000, 5, 2000000000, 5);
+  }
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kStride; ++x) {
+      const uint32_t v = memory[static_cast<size_t>(y) * kStride + x];
+      if (x >= kW) {
+        ASSERT_EQ(v, kPad) << x << "," << y;
+      } else {
+        ASSERT_EQ(v >> 24, 0xFFu) << x << "," << y;
+        ASSERT_EQ(window.pixel(x, y), own.pixel(x, y)) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(CountColour(own, {0, 255, 255}), 3);  // not-XOR of black over red
 }
 
 TEST(ImageWriters, BitmapHeaderAndBottomUpRows) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "base/support.h"
 #include "view_fixture.h"
@@ -143,6 +146,48 @@ TEST_F(View, ExtentsTakeArcAxisCrossingsAndSkipHiddenLayers) {
   EXPECT_NEAR(e.yMin, std::sin(QZDEGTORAD(350)), 1e-12);
 }
 
+// What a fit frames must be what the redraw then draws: every segment inside
+// the window, and the drawing filling it up to the fit's margin. A plate with
+// rounded corners shows it, since in a rotated view the far side of a corner
+// arc lies between its axis crossings; arcs of negative radius run clockwise.
+TEST_F(View, FitFramesEverythingTheRedrawDrawsInEveryView) {
+  for (const auto& [cx, cy, a0, a1] : {std::array<double, 4>{90, 10, 270, 360}, {90, 50, 0, 90},
+                                       {10, 50, 90, 180}, {10, 10, 180, 270}})
+    addArc(cx, cy, 10, a0, a1);
+  addLine(10, 0, 90, 0);
+  addLine(100, 10, 100, 50);
+  addLine(90, 60, 10, 60);
+  addLine(0, 50, 0, 10);
+  add(et::Arc, {0, 150, 30, 0, -12, 135, 45});  // clockwise over the top
+  display.view.axesVisible = false;
+  struct Case { double rotDeg, tiltDeg; int ySign; };
+  for (const Case c : {Case{0, 0, 1}, {0, 0, -1}, {315, 60, 1}, {315, 60, -1}, {30, 20, 1}, {200, 75, -1},
+                       {45, 0, 1}}) {
+    display.view.ySign = c.ySign;
+    canvas.reset();
+    display.commands.applyRotation(QZDEGTORAD(c.rotDeg), QZDEGTORAD(c.tiltDeg));
+    double xMin = 1e9, xMax = -1e9, yMin = 1e9, yMax = -1e9;
+    for (const RecordingCanvas::Call& call : canvas.calls) {
+      if (call.kind != RecordingCanvas::Kind::Line && call.kind != RecordingCanvas::Kind::Polyline) continue;
+      for (const Pixel& p : call.pts) {
+        xMin = std::min<double>(xMin, p.x), xMax = std::max<double>(xMax, p.x);
+        yMin = std::min<double>(yMin, p.y), yMax = std::max<double>(yMax, p.y);
+      }
+    }
+    const std::string at = std::to_string(c.rotDeg) + "/" + std::to_string(c.tiltDeg) + " s" +
+                           std::to_string(c.ySign);
+    EXPECT_GE(xMin, 0) << at;
+    EXPECT_LE(xMax, 800) << at;
+    EXPECT_GE(yMin, 0) << at;
+    EXPECT_LE(yMax, 600) << at;
+    // The 5% margin, split evenly, on the side that limits the scale.
+    const double fillX = (xMax - xMin) / 800, fillY = (yMax - yMin) / 600;
+    EXPECT_NEAR(std::max(fillX, fillY), 0.95, 0.005) << at;
+    EXPECT_NEAR(xMin + xMax, 800, 3) << at;
+    EXPECT_NEAR(yMin + yMax, 600, 3) << at;
+  }
+}
+
 TEST_F(View, TextOnlyDrawingFitsTwiceWithTheRegenPrompt) {
   add(et::Text, {0, 10, 20, 0, 0, 0, 2.5}, 7, 0, 0, 0, "NOTE");
   display.commands.zoomFit();
@@ -194,6 +239,64 @@ TEST_F(View, ZoomLastTwiceReturnsAndTurnsAutoFitOff) {
   display.commands.zoomFit();
   EXPECT_TRUE(display.view.autoFit);  // the user's choice comes back
   EXPECT_TRUE(display.view.autoFitEnabled);
+}
+
+// The wheel: whatever lies under the pointer stays under it, in any view.
+TEST_F(View, ZoomAboutKeepsTheDrawingUnderThePointerInEveryView) {
+  struct Case { double rotDeg, tiltDeg; int ySign; double aspect; };
+  for (const Case c : {Case{0, 0, 1, 1}, {0, 0, -1, 1}, {315, 60, 1, 1}, {30, 20, -1, 1}, {0, 0, 1, 1.25}}) {
+    display.view.rotation = QZDEGTORAD(c.rotDeg);
+    display.view.tilt = QZDEGTORAD(c.tiltDeg);
+    display.view.ySign = c.ySign;
+    display.settings.aspect = c.aspect;
+    for (auto [px, py] : {std::pair{400.0, 300.0}, {17.0, 583.0}, {790.5, 4.25}}) {
+      for (double factor : {WheelZoomFactor(1), WheelZoomFactor(-1), WheelZoomFactor(0.25), 3.0}) {
+        setView(2.5f, 123, 456);
+        const DrawingPoint before = ScreenMap::For(display.view, 0, display.settings).toDrawing(px, py);
+        ASSERT_TRUE(display.commands.zoomAbout(px, py, factor));
+        EXPECT_FLOAT_EQ(main().now.scale, static_cast<float>(2.5f * factor));
+        EXPECT_NEAR(main().aperture, 8 / main().now.scale, 1e-6);
+        const DrawingPoint after = ScreenMap::For(display.view, 0, display.settings).toDrawing(px, py);
+        const std::string at = std::to_string(c.rotDeg) + " s" + std::to_string(c.ySign) + " a" +
+                               std::to_string(c.aspect) + " at " + std::to_string(px) + "," + std::to_string(py);
+        EXPECT_NEAR(after.x, before.x, 1e-9) << at;
+        EXPECT_NEAR(after.y, before.y, 1e-9) << at;
+      }
+    }
+  }
+  // Two notches in are one Zoom Double, two out one Zoom Half, near enough.
+  EXPECT_NEAR(WheelZoomFactor(2), 1.412, 0.003);
+  EXPECT_NEAR(WheelZoomFactor(-2), 0.7071, 0.001);
+}
+
+TEST_F(View, WheelStepsStopQuietlyAtTheLimitsAndUndoAsOneZoom) {
+  addLine(0, 0, 100, 50);
+  display.commands.zoomFit();
+  const ViewTransform fitted = main().now;
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(display.commands.zoomAbout(100 + i, 200, WheelZoomFactor(1)));
+  EXPECT_FALSE(display.view.autoFit);
+  // Half keeps the centre the wheel left, not the one the fit framed.
+  const ShownWindow& sw = display.view.shown;
+  const PixelD mid = ScreenMap::For(display.view, 0, display.settings)
+                         .toScreenD((sw.xMin + sw.xMax) / 2, (sw.top + sw.bottom) / 2, 0);
+  EXPECT_NEAR(mid.x, 400, 1e-6);
+  EXPECT_NEAR(mid.y, 300, 1e-6);
+  ASSERT_TRUE(display.commands.zoomLast());  // back to before the run of steps
+  EXPECT_EQ(main().now.scale, fitted.scale);
+  EXPECT_EQ(main().now.originX, fitted.originX);
+
+  setView(90000, 400, 300);
+  EXPECT_TRUE(display.commands.zoomAbout(10, 10, 2));
+  EXPECT_FLOAT_EQ(main().now.scale, kMaxScale);
+  EXPECT_FALSE(display.commands.zoomAbout(10, 10, 2));  // nothing left to zoom
+  setView(0.00011f, 400, 300);
+  EXPECT_TRUE(display.commands.zoomAbout(10, 10, 0.5));
+  EXPECT_FLOAT_EQ(main().now.scale, kMinScale);
+  EXPECT_FALSE(display.commands.zoomAbout(10, 10, 0));
+  EXPECT_TRUE(host.messages.empty());
+  store.busy = true;
+  EXPECT_FALSE(display.commands.zoomAbout(10, 10, 2));
+  store.busy = false;
 }
 
 TEST_F(View, EveryZoomIsIgnoredWhileBusy) {

@@ -216,7 +216,9 @@ bool Application::loadDrawing(const std::string& path, bool asOpened) {
   // Elements are not drawn one by one as they are read: the fit below redraws
   // the whole drawing once, which is far quicker for large files.
   const bool wasModified = store.modified;
+  readingDrawing_ = true;
   const GeometryReadResult r = ReadGeometryFile(store, drawing, path, o);
+  readingDrawing_ = false;
   if (!r.opened) return false;
   applyDrawingState();
   if (r.layersRead || r.windowRead) {

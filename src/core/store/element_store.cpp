@@ -1,5 +1,6 @@
 #include "store/element_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -25,8 +26,14 @@ ElementStore::ElementStore(Host& host, const MessageTable& texts) : host_(host),
 }
 
 void ElementStore::clear() {
+  // Only slots written since the last clear can differ from an empty slot, so
+  // only those are reset; the array keeps its memory for the next drawing.
+  const size_t initial = static_cast<size_t>(kInitialCapacity) + 1;
+  const size_t used = std::min(static_cast<size_t>(highWater_) + 1, std::min(slots_.size(), initial));
   capacity_ = kInitialCapacity;
-  slots_.assign(static_cast<size_t>(capacity_) + 1, Slot{});
+  slots_.resize(initial);
+  for (size_t i = 0; i < used; ++i) slots_[i] = Slot{};
+  highWater_ = kScratchSlots;
   // Scratch slots hold invalid elements until a preview fills them.
   for (int32_t i = 1; i <= kScratchSlots; ++i) slots_[i].code = static_cast<int16_t>(-1 * 512);
   count = kEmptyCount;
@@ -121,6 +128,7 @@ void ElementStore::SaveElem(int32_t n) {
     }
   }
   Slot& s = slots_[static_cast<size_t>(n)];
+  highWater_ = std::max(highWater_, n);
   // 3. Coordinates: out of range (or not a number at all) makes the element invalid.
   for (int i = 1; i <= 6; ++i) {
     const double v = el.x[i];

@@ -145,6 +145,7 @@ class ElementStore {
   StoreListener nullListener_;
   StoreListener* listener_ = &nullListener_;
   std::vector<Slot> slots_;
+  int32_t highWater_ = 0;  // highest slot written since the last clear
   int32_t capacity_ = kInitialCapacity;
 };
 

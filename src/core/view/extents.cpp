@@ -35,6 +35,11 @@ struct Folder {
     box.yMin = std::min(box.yMin, vy);
     return newMax;
   }
+  // An arc's box: its two ends and the points of its sweep where the
+  // projected x or y turns. The projection is affine in the arc's plane, so
+  // each view coordinate runs as k + a cos(theta) + b sin(theta) and turns at
+  // atan2(b, a) and half a turn on; in the XY view those are the axis
+  // crossings, in a rotated view they are not.
   void arc(double cx, double cy, double cz, double r, double a0, double a1) {
     auto pt = [&](double deg) {
       const double a = QZDEGTORAD(deg);
@@ -42,10 +47,25 @@ struct Folder {
     };
     pt(a0);
     pt(a1);
-    if (!(a1 > a0)) a1 = a0 + 360;
-    // Every axis crossing inside the sweep.
-    for (double k = std::ceil(a0 / 90) * 90; k < a1 && k < a0 + 720; k += 90)
-      if (k > a0) pt(k);
+    // A negative radius runs clockwise from a0 to a1, its points taken at
+    // r (cos, sin) of the angle: the angles it passes are those from a1 up to a0.
+    double lo = a0, hi = a1;
+    if (r < 0) std::swap(lo, hi);
+    if (!(hi > lo)) hi += 360 * std::ceil((lo - hi) / 360 + 1e-12);
+    if (!(hi > lo)) hi = lo + 360;
+    hi = std::min(hi, lo + 720);
+    double kx, ky, x0, y0, x90, y90;
+    map.project(cx, cy, cz, kx, ky);
+    map.project(cx + r, cy, cz, x0, y0);
+    map.project(cx, cy + r, cz, x90, y90);
+    for (const double turn : {QZRADTODEG(std::atan2(x90 - kx, x0 - kx)), QZRADTODEG(std::atan2(y90 - ky, y0 - ky))}) {
+      for (const double t : {turn, turn + 180}) {
+        // The first angle of this turning point's family above lo.
+        double k = t + 360 * std::ceil((lo - t) / 360);
+        if (!(k > lo)) k += 360;
+        for (; k < hi; k += 360) pt(k);
+      }
+    }
   }
 };
 }  // namespace
@@ -84,7 +104,7 @@ Extents ComputeExtents(const ElementStore& store, const ViewState& view, const D
         f.add(x[1], x[2], x[3]);
         f.add(x[4], x[5], x[3]);
         break;
-      case et::ThickArc: f.arc(x[1], x[2], 0, x[4] + std::fabs(x[3]), x[5], x[6]); break;
+      case et::ThickArc: f.arc(x[1], x[2], 0, x[4] + std::copysign(std::fabs(x[3]), x[4]), x[5], x[6]); break;
       case et::Dimension:
       case et::Dimension2:
         // The two defining points.

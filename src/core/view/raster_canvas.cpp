@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdlib>
 
 namespace zk {
@@ -54,15 +55,38 @@ bool ClipToBox(double& x1, double& y1, double& x2, double& y2, double xmin, doub
 }
 }  // namespace
 
-RasterCanvas::RasterCanvas(int width, int height, Rgb background)
-    : w_(std::max(width, 1)), h_(std::max(height, 1)) {
-  px_.assign(static_cast<size_t>(w_) * h_, 0);
+RasterCanvas::RasterCanvas(int width, int height, Rgb background) {
+  const int w = std::max(width, 1), h = std::max(height, 1);
+  own_.assign(static_cast<size_t>(w) * h, 0);
+  attach(own_.data(), w, h, w);
   clear(background);
 }
 
+RasterCanvas::RasterCanvas(uint32_t* pixels, int width, int height, int stride, uint8_t alpha)
+    : alpha_(uint32_t(alpha) << 24) {
+  attach(pixels, width, height, stride);
+  bg_ = alpha_;
+  pen_ = alpha_;
+}
+
+void RasterCanvas::attach(uint32_t* pixels, int width, int height, int stride) {
+  px_ = pixels;
+  w_ = std::max(width, 0);
+  h_ = std::max(height, 0);
+  stride_ = std::max(stride, w_);
+  if (!px_) w_ = h_ = 0;  // nothing to draw on: every primitive is clipped away
+}
+
 void RasterCanvas::clear(Rgb background) {
-  bg_ = Pack(background);
-  std::fill(px_.begin(), px_.end(), bg_);
+  bg_ = Pack(background) | alpha_;
+  if (stride_ == w_) {
+    std::fill(px_, px_ + static_cast<size_t>(w_) * h_, bg_);
+  } else {
+    for (int y = 0; y < h_; ++y) {
+      uint32_t* row = px_ + static_cast<size_t>(y) * stride_;
+      std::fill(row, row + w_, bg_);
+    }
+  }
 }
 
 bool RasterCanvas::patternOn() {
@@ -126,7 +150,7 @@ void RasterCanvas::thinLine(double fx1, double fy1, double fx2, double fy2, bool
     if (fast) {
       if (static_cast<unsigned>(x) < static_cast<unsigned>(w_) &&
           static_cast<unsigned>(y) < static_cast<unsigned>(h_))
-        px_[static_cast<size_t>(y) * w_ + x] = pen_;
+        px_[static_cast<size_t>(y) * stride_ + x] = pen_;
     } else if (patternOn()) {
       plot(x, y);
     }
@@ -200,24 +224,64 @@ void RasterCanvas::wideLine(double x1, double y1, double x2, double y2) {
 }
 
 void RasterCanvas::circle(int32_t cx, int32_t cy, int32_t r) {
-  if (r <= 0) {
+  if (r < 0) r = r == INT32_MIN ? INT32_MAX : -r;
+  if (r == 0) {
     plot(cx, cy);
     return;
   }
-  if (cx + r < 0 || cy + r < 0 || cx - r >= w_ || cy - r >= h_) return;
+  // Wholly off the buffer, or the buffer wholly inside the circle: nothing shows.
+  const double x = cx, y = cy, rr = r;
+  if (x + rr < 0 || y + rr < 0 || x - rr >= w_ || y - rr >= h_) return;
+  const double nx = std::max(std::fabs(x), std::fabs(x - (w_ - 1)));
+  const double ny = std::max(std::fabs(y), std::fabs(y - (h_ - 1)));
+  if (nx * nx + ny * ny < (rr - 1) * (rr - 1)) return;
+  if (rr > 4.0 * (w_ + h_)) {
+    farCircle(x, y, rr);
+    return;
+  }
   // Midpoint circle; the points are collected first so that each is set once.
   std::vector<Pixel> pts;
-  int x = r, y = 0, err = 1 - r;
-  while (x >= y) {
-    const Pixel oct[8] = {{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
+  int px = r, py = 0, err = 1 - r;
+  while (px >= py) {
+    const Pixel oct[8] = {{px, py}, {py, px}, {-py, px}, {-px, py}, {-px, -py}, {-py, -px}, {py, -px}, {px, -py}};
     for (const Pixel& p : oct) pts.push_back({cx + p.x, cy + p.y});
-    ++y;
+    ++py;
     if (err < 0) {
-      err += 2 * y + 1;
+      err += 2 * py + 1;
     } else {
-      --x;
-      err += 2 * (y - x) + 1;
+      --px;
+      err += 2 * (py - px) + 1;
     }
+  }
+  std::sort(pts.begin(), pts.end(), [](const Pixel& a, const Pixel& b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+  });
+  pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+  for (const Pixel& p : pts) plot(p.x, p.y);
+}
+
+// A circle far bigger than the buffer: only the part crossing the buffer is
+// worked out, where each row and each column meets it, so the cost follows
+// the buffer's size and not the radius.
+void RasterCanvas::farCircle(double cx, double cy, double r) {
+  std::vector<Pixel> pts;
+  auto add = [&](double px, double py) {
+    const double rx = std::round(px), ry = std::round(py);
+    if (rx >= 0 && ry >= 0 && rx < w_ && ry < h_) pts.push_back({static_cast<int32_t>(rx), static_cast<int32_t>(ry)});
+  };
+  for (int row = 0; row < h_; ++row) {
+    const double d = r * r - (row - cy) * (row - cy);
+    if (d < 0) continue;
+    const double s = std::sqrt(d);
+    add(cx - s, row);
+    add(cx + s, row);
+  }
+  for (int col = 0; col < w_; ++col) {
+    const double d = r * r - (col - cx) * (col - cx);
+    if (d < 0) continue;
+    const double s = std::sqrt(d);
+    add(col, cy - s);
+    add(col, cy + s);
   }
   std::sort(pts.begin(), pts.end(), [](const Pixel& a, const Pixel& b) {
     return a.y != b.y ? a.y < b.y : a.x < b.x;

@@ -258,6 +258,34 @@ bool ViewCommands::zoomSize() {
   return true;
 }
 
+double WheelZoomFactor(double notches) { return std::pow(kWheelZoomStep, notches); }
+
+bool ViewCommands::zoomAbout(double px, double py, double factor) {
+  if (store_.busy || !(factor > 0) || !std::isfinite(factor)) return false;
+  const int window = view_.current;
+  WindowView& w = view_.windows[static_cast<size_t>(window)];
+  const float scale = std::clamp(static_cast<float>(w.now.scale * factor), kMinScale, kMaxScale);
+  if (scale == w.now.scale) return false;  // already at the limit
+  // The view coordinates under the pixel stay where they are.
+  const ScreenMap map = ScreenMap::For(view_, window, settings_);
+  double vx, vy;
+  map.toView(px, py, vx, vy);
+  const bool continuing = window == wheelWindow_ && w.now.scale == wheelView_.scale &&
+                          w.now.originX == wheelView_.originX && w.now.originY == wheelView_.originY;
+  if (!continuing) w.last = w.now;
+  setScale(w, scale);
+  w.now.originX = px / map.aspect - vx * scale;
+  w.now.originY = py + vy * scale;
+  wheelView_ = w.now;
+  wheelWindow_ = window;
+  view_.pendingPanX = view_.pendingPanY = kNoPan;
+  ShownFromView(view_, w, usableSize(window));
+  redraw();
+  autoFitOff();
+  if (view_.toolpathDisplayed && redrawToolpath) redrawToolpath();
+  return true;
+}
+
 void ViewCommands::beginScreenCentre() { host_.setStatus(texts_(msg::PickScreenCentre)); }
 
 bool ViewCommands::screenCentre(double px, double py) {

@@ -15,6 +15,12 @@ class Host;
 class MessageTable;
 class Renderer;
 
+// One notch of the mouse wheel scales the view by this much (in) or its
+// inverse (out): half a Zoom Double step, so a notch is a small move.
+inline constexpr double kWheelZoomStep = 1.189207115;  // the fourth root of 2
+// The scale factor for notches turned (positive in, fractions allowed).
+double WheelZoomFactor(double notches);
+
 struct UsableSize {
   double width = 0, height = 0;
 };
@@ -58,6 +64,11 @@ class ViewCommands {
   // The rectangle between two pixel corners of the current window.
   bool zoomWindow(double px1, double py1, double px2, double py2);
   bool zoomSize();
+  // Scales the view by `factor` about a pixel of the current window, so the
+  // drawing under that pixel stays under it (the mouse wheel). The scale
+  // stops quietly at its limits; a run of these counts as one zoom for Zoom
+  // Last. AutoFit is turned off, as by any zoom the user frames.
+  bool zoomAbout(double px, double py, double factor);
   // Puts the status prompt for the next click up; screenCentre takes the click.
   void beginScreenCentre();
   bool screenCentre(double px, double py);
@@ -79,6 +90,10 @@ class ViewCommands {
   void foldPendingPan(int window);
   void autoFitOff();
   void fitNow(int window);
+
+  // The view a zoomAbout left, to tell a run of wheel steps from a new zoom.
+  ViewTransform wheelView_{};
+  int wheelWindow_ = -1;
 
   ElementStore& store_;
   Host& host_;

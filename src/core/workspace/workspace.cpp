@@ -26,7 +26,10 @@ void Workspace::refreshMenus() {
 void Workspace::drawElement(int32_t slot, int colour) { renderer.drawSlot(slot, colour); }
 void Workspace::eraseElement(int32_t slot) { renderer.eraseSlot(slot); }
 void Workspace::firstElementStored() {
-  if (view.autoFit) viewCommands.zoomFit();
+  // Framing the first element read would only be replaced by the fit of the
+  // whole file, and would report a zoom limit for a view nobody sees (a lone
+  // point fits at the maximum scale).
+  if (view.autoFit && !readingDrawing_) viewCommands.zoomFit();
 }
 
 }  // namespace zk

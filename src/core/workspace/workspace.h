@@ -79,6 +79,9 @@ class Workspace : private StoreListener {
 
  protected:
   std::string fileName_ = kNewFileName;
+  // Set while Open or Import reads a file: they fit the whole drawing once it
+  // is in, so the AutoFit of its first element is skipped.
+  bool readingDrawing_ = false;
   std::vector<std::string> recent_;
 
  private:
