@@ -2,12 +2,9 @@
 // ParseValue and the pattern formatter must neither crash nor hand back a value
 // that is not finite, whatever bytes a user pastes into a field.
 //
-// Not part of the default build. With clang, from the repository root:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc/core \
-//     fuzz/expression_fuzz.cpp src/core/kernel/expression.cpp \
-//     src/core/kernel/value_text.cpp src/core/kernel/number_format.cpp \
-//     src/core/kernel/number_text.cpp src/core/kernel/support.cpp -o expression_fuzz
-//   ./expression_fuzz -max_len=512
+// Built by `cmake -DZK_BUILD_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++` (target
+// expression_fuzz); `scripts/test --fuzz` builds it and runs it briefly from
+// fuzz/corpus/expression. For a longer run:  ./expression_fuzz -max_len=512
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "geometry_checks.h"
 #include "geom/intersect.h"
@@ -150,6 +151,122 @@ TEST(IntersectCircles, TouchingApartNestedAndConcentric) {
   EXPECT_EQ(IntersectCircles({0, 0}, 5, {0, 0}, 5, +1).error, GeoError::ConcentricCircles);
   EXPECT_EQ(IntersectCircles({0, 0}, 5, {0.0001, 0}, 5, 0.0001, +1).error,
             GeoError::ConcentricCircles);
+}
+
+
+// The tangency margin is 0.00001: a chord whose half-length margin is above it
+// gives two crossings, one at or below it a single touching point. Rows a
+// decade either side of it, and further out, so a threshold raised or lowered
+// tenfold or more fails one.
+struct MarginCase {
+  double margin;
+  bool tangent;
+};
+constexpr MarginCase kMarginCases[] = {
+    {0.1, false},      {0.01, false},   {0.001, false},    {0.0001, false}, {0.00002, false},
+    {0.000005, true},  {0.000001, true}, {0.0, true},      {-0.00005, true},
+};
+
+TEST(IntersectLineCircle, TangentOnlyWithinTheTangencyMargin) {
+  const Point2 c{2, -1};
+  const double r = 5;
+  for (const MarginCase& k : kMarginCases) {
+    // A horizontal line at distance r - margin from the centre.
+    const double y = c.y + r - k.margin;
+    const Point2 a{-10, y}, b{10, y};
+    const Intersection first = IntersectLineCircle(LineNormal(a, b), c, r, +1);
+    const Intersection second = IntersectLineCircle(LineNormal(a, b), c, r, -1);
+    ASSERT_TRUE(first) << k.margin;
+    ASSERT_TRUE(second) << k.margin;
+    EXPECT_EQ(first.tangent, k.tangent) << k.margin;
+    EXPECT_LT(DistToLine(first.p, a, b), kTight) << k.margin;
+    if (k.tangent) {
+      EXPECT_NEAR(first.p.x, c.x, kTight) << k.margin;  // the foot of the perpendicular
+      EXPECT_NEAR(second.p.x, c.x, kTight) << k.margin;
+    } else {
+      // Two crossings, both on the circle, half a chord either side of the foot.
+      const double half = std::sqrt(r * r - (r - k.margin) * (r - k.margin));
+      EXPECT_LT(DistToCircle(first.p, c, r), 1e-9) << k.margin;
+      EXPECT_LT(DistToCircle(second.p, c, r), 1e-9) << k.margin;
+      EXPECT_NEAR(Dist(first.p, second.p), 2 * half, 1e-9) << k.margin;
+    }
+  }
+}
+
+TEST(IntersectCircles, TangentOnlyWithinTheTangencyMargin) {
+  const Point2 c1{-1, 3};
+  const double r = 5;
+  for (const MarginCase& k : kMarginCases) {
+    // Equal circles whose common chord lies r - margin from each centre.
+    const Point2 c2{c1.x + 2 * (r - k.margin), c1.y};
+    const Intersection left = IntersectCircles(c1, r, c2, r, +1);
+    const Intersection right = IntersectCircles(c1, r, c2, r, -1);
+    ASSERT_TRUE(left) << k.margin;
+    ASSERT_TRUE(right) << k.margin;
+    EXPECT_EQ(left.tangent, k.tangent) << k.margin;
+    if (k.tangent) {
+      EXPECT_NEAR(Dist(left.p, right.p), 0, kTight) << k.margin;
+    } else {
+      for (const Intersection& x : {left, right}) {
+        EXPECT_LT(DistToCircle(x.p, c1, r), 1e-9) << k.margin;
+        EXPECT_LT(DistToCircle(x.p, c2, r), 1e-9) << k.margin;
+      }
+      EXPECT_GT(left.p.y, c1.y) << k.margin;
+      EXPECT_LT(right.p.y, c1.y) << k.margin;
+    }
+  }
+}
+
+// Near-tangent elements in random sizes, places and directions, the margin
+// spread over seven decades about the tangency margin. A crossing outside the
+// margin must lie on both elements; one inside may be off the circle by no more
+// than the margin itself.
+TEST(Intersections, SeededNearTangentSweep) {
+  constexpr double kSpecMargin = 0.00001;
+  std::mt19937 rng(20240611);
+  std::uniform_real_distribution<double> unit(0, 1);
+  auto margin = [&] {
+    const double m = std::pow(10.0, -8 + 6 * unit(rng));  // 1e-8 .. 1e-2
+    return m;
+  };
+  int tangents = 0, crossings = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const Point2 c{200 * unit(rng) - 100, 200 * unit(rng) - 100};
+    const double r = 0.5 + 500 * unit(rng);
+    const double dir = 2 * kPi * unit(rng);
+    const Point2 u{std::cos(dir), std::sin(dir)};
+    const double m = margin();
+    // Clear of the threshold by more than the rounding of the set-up.
+    if (std::fabs(m - kSpecMargin) < 1e-9) continue;
+    const bool expectTangent = m <= kSpecMargin;
+
+    // A line with normal u at distance r - m from the centre.
+    const Point2 foot{c.x + (r - m) * u.x, c.y + (r - m) * u.y};
+    const Point2 a{foot.x - 50 * u.y, foot.y + 50 * u.x}, b{foot.x + 50 * u.y, foot.y - 50 * u.x};
+    for (int side : {+1, -1}) {
+      const Intersection x = IntersectLineCircle(LineNormal(a, b), c, r, side);
+      ASSERT_TRUE(x) << i;
+      EXPECT_EQ(x.tangent, expectTangent) << i << " margin " << m;
+      EXPECT_LT(DistToLine(x.p, a, b), 1e-8) << i;
+      EXPECT_LT(DistToCircle(x.p, c, r), expectTangent ? kSpecMargin : 1e-8) << i << " margin " << m;
+    }
+
+    // A second circle of radius r2 placed so that the chord lies r - m from c.
+    const double r2 = 0.5 + 500 * unit(rng);
+    const double t = r - m;
+    const double d = t + std::sqrt(std::max(0.0, r2 * r2 - (r * r - t * t)));
+    const Point2 c2{c.x + d * u.x, c.y + d * u.y};
+    for (int side : {+1, -1}) {
+      const Intersection x = IntersectCircles(c, r, c2, r2, side);
+      ASSERT_TRUE(x) << i;
+      EXPECT_EQ(x.tangent, expectTangent) << i << " margin " << m;
+      EXPECT_LT(DistToCircle(x.p, c, r), expectTangent ? kSpecMargin : 1e-7) << i << " margin " << m;
+    }
+    (expectTangent ? tangents : crossings) += 1;
+  }
+  // Both outcomes are well represented.
+  EXPECT_GT(tangents, 400);
+  EXPECT_GT(crossings, 400);
 }
 
 }  // namespace

@@ -113,6 +113,59 @@ TEST_F(Trim, ConcentricArcsOfOneRadiusJoin) {
   }
 }
 
+// Concentric arcs join only when their radii agree at four decimals.
+TEST_F(Trim, ConcentricArcsJoinOnlyWhenTheRadiiAgree) {
+  struct Case { double r2; bool join; };
+  for (const Case& c : {Case{5.00004, true}, Case{4.99996, true}, Case{5.00006, false},
+                        Case{5.001, false}, Case{5.04, false}, Case{4.96, false}, Case{5.5, false}}) {
+    store.clear();
+    host.messages.clear();
+    addArc(1, 1, 5, 0, 90);       // 11
+    addArc(1, 1, c.r2, 90, 180);  // 12
+    const EditResult r = TrimElements(store, ctx, 11, pick(11, arcPoint(11, 1)), 12,
+                                      pick(12, arcPoint(12, 91)), TrimMode::Single);
+    if (c.join) {
+      EXPECT_TRUE(r.done()) << c.r2;
+      EXPECT_EQ(store.typeAt(12), -12) << c.r2;
+      EXPECT_DOUBLE_EQ(angle(11, 6), 180) << c.r2;
+    } else {
+      EXPECT_EQ(r.error, GeoError::ConcentricCircles) << c.r2;
+      EXPECT_EQ(store.typeAt(12), et::Arc) << c.r2;
+      EXPECT_DOUBLE_EQ(angle(11, 6), 90) << c.r2;
+      ASSERT_EQ(host.messages.size(), 1u) << c.r2;
+      EXPECT_EQ(host.messages[0].text, "Concentric circles");
+    }
+  }
+}
+
+// Ends closer than half a thousandth of a degree meet; a visible gap stays a
+// gap, whether it closes the circle at a's end or across its start.
+TEST_F(Trim, ArcJoinBridgesOnlyGapsBelowTheAngleTolerance) {
+  struct Case { double a0, a1, b0, b1, s, e; };
+  const Case cases[] = {
+      {0, 180, 180, 359.9997, 0, 360},      // closes the circle
+      {0, 180, 180, 359.999, 0, 359.999},
+      {0, 180, 180, 359.99, 0, 359.99},
+      {0, 180, 180, 359.7, 0, 359.7},
+      {0, 90, 180, 359.9997, 180, 450},     // b leads into a across 0
+      {0, 90, 180, 359.99, 0, 359.99},      // apart: a takes b's end
+      {0, 90, 180, 359.7, 0, 359.7},
+      {0, 90, 90.0003, 180, 0, 180},        // b continues a
+      {0, 90, 90.3, 180, 0, 180},
+  };
+  for (const Case& c : cases) {
+    store.clear();
+    addArc(1, 1, 5, c.a0, c.a1);
+    addArc(1, 1, 5, c.b0, c.b1);
+    const EditResult r = TrimElements(store, ctx, 11, pick(11, arcPoint(11, c.a0 + 1)), 12,
+                                      pick(12, arcPoint(12, c.b0 + 1)), TrimMode::Single);
+    ASSERT_TRUE(r.done()) << c.b1;
+    EXPECT_NEAR(angle(11, 5), c.s, 1e-9) << c.a1 << " " << c.b0 << " " << c.b1;
+    EXPECT_NEAR(angle(11, 6), c.e, 1e-9) << c.a1 << " " << c.b0 << " " << c.b1;
+    EXPECT_EQ(store.typeAt(12), -12);
+  }
+}
+
 TEST_F(Trim, FailuresReportTheirCodeAndChangeNothing) {
   addArc(0, 0, 5, 0, 90);   // 11
   addArc(0, 0, 3, 0, 90);   // 12

@@ -66,11 +66,19 @@ TEST(ImageCanvas, WidePenAndFarCoordinatesAreSafe) {
   EXPECT_EQ(At(c, 13, 15), kRed);
   EXPECT_EQ(At(c, 17, 15), kRed);
   c.setWidth(1);
+  // A line from far outside to far outside still shows the part that crosses the window.
   c.line(-2000000000, -2000000000, 2000000000, 2000000000);
+  EXPECT_EQ(At(c, 5, 5), kRed);
+  EXPECT_EQ(At(c, 25, 25), kRed);
+  EXPECT_EQ(At(c, 25, 5), kBlack);
+  EXPECT_EQ(At(c, 5, 25), kBlack);
+  // A circle whose whole outline lies far away, a point off the window and
+  // text too tall to draw leave every pixel as it was.
+  const QImage before = c.image().copy();
   c.circle(0, 0, 2000000000);
   c.point(-5, 100000);
   c.text("Zelkora", 2, 20, 1e9, 0);
-  SUCCEED();
+  EXPECT_EQ(c.image(), before);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "base/ini_file.h"
 #include "base/ini_text.h"
 #include "base/settings.h"
+#include "base/tolerances.h"
 #include "test_env.h"
 
 namespace zk {
@@ -42,7 +43,10 @@ TEST_F(SettingsRead, DefaultsAndRanges) {
   const auto sound = [](const Settings& s) { return double(s.errorSound); };
   const auto rad = [](const Settings& s) { return s.maximumRad; };
   const auto backplot = [](const Settings& s) { return s.backPlotDelay; };
-  const auto slip = [](const Settings& s) { return s.intersectionTolerance; };
+  // The intersection tolerance the kernel derives from the setting read.
+  const auto slip = [](const Settings& s) {
+    return KernelTolerances::FromChainingTolerance(s.chainingTolerance).intersection;
+  };
   const auto scale = [](const Settings& s) { return s.scale; };
   const auto aspect = [](const Settings& s) { return s.aspect; };
   const auto dotted = [](const Settings& s) { return B(s.axesDotted); };

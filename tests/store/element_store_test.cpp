@@ -120,6 +120,35 @@ TEST_F(Store, ZeroLengthLinesAreRejectedAtFourDecimals) {
   EXPECT_EQ(host.messages.size(), 1u);
 }
 
+// An element edited in place to zero length is refused without taking the
+// drawing's last element with it or touching its own slot.
+TEST_F(Store, InPlaceEditToZeroLengthLeavesSlotAndCount) {
+  addLine(0, 0, 10, 0);  // 11
+  store.el = {};
+  store.el.type = et::ThickLine;
+  store.el.x = {0, 0, 1, 0, 10, 1, 0.5};
+  store.append();        // 12
+  addLine(0, 2, 10, 2);  // 13
+  ASSERT_EQ(store.count, 13);
+
+  struct Case { int32_t slot; int type; };
+  for (const Case& c : {Case{11, et::Line}, Case{12, et::ThickLine}}) {
+    host.messages.clear();
+    const Slot before = store.slot(c.slot);
+    store.LoadElem(c.slot);
+    store.el.x[4] = store.el.x[1] + 0.00004;
+    store.el.x[5] = store.el.x[2];
+    store.el.x[6] = store.el.x[3];
+    store.SaveElem(c.slot);
+    EXPECT_EQ(store.count, 13) << c.slot;
+    EXPECT_EQ(store.typeAt(c.slot), c.type) << c.slot;
+    EXPECT_EQ(store.slot(c.slot).x, before.x) << c.slot;
+    EXPECT_EQ(store.slot(13).x[2], 2) << c.slot;
+    ASSERT_EQ(host.messages.size(), 1u) << c.slot;
+    EXPECT_EQ(host.messages[0].text, "Zero Length not allowed");
+  }
+}
+
 TEST_F(Store, LinesMayDifferOnlyInZButThickLinesMayNot) {
   store.el = {};
   store.el.type = et::Line;

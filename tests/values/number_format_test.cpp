@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
@@ -82,7 +83,11 @@ TEST(FormatValue, PointIsDotWhateverTheLocale) {
   const char* old = std::setlocale(LC_ALL, nullptr);
   const std::string saved = old ? old : "C";
   if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
-    GTEST_SKIP() << "no comma locale installed";
+    GTEST_SKIP() << "no comma locale installed (scripts/deps.sh generates de_DE.UTF-8)";
+  // The C library itself now writes a comma, so a formatter that used it would show one.
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 12.5);
+  EXPECT_STREQ(probe, "12,5");
   EXPECT_EQ(FormatValue("#######0.0000", 12.5), "12.5000");
   EXPECT_EQ(FormatCompact("#####.###", 12.5), "12.5");
   EXPECT_EQ(FormatCoordinate(-1234.56789), "-1234.56");

@@ -127,8 +127,7 @@ void ReadWire(const Reader& r, Settings& s) {
   s.forceRapids = r.whole(kWire, "ForceRapids", 0);
   s.backPlotDelay = r.positive(kWire, "BackPlotDelay", 0.1);
   s.scaleDimensions = r.number(kWire, "ScaleDimensions", 0);
-  s.chainingTolerance = r.positive(kWire, "ChainingTolerance", 0.001);
-  s.intersectionTolerance = QZSLIP(std::max(s.chainingTolerance / 5, 0.00002));
+  s.chainingTolerance = r.positive(kWire, "ChainingTolerance", kDefaultChainingTolerance);
   const int chains = r.whole(kWire, "MaximumChains", 99);
   s.maximumChains = (chains <= 0 || chains > 8192) ? 99 : chains;
   s.scale = r.positive(kWire, "Scale", 2);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/settings_location.h"
+#include "base/tolerances.h"
 
 namespace zk {
 
@@ -81,8 +82,7 @@ struct Settings {
   double backPlotDelay = 0.1;
   int drawDelay = 10;
   double scaleDimensions = 0;
-  double chainingTolerance = 0.001;
-  double intersectionTolerance = 0.0002;  // what QZSLIP accepted
+  double chainingTolerance = kDefaultChainingTolerance;
   int maximumChains = 99;
   double scale = 2;
   bool dxfText = false;

@@ -1,5 +1,7 @@
 #include "base/support.h"
 
+#include "base/tolerances.h"
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -69,7 +71,7 @@ void QZDOROTATE(double& x, double& y, double& z, double rotation, double tilt) {
 }
 
 double QZSLIP(double tolerance) {
-  if (!(tolerance > 0.0) || !std::isfinite(tolerance)) return 0.0002;
+  if (!(tolerance > 0.0) || !std::isfinite(tolerance)) return kDefaultIntersectionTolerance;
   return tolerance;
 }
 

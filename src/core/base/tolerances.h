@@ -2,12 +2,21 @@
 // The kernel's named tolerances. All lengths are drawing units; the inputs are
 // expected to be part-sized drawings (up to a few thousand units), where a
 // tenth of a micron-scale chaining tolerance is well above rounding noise.
+//
+// Recomputed values are taken as equal after rounding, at a number of decimals
+// that depends on what they are: angles in degrees at 3, stored coordinates
+// and lengths at 4, pick tests at 5. The helpers below carry the decimals with
+// the purpose, so a comparison says what it compares instead of how.
 
 #include <algorithm>
+#include <cmath>
 
+#include "base/point.h"
 #include "base/support.h"
 
 namespace zk {
+
+// --- Intersections -----------------------------------------------------------------
 
 // Default ChainingTolerance (section ToolPathWire).
 inline constexpr double kDefaultChainingTolerance = 0.001;
@@ -21,6 +30,9 @@ inline constexpr double kTangencyMargin = 0.00001;
 // Two elements whose directions at a shared end differ by a sine below this
 // continue each other smoothly: the joint is no corner to round.
 inline constexpr double kSmoothJointSine = 0.00001;
+// The squared length a line through two coincident points is given, so that
+// its normal form stays finite.
+inline constexpr double kCoincidentLineLength2 = 0.0000001;
 
 struct KernelTolerances {
   // Decides "parallel", "not intersecting" and "concentric".
@@ -33,5 +45,90 @@ struct KernelTolerances {
     return t;
   }
 };
+
+// --- Equality after rounding ---------------------------------------------------------
+
+inline constexpr int kAngleDecimals = 3;       // degrees
+inline constexpr int kCoordinateDecimals = 4;  // stored coordinates, radii and lengths
+inline constexpr int kPickDecimals = 5;        // points found by the pick tests
+// A break point this close to an arc's centre has no direction from it.
+inline constexpr int kArcCentreDecimals = 3;
+// Chamfer compares directions coarsely: one decimal of a radian, or of a
+// degree for a whole turn.
+inline constexpr int kChamferDirectionDecimals = 1;
+
+namespace tolerance_detail {
+// Two forms that differ at the rounding boundary; each caller keeps the one
+// its comparison has always used.
+inline bool DifferenceRoundsToZero(double a, double b, int decimals) {
+  return QZROUND(a - b, decimals) == 0.0;
+}
+inline bool RoundToSame(double a, double b, int decimals) {
+  return QZROUND(a, decimals) == QZROUND(b, decimals);
+}
+}  // namespace tolerance_detail
+
+// One stored coordinate against another.
+inline bool SameCoordinate(double a, double b) {
+  return tolerance_detail::DifferenceRoundsToZero(a, b, kCoordinateDecimals);
+}
+// Points the store takes as one: a line between them has zero length.
+inline bool SamePoint(Point2 a, Point2 b) { return SameCoordinate(a.x, b.x) && SameCoordinate(a.y, b.y); }
+inline bool SamePoint(const Point3& a, const Point3& b) {
+  return SamePoint(a.xy(), b.xy()) && SameCoordinate(a.z, b.z);
+}
+// Concentric arcs of the same radius lie on one circle.
+inline bool SameRadius(double r1, double r2) {
+  return tolerance_detail::DifferenceRoundsToZero(r1, r2, kCoordinateDecimals);
+}
+inline bool IsZeroRadius(double r) { return SameRadius(r, 0.0); }
+// Two lengths, each rounded first (a typed radius against half a span).
+inline bool SameLengthRounded(double a, double b) {
+  return tolerance_detail::RoundToSame(a, b, kCoordinateDecimals);
+}
+
+// Angles in degrees, each rounded first.
+inline double RoundAngle(double degrees) { return QZROUND(degrees, kAngleDecimals); }
+inline bool SameAngle(double a, double b) { return tolerance_detail::RoundToSame(a, b, kAngleDecimals); }
+// An arc's sweep that closes the circle.
+inline bool IsFullTurn(double sweepDegrees) { return RoundAngle(sweepDegrees) == 360.0; }
+
+// Points found by picking, compared more finely than stored coordinates.
+inline bool SamePickedPoint(Point2 a, Point2 b) {
+  return tolerance_detail::DifferenceRoundsToZero(a.x, b.x, kPickDecimals) &&
+         tolerance_detail::DifferenceRoundsToZero(a.y, b.y, kPickDecimals);
+}
+
+inline bool AtArcCentre(Point2 p, Point2 centre) {
+  return tolerance_detail::DifferenceRoundsToZero(p.x, centre.x, kArcCentreDecimals) &&
+         tolerance_detail::DifferenceRoundsToZero(p.y, centre.y, kArcCentreDecimals);
+}
+
+// Whether directions alpha and beta (radians) point the same way when
+// chamfer decides which end of a line moves.
+inline bool SameChamferDirection(double alpha, double beta) {
+  const double diff = alpha - beta;
+  return QZROUND(diff, kChamferDirectionDecimals) == 0.0 ||
+         std::fabs(QZROUND(QZRADTODEG(diff), kChamferDirectionDecimals)) == 360.0;
+}
+
+// --- Angles of the edit operations ------------------------------------------------------
+
+// Two arcs on one circle join when one starts where the other ends: half the
+// last decimal at which angles are compared.
+inline constexpr double kArcJoinAngleTolerance = 0.0005;
+// Trim's side test: a difference of directions this close to a full turn is
+// taken as none, and beyond kSideTestSwapAngle the line's ends change roles.
+inline constexpr double kSideTestFullTurn = 359.99;
+inline constexpr double kSideTestSwapAngle = 45.0;
+
+// --- Picking and construction guards ------------------------------------------------------
+
+// Slack of a pick box's cheap rejection, so a crossing on the box edge is tested.
+inline constexpr double kPickBoxSlack = 0.00001;
+// Smallest slack with which a computed point is taken as lying on an element.
+inline constexpr double kMinimumOnElementSlack = 0.0000001;
+// Stands in for a zero radius when an angle is derived from a length along it.
+inline constexpr double kNegligibleRadius = 1e-12;
 
 }  // namespace zk

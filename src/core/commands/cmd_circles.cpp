@@ -13,6 +13,7 @@
 #include "ops/append.h"
 #include "ops/edit_ops.h"
 #include "base/support.h"
+#include "base/tolerances.h"
 #include "base/value_text.h"
 #include "workspace/workspace.h"
 #include "base/msg_ids.h"
@@ -66,8 +67,6 @@ Reference ReferenceOf(Controller& c, const CommandPick& p) {
   return r;
 }
 
-bool SameAt5(Point2 a, Point2 b) { return QZROUND(a.x - b.x, 5) == 0.0 && QZROUND(a.y - b.y, 5) == 0.0; }
-
 // Appends the solutions as candidate arcs and offers them, or reports the
 // construction's last error when there is none.
 void Offer(Controller& c, CircleMemory& m, const CircleSolutions& sols, bool dropSameCentre) {
@@ -86,7 +85,7 @@ void Offer(Controller& c, CircleMemory& m, const CircleSolutions& sols, bool dro
     if (m.offered.size() >= static_cast<size_t>(kScratchSlots - 1)) break;
     if (dropSameCentre) {
       bool seen = false;
-      for (const CircleSolution& o : m.offered) seen = seen || SameAt5(o.centre, s.centre);
+      for (const CircleSolution& o : m.offered) seen = seen || SamePickedPoint(o.centre, s.centre);
       if (seen) continue;
     }
     double a = s.s, b = s.e;
@@ -238,7 +237,7 @@ bool OnLine(const LineRef& l, Point2 p, double tolerance) {
 
 bool OnArc(const WorkElem& e, Point2 p, double tolerance) {
   double a = QZRADTODEG(QZANG(p.x - e.x[1], p.y - e.x[2]));
-  const double slack = QZRADTODEG(tolerance / std::max(std::fabs(e.x[4]), 1e-12));
+  const double slack = QZRADTODEG(tolerance / std::max(std::fabs(e.x[4]), kNegligibleRadius));
   while (a < e.x[5] - slack) a += 360;
   return a <= e.x[6] + slack;
 }
@@ -295,7 +294,7 @@ Corner FindCorner(Controller& c, const CommandPick& first) {
     opt.secondSelection = skipB;
     if (!LocateHit(app, first.mouse, PickKind::Corner, opt, out)) return false;
     if (out.slot <= kScratchSlots || out.slot > app.store.count || app.store.slot(out.slot).link != 0) return false;
-    return SameAt5(out.point.xy(), first.point.xy());
+    return SamePickedPoint(out.point.xy(), first.point.xy());
   };
   if (!meets(first.slot, 0, k.second)) return k;
   k.found = 2;
@@ -343,7 +342,7 @@ void RoundCorner(Controller& c, CircleMemory& m, double radius) {
     return;
   }
   EditContext ctx = c.editContext();
-  const double tol = std::max(ctx.tol.intersection, 1e-7);
+  const double tol = std::max(ctx.tol.intersection, kMinimumOnElementSlack);
   CircleSolutions sols;
   if (a.line && b.line) sols = CirclesTouchingTwoLines(a.lineRef, b.lineRef, R, ctx.tol);
   else if (a.line && b.arc) sols = CirclesTouchingLineAndCircle(a.lineRef, b.circle, R, false, ctx.tol);

@@ -22,8 +22,6 @@ constexpr double kNoScore = 9999999;
 // Scores are compared at this many decimals, so that near-equal hits tie and
 // the later one wins.
 constexpr int kScorePlaces = 3;
-// End points and crossings are compared at this many decimals.
-constexpr int kPickPlaces = 5;
 
 struct Candidates {
   const ElementStore& store;
@@ -90,7 +88,7 @@ std::optional<PickRecord> TestLine(const Probe& pr, int type, const Slot& s) {
   pick_detail::LineEnds(type, s, a, c);
   const DrawingPoint sa = pr.seen(a), sc = pr.seen(c);
   // Cheap rejection: a crossing lies within b of the mouse.
-  const double margin = pr.b + 1e-5;
+  const double margin = pr.b + kPickBoxSlack;
   if (pr.mouse.x < std::min(sa.x, sc.x) - margin || pr.mouse.x > std::max(sa.x, sc.x) + margin ||
       pr.mouse.y < std::min(sa.y, sc.y) - margin || pr.mouse.y > std::max(sa.y, sc.y) + margin)
     return std::nullopt;
@@ -102,15 +100,15 @@ std::optional<PickRecord> TestLine(const Probe& pr, int type, const Slot& s) {
   const double midX = (sa.x + sc.x) / 2, midY = (sa.y + sc.y) / 2;
   Point2 p = i1.p;
   if (i2 && Dist(i2.p.x, i2.p.y, midX, midY) < Dist(p.x, p.y, midX, midY)) p = i2.p;
-  auto r5 = [](double v) { return QZROUND(v, kPickPlaces); };
+  auto r5 = [](double v) { return QZROUND(v, kPickDecimals); };
   const double px = r5(p.x), py = r5(p.y);
   if (px < std::min(r5(sa.x), r5(sc.x)) || px > std::max(r5(sa.x), r5(sc.x)) ||
       py < std::min(r5(sa.y), r5(sc.y)) || py > std::max(r5(sa.y), r5(sc.y)))
     return std::nullopt;
 
   // The nearer end is the pick point; the second end wins a tie.
-  const double da = QZROUND(Dist(pr.mouse.x, pr.mouse.y, sa.x, sa.y), kPickPlaces);
-  const double dc = QZROUND(Dist(pr.mouse.x, pr.mouse.y, sc.x, sc.y), kPickPlaces);
+  const double da = QZROUND(Dist(pr.mouse.x, pr.mouse.y, sa.x, sa.y), kPickDecimals);
+  const double dc = QZROUND(Dist(pr.mouse.x, pr.mouse.y, sc.x, sc.y), kPickDecimals);
   const bool firstNearer = da < dc;
   const P3& pick = firstNearer ? a : c;
   const P3& far = firstNearer ? c : a;

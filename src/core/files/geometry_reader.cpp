@@ -12,6 +12,7 @@
 #include "base/number_format.h"
 #include "base/number_text.h"
 #include "base/support.h"
+#include "base/tolerances.h"
 #include "base/host.h"
 #include "base/message_table.h"
 #include "base/msg_ids.h"
@@ -329,10 +330,9 @@ void Reader::storeElement() {
   // Inside a chain section the elements join the section's chain; degenerate
   // pieces are left out so the chain stays connected.
   if (inChainSection_) {
-    if (e.type == et::Line && QZROUND(e.x[1] - e.x[4], 4) == 0 && QZROUND(e.x[2] - e.x[5], 4) == 0 &&
-        QZROUND(e.x[3] - e.x[6], 4) == 0)
+    if (e.type == et::Line && SamePoint(Point3{e.x[1], e.x[2], e.x[3]}, Point3{e.x[4], e.x[5], e.x[6]}))
       return;
-    if (e.type == et::Arc && QZROUND(e.x[4], 4) == 0) return;
+    if (e.type == et::Arc && IsZeroRadius(e.x[4])) return;
     if (!chainStarted_ && (e.type == et::Point || e.type == et::Line || e.type == et::Arc)) {
       chainStarted_ = true;
       chain_ = hooks_.beginChain ? hooks_.beginChain(chainName_) : 0;

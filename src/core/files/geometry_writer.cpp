@@ -9,6 +9,7 @@
 #include "files/geometry_file.h"
 #include "base/number_text.h"
 #include "base/support.h"
+#include "base/tolerances.h"
 #include "base/host.h"
 #include "base/message_table.h"
 #include "base/msg_ids.h"
@@ -158,7 +159,7 @@ bool AppendElementLine(std::string& out, const WorkElem& e) {
 }
 
 bool IsFullCircleOffZero(const WorkElem& e) {
-  return e.type == et::Arc && e.x[5] != 0.0 && QZROUND(e.x[6] - e.x[5], 3) == 360.0;
+  return e.type == et::Arc && e.x[5] != 0.0 && IsFullTurn(e.x[6] - e.x[5]);
 }
 
 // Elements are written and compacted in one pass; `compact` false leaves the

@@ -58,7 +58,7 @@ CircleSolutions CirclesThroughTwoPoints(Point2 p1, Point2 p2, double R, const Ke
     return out;
   }
   R = std::fabs(R);
-  if (QZROUND(R, 4) == QZROUND(d / 2, 4)) {
+  if (SameLengthRounded(R, d / 2)) {
     // One centre, the midpoint: the two half circles.
     const Point2 m{(p1.x + p2.x) / 2, (p1.y + p2.y) / 2};
     const double s = DirDeg(m, p1), e = DirDeg(m, p2);

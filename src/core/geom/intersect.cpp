@@ -11,7 +11,7 @@ LineNormalForm LineNormal(double x1, double y1, double x2, double y2) {
   f.dx = x2 - x1;
   f.dy = y2 - y1;
   f.len2 = f.dx * f.dx + f.dy * f.dy;
-  if (f.len2 == 0.0) f.len2 = 0.0000001;  // exact: only coincident points have no direction
+  if (f.len2 == 0.0) f.len2 = kCoincidentLineLength2;  // exact: only coincident points have no direction
   const double len = std::sqrt(f.len2);
   f.A = f.dy / len;
   f.B = f.dx / len;

@@ -44,14 +44,14 @@ void RecordBreak(ElementStore& store, int32_t slot, const std::array<double, 6>&
 EditResult BreakLine(ElementStore& store, EditContext& ctx, int32_t slot, Point3 p, BreakKind kind) {
   const WorkElem s = store.el;
   const Point3 a = StartOf(s), b = EndOf(s);
-  if (SameAt4(p.xy(), a.xy()) || SameAt4(p.xy(), b.xy())) return RefuseAtEnd(store, slot);
+  if (SamePoint(p.xy(), a.xy()) || SamePoint(p.xy(), b.xy())) return RefuseAtEnd(store, slot);
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double len2 = dx * dx + dy * dy;
   double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2;
-  if (QZROUND(DirDeg(p.xy(), b.xy()), 3) != QZROUND(DirDeg(a.xy(), b.xy()), 3)) {
+  if (!SameAngle(DirDeg(p.xy(), b.xy()), DirDeg(a.xy(), b.xy()))) {
     // Off the line: the foot of the perpendicular, z in proportion.
     p = {a.x + t * dx, a.y + t * dy, a.z + t * (b.z - a.z)};
-    if (SameAt4(p.xy(), a.xy()) || SameAt4(p.xy(), b.xy())) return RefuseAtEnd(store, slot);
+    if (SamePoint(p.xy(), a.xy()) || SamePoint(p.xy(), b.xy())) return RefuseAtEnd(store, slot);
   }
   // A point beyond either end would make overlapping pieces.
   if (!(t > 0.0 && t < 1.0)) return RefuseOffElement(store, slot);
@@ -81,13 +81,12 @@ EditResult BreakLine(ElementStore& store, EditContext& ctx, int32_t slot, Point3
 EditResult BreakArc(ElementStore& store, EditContext& ctx, int32_t slot, Point3 p) {
   const WorkElem s = store.el;
   const Point2 c = CentreOf(s);
-  if (QZROUND(p.x - c.x, 3) == 0.0 && QZROUND(p.y - c.y, 3) == 0.0) return RefuseAtEnd(store, slot);
+  if (AtArcCentre(p.xy(), c)) return RefuseAtEnd(store, slot);
   const double start = s.x[5], end = s.x[6];
   double a = DirDeg(c, p.xy());
   if (a < start) a += 360;
   // At an end one piece would be a whole circle; beyond the end there is no arc to split.
-  if (QZROUND(a, 3) == QZROUND(start, 3) || QZROUND(a, 3) == QZROUND(end, 3) ||
-      QZROUND(a - 360, 3) == QZROUND(start, 3)) {
+  if (SameAngle(a, start) || SameAngle(a, end) || SameAngle(a - 360, start)) {
     return RefuseAtEnd(store, slot);
   }
   if (a > end) return RefuseOffElement(store, slot);

@@ -19,10 +19,8 @@ WorkElem CutBack(const WorkElem& line, Point2 x, Point2 k, double c) {
   const Point2 first = StartOf(line).xy(), second = EndOf(line).xy();
   const double alpha = QZANG(k.x - x.x, k.y - x.y);
   const double beta = QZANG(first.x - k.x, first.y - k.y);
-  const double diff = alpha - beta;
   // The first point lies beyond the pick, away from the corner: it stays.
-  const bool moveSecond =
-      QZROUND(diff, 1) == 0.0 || std::fabs(QZROUND(QZRADTODEG(diff), 1)) == 360.0;
+  const bool moveSecond = SameChamferDirection(alpha, beta);
   const Point2 stays = moveSecond ? first : second;
   const double ux = stays.x - k.x, uy = stays.y - k.y;
   const double len = QZRAD(ux, uy);
@@ -77,7 +75,7 @@ EditResult Chamfer(ElementStore& store, EditContext& ctx, int32_t line1, Point2 
   const WorkElem n2 = CutBack(l2, x.p, k2, c2);
   const Point2 m1 = MovedEnd(l1, n1), m2 = MovedEnd(l2, n2);
   // A corner far outside a line can cut it back onto its other end.
-  if (ZeroLengthLine(n1) || ZeroLengthLine(n2) || SameAt4(m1, m2)) {
+  if (ZeroLengthLine(n1) || ZeroLengthLine(n2) || SamePoint(m1, m2)) {
     ShowGeometryMessage(store, msg::ZeroLength);
     unhighlight();
     return FailedWithMessage(msg::ZeroLength);

@@ -13,9 +13,8 @@ void ShowGeometryMessage(ElementStore& store, int message) {
 
 bool ZeroLengthLine(const WorkElem& e) {
   if (!IsLineType(e.type)) return false;
-  const bool flat = QZROUND(e.x[1] - e.x[4], 4) == 0.0 && QZROUND(e.x[2] - e.x[5], 4) == 0.0;
-  if (e.type == et::ThickLine) return flat;
-  return flat && QZROUND(e.x[3] - e.x[6], 4) == 0.0;
+  if (e.type == et::ThickLine) return SamePoint(StartOf(e).xy(), EndOf(e).xy());
+  return SamePoint(StartOf(e), EndOf(e));
 }
 
 }  // namespace zk::edit

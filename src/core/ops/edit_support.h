@@ -7,6 +7,7 @@
 
 #include "ops/edit_ops.h"
 #include "base/support.h"
+#include "base/tolerances.h"
 #include "base/host.h"
 #include "store/element_store.h"
 
@@ -19,9 +20,6 @@ inline bool LiveSlot(const ElementStore& s, int32_t n) {
 
 inline double Dist(Point2 a, Point2 b) { return QZRAD(b.x - a.x, b.y - a.y); }
 inline double DirDeg(Point2 from, Point2 to) { return QZRADTODEG(QZANG(to.x - from.x, to.y - from.y)); }
-inline bool SameAt4(Point2 a, Point2 b) {
-  return QZROUND(a.x - b.x, 4) == 0.0 && QZROUND(a.y - b.y, 4) == 0.0;
-}
 
 // A line's or thick line's ends with their z (a thick line has one z).
 inline Point3 StartOf(const WorkElem& e) { return {e.x[1], e.x[2], e.x[3]}; }

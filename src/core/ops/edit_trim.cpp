@@ -44,7 +44,7 @@ TrimTarget FindTarget(ElementStore& store, const EditContext& ctx, int32_t a, in
     const Point2 ca = CentreOf(ea), cb = CentreOf(eb);
     const double d = Dist(ca, cb);
     if (d < tol) {
-      if (QZROUND(ea.x[4] - eb.x[4], 4) == 0.0) {
+      if (SameRadius(ea.x[4], eb.x[4])) {
         t.join = true;
       } else {
         t.error = GeoError::ConcentricCircles;
@@ -87,11 +87,10 @@ void JoinConcentricArcs(ElementStore& store, int32_t a, int32_t b) {
   while (bs < s) bs += 360;
   while (bs >= s + 360) bs -= 360;
   const double be = bs + (bEnd - bStart);
-  constexpr double kAngleEps = 0.0005;  // angles are compared at 3 decimals
-  if (bs <= e + kAngleEps) {
+  if (bs <= e + kArcJoinAngleTolerance) {
     e = std::max(e, be);             // b continues a
-    if (e - s >= 360 - kAngleEps) e = s + 360;
-  } else if (be >= s + 360 - kAngleEps) {
+    if (e - s >= 360 - kArcJoinAngleTolerance) e = s + 360;
+  } else if (be >= s + 360 - kArcJoinAngleTolerance) {
     s = bs;                          // b leads into a across its start
     e += 360;
   } else if (bEnd > e) {             // apart: b's nearer side by the stored angles
@@ -119,8 +118,8 @@ bool TrimLine(ElementStore& store, int32_t slot, const ElementPick& pick, Point2
   store.LoadElem(slot);
   Point2 n = pick.nearEnd.xy(), f = pick.farEnd.xy();
   double diff = std::fabs(DirDeg(pick.on, x) - DirDeg(n, f));
-  if (diff >= 359.99) diff -= 359.99;
-  if (diff > 45) std::swap(n, f);
+  if (diff >= kSideTestFullTurn) diff -= kSideTestFullTurn;
+  if (diff > kSideTestSwapAngle) std::swap(n, f);
   // The kept end is taken from the element itself, with its own z.
   const Point3 s = StartOf(store.el), e = EndOf(store.el);
   const Point3 keep = Dist(n, s.xy()) <= Dist(n, e.xy()) ? s : e;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/support.h"
+#include "base/tolerances.h"
 #include "base/host.h"
 #include "base/message_table.h"
 #include "base/msg_ids.h"
@@ -18,7 +19,15 @@ constexpr const char* kOutOfMemory = "Out of memory";
 
 bool IsTextType(int type) { return type == et::Text || type == et::DeletedText; }
 
-bool ZeroAt4(double a, double b) { return QZROUND(a - b, 4) == 0.0; }
+Point2 StartXY(const WorkElem& e) { return {e.x[1], e.x[2]}; }
+Point2 EndXY(const WorkElem& e) { return {e.x[4], e.x[5]}; }
+
+bool WithinCoordinateLimit(const WorkElem& e) {
+  for (int i = 1; i <= 6; ++i) {
+    if (!(std::fabs(e.x[i]) <= kCoordinateLimit)) return false;
+  }
+  return true;
+}
 }  // namespace
 
 ElementStore::ElementStore(Host& host, const MessageTable& texts) : host_(host), texts_(texts) {
@@ -84,6 +93,12 @@ void ElementStore::LoadElem(int32_t n) {
   if (el.colour == cc::Taper) el.taper = el.value;
 }
 
+void ElementStore::takeBackAppend(int32_t n) {
+  // Only an append owns the slot at the count; an element edited in place
+  // must not take the drawing's last element with it.
+  if (n == count) --count;
+}
+
 void ElementStore::reportZeroLength() {
   if (quietZeroLength) return;
   host_.setStatus("");
@@ -92,10 +107,10 @@ void ElementStore::reportZeroLength() {
 }
 
 void ElementStore::SaveElem(int32_t n) {
-  // 1. Zero-length line: the caller's append is taken back.
-  if (el.type == et::Line && count > kEmptyCount && ZeroAt4(el.x[1], el.x[4]) &&
-      ZeroAt4(el.x[2], el.x[5]) && ZeroAt4(el.x[3], el.x[6])) {
-    --count;
+  // 1. Zero-length line.
+  if (el.type == et::Line && count > kEmptyCount &&
+      SamePoint(Point3{el.x[1], el.x[2], el.x[3]}, Point3{el.x[4], el.x[5], el.x[6]})) {
+    takeBackAppend(n);
     if (countZeroLength) {
       ++zeroLengthRejected;
     } else {
@@ -127,6 +142,14 @@ void ElementStore::SaveElem(int32_t n) {
       return;
     }
   }
+  // 3a. Zero-length thick line, refused before anything is written so that an
+  // edit in place leaves its slot whole. Out-of-range coordinates make the
+  // element invalid below instead.
+  if (el.type == et::ThickLine && WithinCoordinateLimit(el) && SamePoint(StartXY(el), EndXY(el))) {
+    takeBackAppend(n);
+    reportZeroLength();
+    return;
+  }
   Slot& s = slots_[static_cast<size_t>(n)];
   highWater_ = std::max(highWater_, n);
   // 3. Coordinates: out of range (or not a number at all) makes the element invalid.
@@ -137,12 +160,6 @@ void ElementStore::SaveElem(int32_t n) {
       break;
     }
     s.x[i] = QZROUND(v, 14);
-  }
-  // 4. Zero-length thick line.
-  if (el.type == et::ThickLine && ZeroAt4(el.x[1], el.x[4]) && ZeroAt4(el.x[2], el.x[5])) {
-    --count;
-    reportZeroLength();
-    return;
   }
   // 5. Zero radius.
   if (el.type == et::Arc && el.x[4] == 0.0) el.type = -et::Arc;  // exact: only a true zero is degenerate
@@ -194,8 +211,8 @@ void NormaliseArc(double& start, double& end) {
   while (end < 0) end += 360;
   while (start < 0) start += 360;
   while (end < start) end += 360;
-  if (QZROUND(end, 3) == QZROUND(start, 3)) end += 360;
-  while (QZROUND(start, 3) >= 360 && QZROUND(end, 3) >= 360) {
+  if (SameAngle(end, start)) end += 360;
+  while (RoundAngle(start) >= 360 && RoundAngle(end) >= 360) {
     start -= 360;
     end -= 360;
   }

@@ -77,6 +77,10 @@ class ElementStore {
   void clear();
 
   void LoadElem(int32_t slot);
+  // Stores the working element in a slot. A zero-length line or thick line is
+  // refused and reported; the slot keeps what it held. Saving at the count is
+  // the caller's append, so a refusal there takes the count back by one; below
+  // the count it is an edit in place and the count stays.
   void SaveElem(int32_t slot);
 
   // Appends the working element at count + 1 (the caller's usual sequence).
@@ -137,6 +141,7 @@ class ElementStore {
 
  private:
   void runtimeFailure(int titleMsg, const char* description);
+  void takeBackAppend(int32_t slot);
   void reportZeroLength();
   void restoreEntry(int32_t slot);
 
