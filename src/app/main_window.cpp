@@ -343,6 +343,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   if (started_) {
     saveRect();
+    // To a replay the close box is File > Exit: the questions it asks are
+    // answered in front of that line.
+    if (recorder_ && !controller_->quitRequested()) recorder_->activate("mnuFExit");
     if (!app_->shutdown()) {
       event->ignore();
       return;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
+#include <filesystem>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -182,6 +183,57 @@ TEST_F(WindowTest, ARecordedSessionReplaysToTheSameDrawing) {
   const zk::ScriptOutcome r = runner.run(parsed.lines);
   EXPECT_TRUE(r.ok()) << text << "\n---\n" << out;
   EXPECT_EQ(zk::DumpStore(app.store), live) << text;
+}
+
+TEST_F(WindowTest, ARecordedCloseThatSavesReplaysToTheSameFile) {
+  start(kPunch);
+  const std::string script = home.file("session.zks");
+  ASSERT_TRUE(window->startRecording(script));
+  zkapp::DrawingArea& area = window->drawingArea();
+  action("mnuLPointPoint")->trigger();
+  for (const QPoint p : {QPoint(area.width() / 4, area.height() / 4), QPoint(area.width() / 2, area.height() / 3)}) {
+    QTest::qWait(150);
+    QTest::mouseMove(&area, p);
+    QTest::mouseClick(&area, Qt::LeftButton, Qt::NoModifier, p);
+  }
+  QTest::keyClick(&area, Qt::Key_Escape);
+  ASSERT_TRUE(window->app().store.modified);
+
+  // Close: Save Changes, Yes, and the Save As dialog cancelled, so Cancel
+  // keeps the window; close again: Yes, and a name.
+  const std::string saved = home.file("drawn.geo");
+  window->host().answerHook = nullptr;
+  std::vector<zk::FileAnswer> choices = {{}, {true, saved, 1}};
+  window->host().fileHook = [&choices](const zk::FileRequest&) {
+    const zk::FileAnswer a = choices.front();
+    choices.erase(choices.begin());
+    return a;
+  };
+  window->host().queueAnswer(zk::mb::AnsYes);
+  window->host().queueAnswer(zk::mb::AnsCancel);
+  EXPECT_FALSE(window->close());
+  window->host().queueAnswer(zk::mb::AnsYes);
+  EXPECT_TRUE(window->close());
+  const std::string written = zk::test::ReadFileBytes(saved);
+  ASSERT_FALSE(written.empty());
+  window.reset();  // the recording ends with the window
+  std::filesystem::remove(saved);
+
+  const std::string text = zk::test::ReadFileBytes(script);
+  EXPECT_NE(text.find("choose-file cancel\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("choose-file " + zk::QuoteScriptArg(saved) + "\n"), std::string::npos) << text;
+  zk::RecordingHost host;
+  zk::test::TempDir replayHome;
+  zk::Application app(host, zk::test::IsolatedEnvironment(replayHome));
+  app.startUp();
+  zk::Controller controller(app);
+  std::string out;
+  zk::ScriptRunner runner(app, host, &controller, [&out](const std::string& l) { out += l + "\n"; });
+  const zk::ParsedScript parsed = zk::ParseScript(text);
+  ASSERT_TRUE(parsed.ok()) << text;
+  const zk::ScriptOutcome r = runner.run(parsed.lines);
+  EXPECT_TRUE(r.ok()) << text << "\n---\n" << out;
+  EXPECT_EQ(zk::test::ReadFileBytes(saved), written) << text << "\n---\n" << out;
 }
 
 TEST_F(WindowTest, ClosingWithUnsavedChangesAsksUntilAnswered) {
