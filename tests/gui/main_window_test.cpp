@@ -189,7 +189,7 @@ TEST_F(WindowTest, ARecordedSessionReplaysToTheSameDrawing) {
 }
 
 TEST_F(WindowTest, ARecordedCloseThatSavesReplaysToTheSameFile) {
-  start(kPunch);
+  start("");  // a new drawing: the replay must begin on the same view
   const std::string script = home.file("session.zks");
   ASSERT_TRUE(window->startRecording(script));
   zkapp::DrawingArea& area = window->drawingArea();
