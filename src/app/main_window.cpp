@@ -347,6 +347,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   if (started_) {
     saveRect();
+    // To a replay the close box is File > Exit: the questions it asks are
+    // answered in front of that line.
+    if (recorder_ && !controller_->quitRequested()) recorder_->activate("mnuFExit");
     if (!app_->shutdown()) {
       event->ignore();
       return;
@@ -501,10 +504,7 @@ void MainWindow::placeDialog(QWidget* dialog) {
   if (!app_->registry) return;
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  const zk::ScreenRect sr{avail.x(), avail.y(), avail.width(), avail.height()};
-  const zk::DialogPosition p =
-      zk::ReadDialogPosition(*app_->registry, dialog->objectName().toStdString(), dialog->width(), dialog->height(), sr);
-  dialog->move(p.left, p.top);
+  dialog->move(DialogPlace(*app_->registry, dialog->objectName().toStdString(), dialog->size(), avail, frameGeometry()));
   dialog->setProperty("zkPlaced", true);
 }
 

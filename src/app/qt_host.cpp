@@ -206,6 +206,12 @@ double QtHost::nowMs() { return static_cast<double>(clock_.nsecsElapsed()) / 1.0
 zk::Canvas* QtHost::canvas(int window) { return window_ ? window_->canvasOf(window) : nullptr; }
 
 zk::FileAnswer QtHost::chooseFile(const zk::FileRequest& req) {
+  const zk::FileAnswer a = choose(req);
+  if (recorder) recorder->chooseFile(a);
+  return a;
+}
+
+zk::FileAnswer QtHost::choose(const zk::FileRequest& req) {
   if (!files_.empty()) {
     zk::FileAnswer a = files_.front();
     files_.pop_front();

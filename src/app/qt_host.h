@@ -52,7 +52,8 @@ class QtHost : public zk::Host {
   void attach(HostWindow* window) { window_ = window; }
 
   int messageBox(const std::string& text, const std::string& title, int style) override;
-  // Answers to questions are written into the recorded script, if any.
+  // Answers to questions and file choices are written into the recorded
+  // script, if any.
   zk::ScriptRecorder* recorder = nullptr;
   void setStatus(const std::string& text) override;
   void setCoordinates(const std::string& text) override;
@@ -85,6 +86,7 @@ class QtHost : public zk::Host {
 
  private:
   int ask(const std::string& text, const std::string& title, int style);
+  zk::FileAnswer choose(const zk::FileRequest& req);
   class PumpFilter;
 
   HostWindow* window_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -26,6 +27,12 @@ ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent) {
   ok_->setObjectName(QStringLiteral("cmdOK"));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
   outer->addWidget(buttons);
+  // OK holds the focus when Enter is to repeat the last value; what is typed
+  // there belongs in the first field.
+  ok_->installEventFilter(this);
+  // The field that takes typing stands out, whatever the style draws for focus.
+  setStyleSheet(QStringLiteral("QLineEdit:focus { border: 2px solid palette(highlight); border-radius: 2px; "
+                               "padding: 1px; }"));
   connect(buttons, &QDialogButtonBox::accepted, this, [this] { finish(true); });
   connect(buttons, &QDialogButtonBox::rejected, this, [this] { finish(false); });
 }
@@ -61,6 +68,8 @@ void ValueDialog::present(zk::DialogModel& model) {
       if (fields_[i].edit->text() != text) fields_[i].edit->setText(text);
       fields_[i].edit->setEnabled(model.fields[i].enabled);
     }
+    raise();
+    activateWindow();
     focusOn(model);
     return;
   }
@@ -122,6 +131,27 @@ void ValueDialog::focusOn(const zk::DialogModel& model) {
   if (auto* edit = qobject_cast<QLineEdit*>(focus)) edit->selectAll();
 }
 
+QLineEdit* ValueDialog::firstField() const {
+  for (const FieldControl& f : fields_)
+    if (f.edit->isEnabled()) return f.edit;
+  return nullptr;
+}
+
+// A character typed while OK has the focus: the first field takes it in
+// place of its whole text, as if the focus had been there.
+bool ValueDialog::typedOnOk(QKeyEvent* event) {
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const QString text = event->text();
+  // Space presses the button; Enter and Esc keep their meaning.
+  if (text.isEmpty() || !text.at(0).isPrint() || text.at(0).isSpace()) return false;
+  QLineEdit* edit = firstField();
+  if (!edit) return false;
+  edit->setFocus(Qt::OtherFocusReason);
+  edit->selectAll();
+  QCoreApplication::sendEvent(edit, event);
+  return true;
+}
+
 std::string ValueDialog::focusedControl() const {
   QWidget* w = focusWidget();
   if (w == ok_) return "cmdOK";
@@ -155,7 +185,8 @@ void ValueDialog::finish(bool accepted) {
 // when it is there to ask.
 bool ValueDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
-    const auto* ke = static_cast<QKeyEvent*>(event);
+    auto* ke = static_cast<QKeyEvent*>(event);
+    if (watched == ok_) return typedOnOk(ke) || QDialog::eventFilter(watched, event);
     const FieldControl* field = nullptr;
     for (const FieldControl& f : fields_)
       if (f.edit == watched) field = &f;

@@ -15,6 +15,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QPushButton;
 class QCheckBox;
+class QKeyEvent;
 class QLineEdit;
 class QRadioButton;
 class QVBoxLayout;
@@ -50,6 +51,8 @@ class ValueDialog : public QDialog {
   bool sameControls(const zk::DialogModel& model) const;
   void focusOn(const zk::DialogModel& model);
   std::string focusedControl() const;
+  QLineEdit* firstField() const;
+  bool typedOnOk(QKeyEvent* event);
 
   struct FieldControl {
     std::string name;

@@ -26,4 +26,21 @@ QRect PlaceOnScreen(QRect r, const QRect& screen) {
   return r;
 }
 
+QPoint DialogPlace(const zk::RegistryStore& store, const std::string& form, QSize size, const QRect& screen,
+                   const QRect& owner) {
+  // The saved place is read against a "screen" so large, centred on the
+  // owner, that its centring is the owner's and its clamping never bites;
+  // the real screen clamps afterwards, by the same rule.
+  constexpr int kReach = 1 << 24;
+  const QPoint c = owner.isValid() ? owner.center() : screen.center();
+  const zk::ScreenRect around{c.x() - kReach / 2, c.y() - kReach / 2, kReach, kReach};
+  const zk::DialogPosition p = zk::ReadDialogPosition(store, form, size.width(), size.height(), around);
+  int left = p.left, top = p.top;
+  if (!screen.isEmpty()) {
+    left = std::max(screen.left(), std::min(left, screen.left() + screen.width() - size.width()));
+    top = std::max(screen.top(), std::min(top, screen.top() + screen.height() - size.height()));
+  }
+  return {left, top};
+}
+
 }  // namespace zkapp

@@ -3,6 +3,7 @@
 // (15 to a pixel at the classic 96 dots per inch).
 
 #include <QRect>
+#include <string>
 
 #include "base/registry_values.h"
 
@@ -15,5 +16,10 @@ zk::WindowRect TwipsOf(const QRect& r);
 // Where a saved rectangle opens on a screen: at the top left corner when
 // its right edge would be beyond the screen; never larger than the screen.
 QRect PlaceOnScreen(QRect r, const QRect& screen);
+// Where a dialog of `size` opens: at its saved place (section of its form
+// name), else centred over `owner`, the main window; kept on the screen
+// either way.
+QPoint DialogPlace(const zk::RegistryStore& store, const std::string& form, QSize size, const QRect& screen,
+                   const QRect& owner);
 
 }  // namespace zkapp

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "commands/command_table.h"
 #include "commands/menu_model.h"
 #include "edit_fixture.h"
 #include "base/message_table.h"
@@ -42,6 +43,34 @@ TEST(MenuTree, HoldsEveryNamedEntryOnce) {
   }
   EXPECT_EQ(names.count("mnuFRecentFile"), 8u);
   EXPECT_EQ(names.count("mnuZoomZoom"), 6u);
+}
+
+TEST(MenuTree, EveryControlThatStartsACommandIsKnownToScripts) {
+  // A command whose control scripts could not name would be out of reach of
+  // every recording that starts it.
+  for (const CommandInfo& c : CommandTable()) {
+    if (*c.control) {
+      EXPECT_TRUE(IsKnownControl(c.control)) << c.number << " " << c.control;
+    }
+  }
+  for (const std::string& bar : ToolBarControls()) EXPECT_TRUE(IsKnownControl(bar)) << bar;
+  for (const char* n : {"mnuPopEscape", "mnuPopRotate", "mnuFRecentFile", "mnuZoomZoom"})
+    EXPECT_TRUE(IsKnownControl(n)) << n;
+  // Separators and the roots of the trees are nothing to activate.
+  for (const char* n : {"-", "", "mnuMain", "mnuPopup", "mnuNoSuchThing", "mnulOffset"})
+    EXPECT_FALSE(IsKnownControl(n)) << n;
+}
+
+TEST(MenuTree, MisspeltNamesSuggestTheNearestControl) {
+  struct Case {
+    const char* typed;
+    const char* nearest;  // "" when nothing is close enough, or two are as close
+  } cases[] = {
+      {"mnuLOfset", "mnuLOffset"},     {"mnulOffset", "mnuLOffset"},  {"mnuLOfsfet", "mnuLOffset"},
+      {"barSelekt", "barSelect"},      {"btnChian", "btnChain"},      {"mnuFExt", "mnuFExit"},
+      {"mnuNoSuchThing", ""},          {"x", ""},                     {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NearestControl(c.typed), c.nearest) << c.typed;
 }
 
 TEST(MenuTree, CaptionsComeFromTheMessageTable) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
+#include <filesystem>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "drawing_area.h"
 #include "commands/controller.h"
 #include "main_window.h"
+#include "value_dialog.h"
 #include "program/application.h"
 #include "base/registry_store.h"
 #include "base/registry_values.h"
@@ -30,6 +32,8 @@
 #include "program/script_runner.h"
 #include "files/dump_format.h"
 #include "base/recording_host.h"
+#include "store/element.h"
+#include "view/redraw.h"
 
 namespace {
 
@@ -212,6 +216,57 @@ TEST_F(WindowTest, ARecordedSessionReplaysToTheSameDrawing) {
   EXPECT_EQ(zk::DumpStore(app.store), live) << text;
 }
 
+TEST_F(WindowTest, ARecordedCloseThatSavesReplaysToTheSameFile) {
+  start("");  // a new drawing: the replay must begin on the same view
+  const std::string script = home.file("session.zks");
+  ASSERT_TRUE(window->startRecording(script));
+  zkapp::DrawingArea& area = window->drawingArea();
+  action("mnuLPointPoint")->trigger();
+  for (const QPoint p : {QPoint(area.width() / 4, area.height() / 4), QPoint(area.width() / 2, area.height() / 3)}) {
+    QTest::qWait(150);
+    QTest::mouseMove(&area, p);
+    QTest::mouseClick(&area, Qt::LeftButton, Qt::NoModifier, p);
+  }
+  QTest::keyClick(&area, Qt::Key_Escape);
+  ASSERT_TRUE(window->app().store.modified);
+
+  // Close: Save Changes, Yes, and the Save As dialog cancelled, so Cancel
+  // keeps the window; close again: Yes, and a name.
+  const std::string saved = home.file("drawn.geo");
+  window->host().answerHook = nullptr;
+  std::vector<zk::FileAnswer> choices = {{}, {true, saved, 1}};
+  window->host().fileHook = [&choices](const zk::FileRequest&) {
+    const zk::FileAnswer a = choices.front();
+    choices.erase(choices.begin());
+    return a;
+  };
+  window->host().queueAnswer(zk::mb::AnsYes);
+  window->host().queueAnswer(zk::mb::AnsCancel);
+  EXPECT_FALSE(window->close());
+  window->host().queueAnswer(zk::mb::AnsYes);
+  EXPECT_TRUE(window->close());
+  const std::string written = zk::test::ReadFileBytes(saved);
+  ASSERT_FALSE(written.empty());
+  window.reset();  // the recording ends with the window
+  std::filesystem::remove(saved);
+
+  const std::string text = zk::test::ReadFileBytes(script);
+  EXPECT_NE(text.find("choose-file cancel\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("choose-file " + zk::QuoteScriptArg(saved) + "\n"), std::string::npos) << text;
+  zk::RecordingHost host;
+  zk::test::TempDir replayHome;
+  zk::Application app(host, zk::test::IsolatedEnvironment(replayHome));
+  app.startUp();
+  zk::Controller controller(app);
+  std::string out;
+  zk::ScriptRunner runner(app, host, &controller, [&out](const std::string& l) { out += l + "\n"; });
+  const zk::ParsedScript parsed = zk::ParseScript(text);
+  ASSERT_TRUE(parsed.ok()) << text;
+  const zk::ScriptOutcome r = runner.run(parsed.lines);
+  EXPECT_TRUE(r.ok()) << text << "\n---\n" << out;
+  EXPECT_EQ(zk::test::ReadFileBytes(saved), written) << text << "\n---\n" << out;
+}
+
 TEST_F(WindowTest, ClosingWithUnsavedChangesAsksUntilAnswered) {
   start(kPunch);
   window->app().store.modified = true;
@@ -297,6 +352,93 @@ TEST_F(WindowTest, ValueDialogsTakeTypedValuesAndEnterWalksToOk) {
   QTest::keyClick(field, Qt::Key_Escape);
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_DOUBLE_EQ(window->app().view.grid, 10.0);
+}
+
+TEST_F(WindowTest, TypingWhileOkHasTheFocusGoesIntoTheFirstField) {
+  start(kPunch);
+  auto lastRadius = [this] {
+    const zk::ElementStore& st = window->app().store;
+    for (int32_t n = st.count; n > zk::kScratchSlots; --n) {
+      if (st.typeAt(n) != zk::et::Arc) continue;
+      zk::WorkElem e;
+      zk::ReadSlot(st, n, e);
+      return e.x[4];
+    }
+    return -1.0;
+  };
+  zkapp::DrawingArea& area = window->drawingArea();
+  auto clickAt = [&area](QPoint p) {
+    QTest::qWait(150);  // past the mouse debounce
+    QTest::mouseMove(&area, p);
+    QTest::mouseClick(&area, Qt::LeftButton, Qt::NoModifier, p);
+  };
+  action("mnuCCentrePoint")->trigger();
+  clickAt(QPoint(area.width() / 3, area.height() / 3));
+  auto* dialog = window->findChild<QDialog*>(QStringLiteral("frmSingle"));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->isVisible());
+  // Each showing builds its fields anew (the old ones linger until deleted).
+  auto field = [dialog] { return qobject_cast<zkapp::ValueDialog*>(dialog)->field("txtSingle"); };
+  QWidget* ok = dialog->findChild<QWidget*>(QStringLiteral("cmdOK"));
+  ASSERT_EQ(dialog->focusWidget(), field());
+  QTest::keyClicks(field(), QStringLiteral("8"));
+  QTest::keyClick(field(), Qt::Key_Return);
+  QTest::keyClick(ok, Qt::Key_Return);
+  ASSERT_FALSE(dialog->isVisible());
+  EXPECT_DOUBLE_EQ(lastRadius(), 8);
+
+  // The same question again: OK has the focus, so Enter alone repeats 8 ...
+  clickAt(QPoint(area.width() / 2, area.height() / 3));
+  ASSERT_TRUE(dialog->isVisible());
+  ASSERT_EQ(dialog->focusWidget(), ok);
+  QTest::keyClick(ok, Qt::Key_Return);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_DOUBLE_EQ(lastRadius(), 8);
+
+  // ... but what is typed replaces the field's value, not lost on OK.
+  clickAt(QPoint(area.width() / 2, area.height() / 2));
+  ASSERT_TRUE(dialog->isVisible());
+  ASSERT_EQ(dialog->focusWidget(), ok);
+  // As a keyboard types: each key to whatever has the focus by then.
+  for (const char c : {'2', '.', '5'}) QTest::keyClick(dialog->focusWidget(), c);
+  EXPECT_EQ(field()->text(), QStringLiteral("2.5"));
+  EXPECT_EQ(dialog->focusWidget(), field());
+  QTest::keyClick(field(), Qt::Key_Return);
+  QTest::keyClick(ok, Qt::Key_Return);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_DOUBLE_EQ(lastRadius(), 2.5);
+
+  // Space still presses OK.
+  clickAt(QPoint(area.width() / 3, area.height() / 2));
+  ASSERT_EQ(dialog->focusWidget(), ok);
+  QTest::keyClick(ok, Qt::Key_Space);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_DOUBLE_EQ(lastRadius(), 2.5);
+  EXPECT_TRUE(unexpected.empty());
+}
+
+TEST_F(WindowTest, ADialogOpensCentredOverTheWindowOrWhereItWasLeft) {
+  start(kPunch);
+  window->move(40, 30);
+  QCoreApplication::processEvents();
+  action("mnuWGridValue")->trigger();
+  auto* dialog = window->findChild<QDialog*>(QStringLiteral("frmSingle"));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->isVisible());
+  const QPoint centre = window->frameGeometry().center();
+  EXPECT_LE((dialog->frameGeometry().center() - centre).manhattanLength(), 4)
+      << "dialog at " << dialog->x() << "," << dialog->y() << ", window centre " << centre.x() << "," << centre.y();
+
+  // Moved and closed, it opens there again, whatever the window does.
+  dialog->move(60, 70);
+  QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("txtSingle")), Qt::Key_Escape);
+  ASSERT_FALSE(dialog->isVisible());
+  window->move(200, 150);
+  QCoreApplication::processEvents();
+  action("mnuWGridValue")->trigger();
+  ASSERT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->pos(), QPoint(60, 70));
+  QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("txtSingle")), Qt::Key_Escape);
 }
 
 TEST(RotationDialog, PresetAndSetTurnTheViewThroughTheCore) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "test_env.h"
@@ -48,6 +49,14 @@ TEST_F(CliRunTest, RunsAndPrintsTheTranscript) {
   EXPECT_FALSE(test::ReadFileBytes(dir.file("out/copy.geo")).empty()) << "saved into the --out folder";
 }
 
+TEST_F(CliRunTest, AScriptWithAMisspeltMenuEntryWritesNothing) {
+  const CliRun r = run(script("typo.zks", "save before.geo\nmenu mnuLOfset\nsave after.geo\n") + " --out \"" +
+                       dir.file("out") + "\"");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out/before.geo"))) << "checked before the first line ran";
+}
+
 TEST_F(CliRunTest, ExitStatusAndMessages) {
   struct Case {
     const char* name;
@@ -64,6 +73,8 @@ TEST_F(CliRunTest, ExitStatusAndMessages) {
       {"bad number", script("e.zks", "click 1 x\n"), 1, "e.zks:1: click: 'x' is not a number"},
       {"missing drawing", script("f.zks", "new\nopen nowhere.geo\n"), 1, "f.zks:2: open: cannot read"},
       {"unmet expectation", script("g.zks", "expect-count 4\n"), 1, "1 expectation not met"},
+      {"misspelt menu entry", script("h.zks", "new\nmenu mnuLOfset\n"), 1,
+       "h.zks:2: menu: 'mnuLOfset' is not a menu entry or tool bar control (did you mean mnuLOffset?)"},
   };
   for (const Case& c : cases) {
     const CliRun r = run(c.args);

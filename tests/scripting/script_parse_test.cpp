@@ -46,11 +46,20 @@ TEST(ScriptParse, FaultsNameTheirLines) {
       {"window 80.5 600", "not a whole number"},
       {"menu", "takes 1 to 2 arguments"},
       {"menu mnuFRecentFile x", "'x' is not a whole number"},
+      {"menu mnuLOfset", "'mnuLOfset' is not a menu entry or tool bar control (did you mean mnuLOffset?)"},
+      {"menu barselect 3", "(did you mean barSelect?)"},
+      {"menu mnuNoSuchThing", "'mnuNoSuchThing' is not a menu entry or tool bar control"},
+      {"menu mnuPopup", "'mnuPopup' is not a menu entry"},
       {"key Hyper+A", "not a key"},
       {"key Escape", "not a key"},
       {"key A sideways", "not down or up"},
       {"check chkA maybe", "not on or off"},
       {"answer perhaps", "'perhaps' is not yes"},
+      {"choose-file", "takes 1 to 2 arguments"},
+      {"choose-file \"\"", "needs a path, or cancel"},
+      {"choose-file a.geo zkr", "'zkr' is not a whole number"},
+      {"choose-file a.geo 0", "file type 0 is not 1 or more"},
+      {"choose-file cancel 2", "a cancelled choice takes no file type"},
       {"set Options GravityField", "takes 3 arguments"},
       {"expect-state 5201", "takes 2 arguments"},
       {"expect-count many", "not a whole number"},
@@ -63,6 +72,14 @@ TEST(ScriptParse, FaultsNameTheirLines) {
     EXPECT_EQ(p.errors[0].line, 3) << c.line;
     EXPECT_NE(p.errors[0].message.find(c.message), std::string::npos) << c.line << " -> " << p.errors[0].message;
   }
+}
+
+TEST(ScriptParse, MenuLinesNameMenuEntriesAndToolBarControls) {
+  const ParsedScript p = ParseScript(
+      "menu mnuLOffset\nmenu mnuFRecentFile 0\nmenu mnuZoomZoom 4\nmenu mnuPopEscape\n"
+      "menu barSelect 5\nmenu barToggle 3\nmenu btnChain\nmenu mnuFile\n");
+  ASSERT_TRUE(p.ok()) << p.errors.front().line << ": " << p.errors.front().message;
+  EXPECT_EQ(p.lines.size(), 8u);
 }
 
 TEST(ScriptParse, EveryFaultIsReported) {

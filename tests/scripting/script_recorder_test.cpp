@@ -74,6 +74,29 @@ TEST(ScriptRecorder, LinesForEachEvent) {
   EXPECT_EQ(p.lines.size(), want.size());
 }
 
+TEST(ScriptRecorder, FileChoicesAreWrittenInFrontOfTheLineThatAsked) {
+  ScriptRecorder rec;
+  rec.activate("mnuFSaveAs");
+  rec.chooseFile({});  // the chooser was cancelled
+  rec.activate("mnuFExit");
+  rec.answer(mb::AnsYes);
+  rec.chooseFile({true, "/tmp/a drawing", 2});
+  rec.answer(mb::AnsYes);
+  rec.chooseFile({true, "cancel", 1});  // a file of that name, not the word
+  rec.chooseFile({true, "", 1});        // accepted with no name: Save As takes it as cancelled
+  rec.flush();
+  const std::vector<std::string> want = {"choose-file cancel",         "menu mnuFSaveAs",
+                                         "answer yes",                 "choose-file \"/tmp/a drawing\" 2",
+                                         "answer yes",                 "choose-file ./cancel",
+                                         "choose-file cancel",         "menu mnuFExit"};
+  EXPECT_EQ(rec.lines(), want);
+  std::string text;
+  for (const std::string& l : rec.lines()) text += l + "\n";
+  const ParsedScript p = ParseScript(text);
+  ASSERT_TRUE(p.ok()) << p.errors[0].message;
+  EXPECT_EQ(p.lines[3].args, (std::vector<std::string>{"/tmp/a drawing", "2"}));
+}
+
 TEST(ScriptRecorder, ReplayingARecordingGivesTheSameDrawing) {
   const std::string drawing = std::string(ZK_SOURCE_DIR) + "/data/examples/punch.geo";
   test::ScriptSession live;

@@ -91,6 +91,39 @@ TEST(ScriptRunner, AQuestionThatKeepsComingBackIsCancelled) {
   EXPECT_TRUE(Has(s.transcript, "file chooser Save &As...: no file chosen"));
 }
 
+TEST(ScriptRunner, QueuedFileChoicesAnswerTheChoosers) {
+  ScriptSession s;
+  const std::string changed = "open " + Example("punch.geo") + "\nkey Delete\nclick 30 0\nkey Esc\n";
+  // A cancelled chooser writes nothing; a name without an extension takes
+  // the chosen file type's; relative names go into the output folder.
+  ScriptOutcome o = s.run(changed +
+                          "choose-file cancel\nmenu mnuFSaveAs\n"
+                          "choose-file \"two words\" 2\nmenu mnuFSaveAs\n");
+  ASSERT_TRUE(o.ok()) << (o.error ? o.error->message : "unmet") << "\n" << s.transcriptText();
+  EXPECT_TRUE(Has(s.transcript, "file chooser Save &As...: cancelled")) << s.transcriptText();
+  EXPECT_TRUE(Has(s.transcript, "file chooser Save &As...: two words")) << s.transcriptText();
+  EXPECT_FALSE(test::ReadFileBytes(s.home.file("two words.zkr")).empty());
+
+  // Exit's Save Changes, Yes, then the name: what a recorded close replays.
+  o = s.run(changed + "answer yes\nchoose-file drawn.geo\nmenu mnuFExit\n");
+  ASSERT_TRUE(o.ok()) << (o.error ? o.error->message : "unmet") << "\n" << s.transcriptText();
+  EXPECT_TRUE(Has(s.transcript, "file chooser Save &As...: drawn.geo"));
+  EXPECT_FALSE(test::ReadFileBytes(s.home.file("drawn.geo")).empty());
+
+  // The Open chooser finds a name the run saved where it was saved.
+  o = s.run("answer yes\nchoose-file drawn.geo\nmenu mnuFOpen\nexpect-count 10\n");
+  EXPECT_TRUE(o.ok()) << (o.error ? o.error->message : "unmet") << "\n" << s.transcriptText();
+  ASSERT_FALSE(s.host.fileRequests.empty());
+  EXPECT_FALSE(s.host.fileRequests.back().save);
+
+  // A choice nobody asked for means the run went differently.
+  s.transcript.clear();
+  o = s.run("choose-file other.geo\nmenu mnuLPointPoint\n");
+  EXPECT_FALSE(o.error);
+  EXPECT_EQ(o.unmetExpectations, 1);
+  EXPECT_EQ(s.transcript.back(), "unmet: 1 queued file choice was never asked for");
+}
+
 TEST(ScriptRunner, WindowSizeAndPixelsGoThroughTheView) {
   ScriptSession s;
   ASSERT_TRUE(s.run("window 321 123\n").ok());
@@ -177,9 +210,20 @@ TEST(ScriptRunner, UnmetExpectationsAreCountedAndTheRunGoesOn) {
 
 TEST(ScriptRunner, RefusedMenuEntriesAreReported) {
   ScriptSession s;
-  ASSERT_TRUE(s.run("menu mnuCCentrePoint\nmenu mnuNoSuchThing\n").ok());
+  ASSERT_TRUE(s.run("menu mnuCCentrePoint\nmenu barToggle 9\nmenu mnuFRecentFile 7\n").ok());
   EXPECT_TRUE(Has(s.transcript, "refused mnuCCentrePoint")) << "disabled without end points";
-  EXPECT_TRUE(Has(s.transcript, "refused mnuNoSuchThing"));
+  EXPECT_TRUE(Has(s.transcript, "refused barToggle 9")) << "the bar has six toggles";
+  EXPECT_TRUE(Has(s.transcript, "refused mnuFRecentFile 7")) << "no eighth recent file";
+}
+
+TEST(ScriptRunner, AnUnknownMenuNameStopsTheScriptBeforeAnythingRuns) {
+  ScriptSession s;
+  const ScriptOutcome o = s.run("open " + Example("punch.geo") + "\nmenu mnuLOfset\n");
+  ASSERT_TRUE(o.error);
+  EXPECT_EQ(o.error->line, 2);
+  EXPECT_EQ(o.error->message, "menu: 'mnuLOfset' is not a menu entry or tool bar control (did you mean mnuLOffset?)");
+  EXPECT_EQ(s.app->store.count, kScratchSlots) << "the open before it did not run";
+  EXPECT_TRUE(s.transcript.empty());
 }
 
 }  // namespace

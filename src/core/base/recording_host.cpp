@@ -82,9 +82,19 @@ double RecordingHost::nowMs() {
 
 FileAnswer RecordingHost::chooseFile(const FileRequest& req) {
   fileRequests.push_back(req);
-  if (files_.empty()) return {};
+  const std::string line = "file chooser " + req.title + ": ";
+  if (files_.empty()) {
+    record(line + "no file chosen");
+    return {};
+  }
   FileAnswer a = std::move(files_.front());
   files_.pop_front();
+  if (!a.accepted) {
+    record(line + "cancelled");
+    return {};
+  }
+  record(line + a.path);
+  if (resolveFile) a.path = resolveFile(req, a.path);
   return a;
 }
 

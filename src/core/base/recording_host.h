@@ -24,7 +24,9 @@ class RecordingHost : public Host {
 
   // Queues the answer to the next question (mb::AnsYes ...).
   void queueAnswer(int answer) { answers_.push_back(answer); }
+  // Queues the answer to the next file chooser; one not accepted cancels it.
   void queueFile(FileAnswer a) { files_.push_back(std::move(a)); }
+  size_t queuedFiles() const { return files_.size(); }
 
   int messageBox(const std::string& text, const std::string& title, int style) override;
   void setStatus(const std::string& text) override;
@@ -38,8 +40,8 @@ class RecordingHost : public Host {
   double nowMs() override;
   FileAnswer chooseFile(const FileRequest& req) override;
 
-  // Every message and status text as transcript lines: "message TITLE: TEXT",
-  // "status TEXT".
+  // Every message, status text and file choice as transcript lines:
+  // "message TITLE: TEXT", "status TEXT", "file chooser TITLE: PATH".
   std::vector<std::string> transcript;
   std::vector<Message> messages;
   std::vector<std::string> statuses;
@@ -54,6 +56,10 @@ class RecordingHost : public Host {
   int pumps = 0;
   // Set to make the next pumpEvents report an abort.
   bool abortRequested = false;
+  // Optional: the path the chooser returns for a queued one, which the
+  // transcript shows as queued (a script's relative names start in folders
+  // of its own).
+  std::function<std::string(const FileRequest&, const std::string&)> resolveFile;
   // Optional: called with each transcript line as it happens.
   std::function<void(const std::string&)> echo;
   // Scripted clock: when set, nowMs returns it and advances by clockStep.

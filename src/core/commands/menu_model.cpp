@@ -1,6 +1,9 @@
 #include "commands/menu_model.h"
 
+#include <algorithm>
+#include <cctype>
 #include <initializer_list>
+#include <set>
 
 #include "base/message_table.h"
 
@@ -317,6 +320,72 @@ std::string CaptionOf(const MenuItem& item, const MessageTable& texts) {
 const MenuItem* FindMenuItem(const std::string& name, int index) {
   if (const MenuItem* f = Find(MainMenuTree(), name, index)) return f;
   return Find(PopupMenuTree(), name, index);
+}
+
+const std::vector<std::string>& ToolBarControls() {
+  static const std::vector<std::string> names = {"barSelect", "barToggle", "btnChain"};
+  return names;
+}
+
+namespace {
+
+void CollectNames(const MenuItem& item, std::set<std::string>& out) {
+  for (const MenuItem& c : item.children) {
+    if (!c.separator() && !c.name.empty()) out.insert(c.name);
+    CollectNames(c, out);
+  }
+}
+
+const std::set<std::string>& KnownControls() {
+  static const std::set<std::string> names = [] {
+    std::set<std::string> n;
+    CollectNames(MainMenuTree(), n);
+    CollectNames(PopupMenuTree(), n);
+    n.insert(ToolBarControls().begin(), ToolBarControls().end());
+    return n;
+  }();
+  return names;
+}
+
+// Edits (insert, delete, change, swap of neighbours) between two names,
+// letter case ignored: "mnuLOfset" is one from "mnuLOffset".
+size_t NameDistance(const std::string& a, const std::string& b) {
+  auto low = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  const size_t n = a.size(), m = b.size();
+  std::vector<std::vector<size_t>> d(n + 1, std::vector<size_t>(m + 1));
+  for (size_t i = 0; i <= n; ++i) d[i][0] = i;
+  for (size_t j = 0; j <= m; ++j) d[0][j] = j;
+  for (size_t i = 1; i <= n; ++i)
+    for (size_t j = 1; j <= m; ++j) {
+      const size_t change = low(a[i - 1]) == low(b[j - 1]) ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && low(a[i - 1]) == low(b[j - 2]) && low(a[i - 2]) == low(b[j - 1]))
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[n][m];
+}
+
+}  // namespace
+
+bool IsKnownControl(const std::string& name) { return KnownControls().count(name) > 0; }
+
+std::string NearestControl(const std::string& name) {
+  // Two slips at most, and only when one name is clearly nearest.
+  constexpr size_t kMaxDistance = 2;
+  std::string best;
+  size_t bestDistance = kMaxDistance + 1;
+  bool tie = false;
+  for (const std::string& known : KnownControls()) {
+    const size_t d = NameDistance(name, known);
+    if (d < bestDistance) {
+      best = known;
+      bestDistance = d;
+      tie = false;
+    } else if (d == bestDistance) {
+      tie = true;
+    }
+  }
+  return tie ? std::string() : best;
 }
 
 }  // namespace zk

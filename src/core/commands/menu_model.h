@@ -38,6 +38,16 @@ std::string CaptionOf(const MenuItem& item, const MessageTable& texts);
 // null when there is none. For control arrays any index finds the first.
 const MenuItem* FindMenuItem(const std::string& name, int index = -1);
 
+// The tool bar controls that are not menu entries ("barSelect", "barToggle",
+// "btnChain").
+const std::vector<std::string>& ToolBarControls();
+// True for a name a menu entry, sub-menu or tool bar control has: what a
+// script may activate. Separators and the trees' roots are not controls.
+bool IsKnownControl(const std::string& name);
+// The known control a misspelt name most likely meant, empty when none is
+// close enough to suggest.
+std::string NearestControl(const std::string& name);
+
 // The Zoom entries of the Screen menu, the indices of `mnuZoomZoom`.
 enum ZoomEntry { kZoomFit = 0, kZoomHalf = 1, kZoomDouble = 2, kZoomLast = 3, kZoomWindow = 4, kZoomSize = 5 };
 

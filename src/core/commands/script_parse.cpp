@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "commands/menu_model.h"
 #include "commands/script.h"
 #include "base/host.h"
 
@@ -73,6 +74,13 @@ std::string WindowArgs(const std::vector<std::string>& a) {
 
 std::string MenuArgs(const std::vector<std::string>& a) {
   if (std::string e = Count(a, 1, 2); !e.empty()) return e;
+  // A misspelt name would only be refused when the line runs, after the
+  // lines before it had changed the drawing: catch it with the other typos.
+  if (!IsKnownControl(a[0])) {
+    std::string e = "'" + a[0] + "' is not a menu entry or tool bar control";
+    if (const std::string near = NearestControl(a[0]); !near.empty()) e += " (did you mean " + near + "?)";
+    return e;
+  }
   return a.size() == 2 ? Integer(a[1]) : std::string();
 }
 
@@ -105,6 +113,17 @@ std::string AnswerArgs(const std::vector<std::string>& a) {
   return ParseAnswerWord(a[0], code) ? std::string() : "'" + a[0] + "' is not yes, no, cancel, ok, abort, retry or ignore";
 }
 
+// PATH [FILTER], or cancel.
+std::string ChooseFileArgs(const std::vector<std::string>& a) {
+  if (std::string e = Count(a, 1, 2); !e.empty()) return e;
+  if (a[0].empty()) return "needs a path, or cancel";
+  if (a.size() == 1) return {};
+  if (a[0] == "cancel") return "a cancelled choice takes no file type";
+  int filter = 0;
+  if (!ParseScriptInt(a[1], filter)) return Integer(a[1]);
+  return filter >= 1 ? std::string() : "file type " + a[1] + " is not 1 or more";
+}
+
 std::string SetArgs(const std::vector<std::string>& a) { return Count(a, 3, 3); }
 
 std::string ExpectStateArgs(const std::vector<std::string>& a) {
@@ -129,7 +148,7 @@ constexpr Verb kVerbs[] = {
     {"release", PointerArgs}, {"click", PointerArgs},     {"move", PointerArgs},
     {"pixel", PixelArgs},     {"key", KeyArgs},           {"values", AnyArgs},
     {"cancel", NoArgs},       {"option", OptionArgs},     {"check", CheckArgs},
-    {"answer", AnswerArgs},   {"set", SetArgs},           {"dump", NoArgs},
+    {"answer", AnswerArgs},   {"choose-file", ChooseFileArgs}, {"set", SetArgs},           {"dump", NoArgs},
     {"state", NoArgs},        {"expect-state", ExpectStateArgs}, {"expect-count", ExpectCountArgs},
     {"expect-prompt", AnyArgs},
 };

@@ -89,6 +89,18 @@ void ScriptRecorder::answer(int answer) {
   answers_.push_back(std::string("answer ") + AnswerWord(answer));
 }
 
+void ScriptRecorder::chooseFile(const FileAnswer& choice) {
+  if (!choice.accepted || choice.path.empty()) {
+    answers_.push_back("choose-file cancel");
+    return;
+  }
+  // A bare "cancel" would read back as the cancelled choice.
+  const std::string path = choice.path == "cancel" ? "./cancel" : choice.path;
+  std::string line = "choose-file " + QuoteScriptArg(path);
+  if (choice.filterIndex > 1) line += " " + std::to_string(choice.filterIndex);
+  answers_.push_back(std::move(line));
+}
+
 void ScriptRecorder::comment(const std::string& text) {
   flush();
   writeLine("# " + text);

@@ -10,6 +10,7 @@
 
 #include "commands/input_events.h"
 #include "base/dialog_model.h"
+#include "base/host.h"
 
 namespace zk {
 
@@ -32,6 +33,10 @@ class ScriptRecorder {
   void dialog(const DialogModel& d, bool accepted);
   // A question was answered while the last recorded event ran.
   void answer(int answer);
+  // A file chooser was answered (or cancelled) while the last recorded event
+  // ran. The path is written as chosen: the dialog's absolute paths replay
+  // to the same files.
+  void chooseFile(const FileAnswer& choice);
   void comment(const std::string& text);
 
   // Writes the line still held back for answers.

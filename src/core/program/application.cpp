@@ -122,6 +122,8 @@ void Application::startUp(const std::string& commandLine) {
   } else {
     setCaption("");
     redraw();
+    // Framed as New frames it: a recording begun here replays on the same view.
+    viewCommands.zoomFit();
   }
   refreshMenus();
 }

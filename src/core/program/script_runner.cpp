@@ -101,6 +101,17 @@ ScriptRunner::ScriptRunner(Application& app, RecordingHost& host, Controller* co
     }
     print_(line);
   };
+  // A chosen file's relative name is read beside the script and written
+  // into the output folder, as `open` and `save` do.
+  host_.resolveFile = [this](const FileRequest& req, const std::string& path) {
+    if (req.save) {
+      const std::string resolved = resolve(path, options_.outFolder);
+      saved_[path] = resolved;
+      return resolved;
+    }
+    const auto saved = saved_.find(path);
+    return saved != saved_.end() ? saved->second : resolve(path, options_.scriptFolder);
+  };
   // A script's time is its own: each line comes a second after the one
   // before (well past the mouse bounce guard), and every look at the clock
   // moves it on a millisecond, so a replay never depends on machine speed.
@@ -112,6 +123,7 @@ ScriptRunner::ScriptRunner(Application& app, RecordingHost& host, Controller* co
 ScriptRunner::~ScriptRunner() {
   if (app_.view.canvases[kMainWindow] == canvas_.get()) app_.view.canvases[kMainWindow] = nullptr;
   host_.echo = nullptr;
+  host_.resolveFile = nullptr;
   if (!settingsCopy_.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(std::filesystem::path(settingsCopy_).parent_path(), ec);
@@ -123,14 +135,10 @@ ScriptOutcome ScriptRunner::run(const std::vector<ScriptLine>& lines) {
   for (const ScriptLine& line : lines) {
     host_.clock += kLineMs;
     const int beepsBefore = host_.beeps;
-    const size_t filesBefore = host_.fileRequests.size();
     defaultedInLine_ = 0;
     std::optional<std::string> e = step(line);
     // A rejected pick only beeps: show it where it happened.
     for (int i = beepsBefore; i < host_.beeps; ++i) print("beep");
-    // A file chooser has nobody to answer it in a script.
-    for (size_t i = filesBefore; i < host_.fileRequests.size(); ++i)
-      print("file chooser " + host_.fileRequests[i].title + ": no file chosen");
     if (!e && defaultedInLine_ >= kMaxDefaultedQuestions)
       e = "a question kept coming back without a queued answer; it was cancelled";
     if (e) {
@@ -143,6 +151,11 @@ ScriptOutcome ScriptRunner::run(const std::vector<ScriptLine>& lines) {
     ++unmet_;
     print("unmet: " + std::to_string(queuedAnswers_) + " queued answer" + (queuedAnswers_ == 1 ? " was" : "s were") +
           " never asked for");
+  }
+  if (!out.error && host_.queuedFiles() > 0) {
+    ++unmet_;
+    const size_t n = host_.queuedFiles();
+    print("unmet: " + std::to_string(n) + " queued file choice" + (n == 1 ? " was" : "s were") + " never asked for");
   }
   out.unmetExpectations = unmet_;
   return out;
@@ -333,6 +346,16 @@ std::optional<std::string> ScriptRunner::step(const ScriptLine& line) {
     ParseAnswerWord(a[0], code);
     host_.queueAnswer(code);
     ++queuedAnswers_;
+    return std::nullopt;
+  }
+  if (v == "choose-file") {
+    FileAnswer f;
+    if (a[0] != "cancel") {
+      f.accepted = true;
+      f.path = a[0];
+      if (a.size() == 2) ParseScriptInt(a[1], f.filterIndex);
+    }
+    host_.queueFile(std::move(f));
     return std::nullopt;
   }
   if (v == "set") return setSetting(a[0], a[1], a[2]);
