@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <random>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "files/file_system.h"
 #include "files/geometry_file.h"
 #include "test_env.h"
 
@@ -229,6 +232,110 @@ TEST_F(GeometryFile, UnwritableFolderReportsAndLosesNothing) {
   EXPECT_EQ(host.messages.back().title.rfind("Error ", 0), 0u);
   EXPECT_TRUE(store.modified);
   EXPECT_EQ(store.count, 11);
+}
+
+// The store as slots, history and flags, to compare before and after a save.
+std::string StoreImage(const ElementStore& store) {
+  std::string s = std::to_string(store.count) + (store.modified ? " modified" : "") + " |";
+  for (int32_t j = kScratchSlots + 1; j <= store.count; ++j) {
+    const Slot& sl = store.slot(j);
+    s += " " + std::to_string(sl.code) + ":" + std::to_string(sl.link) + ":" + std::to_string(sl.x[1]) + ":" +
+         std::to_string(sl.x[2]);
+  }
+  s += " | history";
+  for (int32_t h : store.history) s += " " + std::to_string(h);
+  s += " | last " + std::to_string(store.lastDeleted);
+  return s;
+}
+
+TEST_F(GeometryFile, AFailedSaveLeavesTheStoreAndTheFileAsTheyWere) {
+  for (int i = 0; i < 6; ++i) addLine(0, i, 10, i, 1);
+  addPoint(3, 3, 2);
+  store.deleteElement(12, DeleteKind::Line, 0);
+  store.deleteAllOfType(et::Point);
+  const std::string before = StoreImage(store);
+  const std::string existing = dir.file("part.geo");
+  WriteFileBytes(existing, "old drawing\r\n");
+
+  struct Case {
+    const char* what;
+    std::string path;
+    int failingStep;  // -1: no injected fault
+    int error;
+  };
+  const Case cases[] = {
+      {"folder removed", dir.file("gone/x.geo"), -1, 0},
+      {"disk full while writing", existing, 1, ENOSPC},
+      {"disk full while flushing", existing, 2, ENOSPC},
+      {"rename refused", existing, 4, EACCES},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetFsStepHook([&c](int step) { return step == c.failingStep ? c.error : 0; });
+    if (c.path == existing) host.queueAnswer(mb::AnsYes);  // replace it
+    const auto r = save(c.path);
+    SetFsStepHook({});
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(host.messages.back().title.rfind("Error ", 0), 0u);
+    EXPECT_EQ(StoreImage(store), before);
+    EXPECT_EQ(ReadFileBytes(existing), "old drawing\r\n");
+    EXPECT_FALSE(std::filesystem::exists(existing + ".tmp$"));
+    EXPECT_FALSE(flags.alreadyWritten);
+  }
+  // Everything deleted can still be brought back.
+  store.undeleteLast();
+  EXPECT_EQ(store.typeAt(17), et::Point);
+  store.oops();
+  EXPECT_EQ(store.typeAt(12), et::Line);
+}
+
+TEST_F(GeometryFile, ASaveStoppedAtAnyPointLeavesAWholeDrawingUnderTheName) {
+  for (int i = 0; i < 6000; ++i) addLine(i, 0, i, 1 + i % 7);
+  const std::string expected = dir.file("expected.geo");
+  {
+    GeometryFileFlags f;
+    ASSERT_TRUE(WriteGeometryFile(store, state, f, expected, {}).written);
+  }
+  const std::string fresh = ReadFileBytes(expected);
+  ASSERT_GT(fresh.size(), 4u * 65536) << "several blocks, so that the writer can be stopped between them";
+  std::string old;
+  for (int i = 0; i < 3000; ++i) old += "POINT " + std::to_string(i) + ", 0, 0, 7, 0, 1, 0\r\n";
+
+  const std::string path = dir.file("target.geo");
+  const std::string bak = dir.file("target.BAK");
+  bool finished = false;
+  for (int stopAt = 0; !finished && stopAt < 100; ++stopAt) {
+    SCOPED_TRACE("stopped before step " + std::to_string(stopAt));
+    WriteFileBytes(path, old);
+    std::filesystem::remove(bak);
+    std::filesystem::remove(path + ".tmp$");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The writer dies on the spot, as a killed process does.
+      SetFsStepHook([stopAt](int step) {
+        if (step == stopAt) _exit(3);
+        return 0;
+      });
+      host.queueAnswer(mb::AnsYes);
+      GeometryWriteOptions o;
+      o.quiet = true;
+      _exit(WriteGeometryFile(store, state, flags, path, o).written ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int code = WEXITSTATUS(status);
+    ASSERT_NE(code, 1) << "the write failed on its own";
+    const std::string now = ReadFileBytes(path);
+    EXPECT_TRUE(now == old || now == fresh) << now.size() << " bytes under the name";
+    if (code == 0) {
+      finished = true;
+      EXPECT_EQ(now, fresh);
+      EXPECT_EQ(ReadFileBytes(bak), old);
+    }
+  }
+  EXPECT_TRUE(finished);
 }
 
 TEST_F(GeometryFile, ReaderKeywordRules) {

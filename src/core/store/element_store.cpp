@@ -1,5 +1,6 @@
 #include "store/element_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -176,6 +177,27 @@ void ElementStore::endPreview() {
     count = parked;
     parked = kEmptyCount;
   }
+}
+
+int32_t ElementStore::compact() {
+  const int32_t last = std::min(count, capacity_);
+  int32_t dropped = 0;
+  for (int32_t j = kScratchSlots + 1; j <= last; ++j) {
+    if (TypeOfCode(slots_[static_cast<size_t>(j)].code) < 0) {
+      ++dropped;
+    } else if (dropped > 0) {
+      slots_[static_cast<size_t>(j - dropped)] = std::move(slots_[static_cast<size_t>(j)]);
+    }
+  }
+  if (dropped == 0) return 0;
+  for (int32_t j = last - dropped + 1; j <= last; ++j) slots_[static_cast<size_t>(j)] = Slot{};
+  count -= dropped;
+  for (int l = 0; l < kInternalLayer; ++l) layerHasData[static_cast<size_t>(l)] = false;
+  for (int32_t j = kScratchSlots + 1; j <= count; ++j) {
+    const int l = LayerOfCode(slots_[static_cast<size_t>(j)].code);
+    if (l < kInternalLayer) layerHasData[static_cast<size_t>(l)] = true;
+  }
+  return dropped;
 }
 
 void NormaliseArc(double& start, double& end) {
