@@ -368,6 +368,34 @@ TEST_F(GeometryFile, ReaderKeywordRules) {
   EXPECT_EQ(store.slot(15).x[2], 2);
 }
 
+TEST_F(GeometryFile, ElementsBeyondTheCoordinateLimitAreNeitherCountedNorWritten) {
+  const char* farLines[] = {
+      "POINT    5, 1e9, 7, 7, 0, 1, 0",
+      "LINE     0, 0, 0, 1e9, 5, 0, 7, 0, 1, 0",
+      "ARC      1e9, 0, 0, 5, 0, 90, 1, 7, 0, 1, 0",
+      "HAND     0, 0, 0, 5, -1e9, 1, 7, 0, 0",
+      "HATCH    0, 0, 0, 5, 5, 1e10, 7, 0, 1",
+      "DIM      0, 0, 0, 5, 5, 1e9, 7, 0, 1, 5",
+      "TEXT     1e9, 1, 0, 7, 0, 3;far away",
+  };
+  for (const char* line : farLines) {
+    SCOPED_TRACE(line);
+    store.clear();
+    const auto r = loadText(std::string(line) + "\r\nPOINT 1, 2, 0, 7, 0, 1, 0\r\n");
+    EXPECT_EQ(r.elementsRead, 1);
+    EXPECT_LT(store.typeAt(11), 0);
+    EXPECT_EQ(store.counters.endPoints, 1);
+    EXPECT_EQ(store.counters.annotations, 0);
+    flags = {};
+    const std::string path = dir.file("far.geo");
+    std::filesystem::remove(path);
+    ASSERT_TRUE(save(path).written);
+    const auto written = lines(ReadFileBytes(path));
+    ASSERT_EQ(written.size(), 5u);  // the header and the one live point
+    EXPECT_EQ(written[4].rfind("POINT    1, ", 0), 0u) << written[4];
+  }
+}
+
 TEST_F(GeometryFile, TextWithoutSemicolonTakesTheRestAfterTheFifthComma) {
   loadText("TEXT     4, 5, 0, 2, 1, Hello, world\r\n");
   EXPECT_EQ(store.slot(11).text, " Hello, world");

@@ -372,7 +372,7 @@ void Reader::storeElement() {
   const int type = store_.typeAt(store_.count);
   store_.countElement(type, +1);
   if (type == et::Hatch) result_.hatchRead = true;
-  ++result_.elementsRead;
+  if (type >= 0) ++result_.elementsRead;
   if (inChainSection_ && chain_ && hooks_.chainElement) hooks_.chainElement(chain_, store_.count);
   if (hooks_.drawElement && type >= 0) {
     const int link = store_.slot(store_.count).link;

@@ -126,7 +126,7 @@ void ElementStore::SaveElem(int32_t n) {
   for (int i = 1; i <= 6; ++i) {
     const double v = el.x[i];
     if (!(std::fabs(v) <= kCoordinateLimit)) {
-      el.type = static_cast<int16_t>(-std::abs(el.type));
+      el.type = static_cast<int16_t>(et::invalid(el.type));
       break;
     }
     s.x[i] = QZROUND(v, 14);
