@@ -444,6 +444,16 @@ TEST_F(GeometryFile, HeaderSetsViewLayersAndFont) {
   EXPECT_EQ(state.layers.names[0], "Outline");
 }
 
+TEST_F(GeometryFile, BlanksBetweenTheLayerFlagsDoNotCount) {
+  loadText("LAYER 1 1 1 1 1 0 0 0 0 0, 0,1,2,3,4,5,6,7,8,9,A,B,C,D,E,F,G,H,I,J\r\n"
+           "POINT 1, 2, 0, 7, 0, 1, 0\r\n");
+  for (int l = 0; l < 10; ++l) EXPECT_EQ(store.layerVisible[l], l < 5) << l;
+  ASSERT_TRUE(save(dir.file("layers.geo")).written);
+  const auto written = lines(ReadFileBytes(dir.file("layers.geo")));
+  ASSERT_GE(written.size(), 4u);
+  EXPECT_EQ(written[3].rfind("LAYER    1111100000, 0, 1,", 0), 0u) << written[3];
+}
+
 TEST_F(GeometryFile, LevelsAreReadOnlyForTheFixedXYAndUVLayers) {
   GeometryReadOptions o;
   loadText("ELEMENTS 12 ,1.5,2,25\r\n", o);

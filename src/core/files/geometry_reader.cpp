@@ -461,7 +461,9 @@ void Reader::layer(std::string_view raw) {
   s.remove_prefix(std::min<size_t>(5, s.size()));
   s = TrimBlanks(s);
   const size_t comma = s.find(',');
-  const std::string_view flags = s.substr(0, comma);
+  std::string flags;  // blanks between the flags never count
+  for (char c : s.substr(0, comma))
+    if (c != ' ') flags += c;
   for (size_t i = 0; i < 10 && i < flags.size(); ++i) store_.layerVisible[i] = flags[i] != '0';
   if (comma == std::string_view::npos) return;
   std::string_view rest = s.substr(comma + 1);
