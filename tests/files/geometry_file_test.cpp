@@ -422,6 +422,29 @@ TEST_F(GeometryFile, OlderLayoutsTranslateColours) {
   EXPECT_EQ(store.slot(11).colour, 3);
 }
 
+TEST_F(GeometryFile, TextReadInMemoryKeepsTheLayoutOfTheLastFile) {
+  GeometryReadOptions heights;
+  heights.annotateHeights = true;
+  const std::string text = "TEXT     1, 1, 7, 7, 0, 3;A\r\n";
+  const std::string older = dir.file("older.geo"), current = dir.file("current.geo"), bare = dir.file("bare.geo");
+  WriteFileBytes(older, "WINDOW#  0, 10, 0, 10, 0, 0, 2, 0, 0, 0, 0, 5, 10\r\n");
+  WriteFileBytes(current, "WINDOW## 0, 10, 0, 10, 0, 0, 2, 0, 0, 0, 0, 5.165, 10\r\n");
+  WriteFileBytes(bare, "POINT 1, 2, 0, 7, 0, 1, 0\r\n");
+  struct Case {
+    std::string file;
+    double z;
+  };
+  const Case cases[] = {{older, 0}, {current, 7}, {older, 0}, {bare, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    load(c.file, heights);
+    loadText(text, heights);
+    loadText(text, heights);  // and it stays so for every later text
+    EXPECT_EQ(store.slot(store.count - 1).x[3], c.z);
+    EXPECT_EQ(store.slot(store.count).x[3], c.z);
+  }
+}
+
 TEST_F(GeometryFile, HeaderSetsViewLayersAndFont) {
   loadText(
       "WINDOW## -5, 15, -2, 8, 100, 200, 4.5, 3, 0.1, 0.2, 0, 5.165, 7.5\r\n"

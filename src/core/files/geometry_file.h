@@ -56,8 +56,6 @@ GeometryWriteResult WriteGeometryFile(ElementStore& store, const DrawingState& s
                                       const GeometryWriteOptions& opts,
                                       const GeometryFileHooks& hooks = {});
 
-enum class FileLayout { Current, Intermediate, Oldest };
-
 struct GeometryReadOptions {
   bool quiet = false;
   bool preview = false;

@@ -115,7 +115,9 @@ std::string_view TrimBlanks(std::string_view s) {
 class Reader {
  public:
   Reader(ElementStore& store, DrawingState& state, const GeometryReadOptions& opts, const GeometryFileHooks& hooks)
-      : store_(store), state_(state), opts_(opts), hooks_(hooks), host_(store.host()) {}
+      : store_(store), state_(state), opts_(opts), hooks_(hooks), host_(store.host()) {
+    result_.layout = state.layout;
+  }
 
   GeometryReadResult run(std::string_view text, const std::string& name);
 
@@ -173,6 +175,7 @@ GeometryReadResult Reader::run(std::string_view text, const std::string& name) {
     line(raw);
   }
   result_.aborted = store_.abort;
+  state_.layout = result_.layout;
   if (!opts_.quiet && !name.empty()) host_.setStatus(store_.texts()(msg::LoadedFile) + FileNameOf(name) + "]");
   if (inChainSection_ && chain_ != 0 && hooks_.endChain) hooks_.endChain(chain_);
   store_.abort = false;
@@ -503,6 +506,7 @@ GeometryReadResult ReadGeometryFile(ElementStore& store, DrawingState& state, co
   const MessageTable& texts = store.texts();
   store.abort = false;
   store.hatchMax = 0;
+  state.layout = FileLayout::Current;
   for (int i = 0; i < 10; ++i) store.layerVisible[i] = true;
   std::string path = pathIn;
   if (FileNameOf(path).find('.') == std::string::npos) path += ".zkr";
