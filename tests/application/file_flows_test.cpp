@@ -157,6 +157,31 @@ TEST_F(FileFlows, CommandLineOpensTheDrawingOrStartsNew) {
   Application third(h2, env);
   third.startUp(home.file("missing.geo"));
   EXPECT_EQ(third.store.count, 10);
+
+  // Something that is no drawing is reported and the program starts with a new one.
+  const std::string junk = home.file("junk.geo");
+  test::WriteFileBytes(junk, "\x01\x02 not a drawing\r\n");
+  RecordingHost h4;
+  Application fourth(h4, env);
+  fourth.startUp(junk);
+  EXPECT_EQ(fourth.store.count, 10);
+  EXPECT_EQ(fourth.caption(), "Zelkora Wire V5.165 - ");
+  ASSERT_EQ(h4.messages.size(), 1u);
+  EXPECT_EQ(h4.messages[0].title, "File [" + junk + "]");
+}
+
+TEST_F(FileFlows, OpeningWhatIsNoDrawingKeepsTheNameAndSaysSo) {
+  const std::string path = home.file("part.geo");
+  test::WriteFileBytes(path, "POINT 1, 1, 0, 7, 0, 1, 0\r\n");
+  ASSERT_TRUE(app->fileOpen(path));
+  const std::string junk = home.file("junk.geo");
+  test::WriteFileBytes(junk, "PK\x03\x04 \x01\x02\r\n\x05\x06\r\n");
+  host.queueAnswer(mb::AnsNo);  // keep the drawing and merge
+  EXPECT_FALSE(app->fileOpen(junk));
+  EXPECT_EQ(app->store.count, 11);
+  EXPECT_EQ(app->fileName(), path);
+  EXPECT_EQ(app->recentFiles(), std::vector<std::string>{path});
+  EXPECT_NE(host.messages.back().text.find("(lines 1, 2)"), std::string::npos) << host.messages.back().text;
 }
 
 }  // namespace

@@ -512,6 +512,89 @@ TEST_F(GeometryFile, StopsAtTheStoreCeilingAndKeepsWhatItRead) {
   EXPECT_EQ(store.slot(65502).x[1], 65491);
 }
 
+// A few entities of a DXF file, as one named .geo by mistake would hold them.
+const char* const kDxfText =
+    "  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nLAYER\r\n  2\r\nOUTLINE\r\n 70\r\n     0\r\n  0\r\nENDSEC\r\n"
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 11\r\n5.0\r\n"
+    " 21\r\n5.0\r\n  0\r\nPOINT\r\n  8\r\n0\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n  0\r\nTEXT\r\n  1\r\nhello\r\n"
+    "  0\r\nDIMENSION\r\n  0\r\nARC\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+
+TEST_F(GeometryFile, FilesThatAreNoDrawingLoadNothingAndSaySo) {
+  std::mt19937 rng(11);
+  std::string noise;
+  for (int i = 0; i < 3072; ++i) noise += static_cast<char>(rng() % 256);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"random bytes", noise},
+      {"a DXF file", kDxfText},
+      {"binary junk and a keyword with no numbers", std::string("\0\x01\xff garbage\nLINE ,,,\n", 20)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store.clear();
+    addLine(0, 0, 1, 1);
+    store.layerVisible[3] = false;
+    host.messages.clear();
+    const std::string path = dir.file("not-a-drawing.geo");
+    WriteFileBytes(path, c.bytes);
+    const auto r = load(path);
+    EXPECT_FALSE(r.opened);
+    EXPECT_TRUE(r.notADrawing);
+    EXPECT_GT(r.unreadLines, 0);
+    EXPECT_EQ(r.firstUnreadLines.size(), std::min<size_t>(5, static_cast<size_t>(r.unreadLines)));
+    EXPECT_EQ(store.count, 11);
+    EXPECT_FALSE(store.layerVisible[3]) << "nothing changed";
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].title, "File [" + path + "]");
+    EXPECT_NE(host.messages[0].text.find("Nothing was loaded"), std::string::npos) << host.messages[0].text;
+  }
+  // The preview of a file browser stays silent.
+  host.messages.clear();
+  GeometryReadOptions preview;
+  preview.preview = true;
+  EXPECT_TRUE(load(dir.file("not-a-drawing.geo"), preview).notADrawing);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(GeometryFile, UnreadLinesAreCountedAndTheFirstOnesNamed) {
+  struct Case {
+    std::string text;
+    int read;
+    int unread;
+    std::string listed;  // as the message names them
+  };
+  const Case cases[] = {
+      {"", 0, 0, ""},
+      {"\r\n   \r\n\t\r\n", 0, 0, ""},
+      {"POINT 1, 2, 0, 7, 0, 1, 0\r\nthis is not\r\nPOINT 3, 2, 0, 7, 0, 1, 0\r\nPOINT\r\n", 2, 2,
+       "2 lines could not be read and were skipped (lines 2, 4)."},
+      {"?\r\n?\r\n?\r\nPOINT 1, 2, 0, 7, 0, 1, 0\r\n?\r\n?\r\n?\r\n?\r\n", 1, 7,
+       "7 lines could not be read and were skipped (lines 1, 2, 3, 5, 6 ...)."},
+      {"POINT abc, 2, 0, 7, 0, 1, 0\r\nDIMSTYLE\r\n", 1, 1, "1 line could not be read and was skipped (line 2)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    store.clear();
+    host.messages.clear();
+    const std::string path = dir.file("partly.geo");
+    WriteFileBytes(path, c.text);
+    const auto r = load(path);
+    EXPECT_TRUE(r.opened);
+    EXPECT_FALSE(r.notADrawing);
+    EXPECT_EQ(r.elementsRead, c.read);
+    EXPECT_EQ(r.unreadLines, c.unread);
+    if (c.listed.empty()) {
+      EXPECT_TRUE(host.messages.empty());
+    } else {
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_EQ(host.messages[0].text, c.listed);
+    }
+  }
+}
+
 TEST_F(GeometryFile, JunkNeverCrashesTheReader) {
   std::mt19937 rng(7);
   const std::string words[] = {"POINT", "LINE", "ARC", "TEXT", "WINDOW##", "LAYER", "FONTS", "CHAIN",

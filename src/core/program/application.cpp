@@ -116,8 +116,7 @@ void Application::startUp(const std::string& commandLine) {
     const std::filesystem::path p(path);
     path = (p.parent_path().parent_path() / p.stem()).string() + ".Geo";
   }
-  if (!path.empty() && FileExists(path)) {
-    loadDrawing(path, true);
+  if (!path.empty() && FileExists(path) && loadDrawing(path, true)) {
     store.modified = false;
   } else {
     setCaption("");
