@@ -184,5 +184,47 @@ TEST_F(FileFlows, OpeningWhatIsNoDrawingKeepsTheNameAndSaysSo) {
   EXPECT_NE(host.messages.back().text.find("(lines 1, 2)"), std::string::npos) << host.messages.back().text;
 }
 
+TEST_F(FileFlows, SettingsGoToTheProgramFolderWhereverTheProgramStarts) {
+  test::TempDir elsewhere;  // the folder the program was started from
+  test::TempDir program;
+  Environment env = test::IsolatedEnvironment(program);
+  env.currentFolder = elsewhere.path().string();
+  RecordingHost h;
+  Application a(h, env);
+  a.startUp();
+  const std::string path = program.file("p.geo");
+  test::WriteFileBytes(path, "POINT 1, 1, 0, 7, 0, 1, 0\r\n");
+  ASSERT_TRUE(a.fileOpen(path));
+  EXPECT_EQ(a.location.settingsFile, program.file("Zelkora V5.INI"));
+  IniFile ini(program.file("Zelkora V5.INI"));
+  EXPECT_NE(ini.read("ToolPathWire", "DrawDelay"), "") << "the calibration is kept";
+  EXPECT_EQ(ini.read("ToolPathWire", "Recent"), "?" + path);
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+}
+
+TEST_F(FileFlows, WithSettingsCopiesTheUsersFilesStayAsTheyWere) {
+  test::TempDir program;
+  const Environment env = test::IsolatedEnvironment(program);
+  test::WriteFileBytes(program.file("Zelkora V5.INI"), "[Options]\r\nGravityField=12\r\n");
+  const std::string path = program.file("p.geo");
+  test::WriteFileBytes(path, "LAYER    1111111111, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9,Top,B,C,D,E,F,G,H,I,J\r\n"
+                             "POINT 1, 1, 0, 7, 0, 1, 0\r\n");
+  std::string copies;
+  {
+    RecordingHost h;
+    Application a(h, env);
+    a.useSettingsCopies();
+    a.startUp();
+    EXPECT_EQ(a.settings.gravityField, 12) << "the copy starts as the user's file";
+    ASSERT_TRUE(a.fileOpen(path));
+    EXPECT_EQ(a.recentFiles().size(), 1u);
+    copies = std::filesystem::path(a.ini->path()).parent_path().string();
+    EXPECT_NE(copies, program.path().string());
+  }
+  EXPECT_EQ(test::ReadFileBytes(program.file("Zelkora V5.INI")), "[Options]\r\nGravityField=12\r\n");
+  EXPECT_FALSE(std::filesystem::exists(program.file("registry.ini")));
+  EXPECT_FALSE(std::filesystem::exists(copies)) << "the copies go with the run";
+}
+
 }  // namespace
 }  // namespace zk

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <random>
 
 #include "files/file_system.h"
 #include "base/number_text.h"
@@ -48,22 +49,59 @@ std::string RemoveWordNoCase(std::string s, const std::string& word) {
 
 Application::Application(Host& h, Environment e) : Workspace(h, std::move(e)) {}
 
-Application::~Application() = default;
+Application::~Application() {
+  if (copiesFolder_.empty()) return;
+  ini.reset();
+  registry.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(copiesFolder_, ec);
+}
+
+namespace {
+
+// A copy of `file` (empty when it does not exist) in `folder`; its path.
+std::string CopyInto(const std::string& folder, const std::string& file) {
+  std::string bytes;
+  if (FileExists(file)) ReadWholeFile(file, bytes);
+  const std::string copy = JoinPath(folder, FileNameOf(file));
+  WriteFileAtomically(copy, bytes);
+  return copy;
+}
+
+std::string MakeCopiesFolder() {
+  std::random_device rd;
+  std::error_code ec;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec) /
+                                         ("zk-settings-" + std::to_string(rd()) + std::to_string(rd()));
+    if (std::filesystem::create_directory(folder, ec)) return folder.string();
+  }
+  return {};
+}
+
+}  // namespace
 
 // --- start-up ------------------------------------------------------------------------
 
 void Application::readSettings() {
   const std::string start = StartProgramFolder(env);
   const MachineStore machine(env.machineIni);
-  location = LocateSettingsFile(start, machine.iniFileFolder(), env.currentFolder);
-  ini = std::make_unique<IniFile>(location.settingsFile, host, texts);
+  location = LocateSettingsFile(start, machine.iniFileFolder());
+  std::string settingsFile = location.settingsFile;
+  std::string registryFile = RegistryFilePath(env);
+  if (settingsCopies_ && copiesFolder_.empty()) copiesFolder_ = MakeCopiesFolder();
+  if (!copiesFolder_.empty()) {
+    settingsFile = CopyInto(copiesFolder_, settingsFile);
+    registryFile = CopyInto(copiesFolder_, registryFile);
+  }
+  ini = std::make_unique<IniFile>(settingsFile, host, texts);
   settings = ReadSettings(*ini);
   location.programFolder = ApplyAppPath(location.programFolder, settings.appPath);
   folders = ResolveFolders(location.programFolder, settings);
 
   texts.applyLanguageFile(LanguageFilePath(location.programFolder));
 
-  registry = std::make_unique<RegistryStore>(RegistryFilePath(env));
+  registry = std::make_unique<RegistryStore>(registryFile);
   reg = ReadRegistryValues(*registry);
 
   display.scale = settings.scale;
