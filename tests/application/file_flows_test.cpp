@@ -226,5 +226,38 @@ TEST_F(FileFlows, WithSettingsCopiesTheUsersFilesStayAsTheyWere) {
   EXPECT_FALSE(std::filesystem::exists(copies)) << "the copies go with the run";
 }
 
+TEST_F(FileFlows, SaveAsStartsAtTheDrawingsOwnPath) {
+  // A new drawing starts in the geometry folder.
+  addLine(0);
+  host.queueFile({false, "", 1});
+  EXPECT_FALSE(app->fileSaveAs());
+  ASSERT_EQ(host.fileRequests.size(), 1u);
+  EXPECT_EQ(host.fileRequests[0].title, "Save As...");
+  EXPECT_EQ(host.fileRequests[0].initialDir, app->folders.geometry);
+  EXPECT_EQ(host.fileRequests[0].initialName, "New File");
+
+  // An opened one starts at its own file, wherever that is.
+  const std::filesystem::path folder = home.path() / "parts" / "die 4";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "punch.GEO").string();
+  test::WriteFileBytes(path, "LINE 0, 0, 0, 5, 5, 0, 7, 0, 1, 0\r\n");
+  host.queueAnswer(mb::AnsNo);  // don't save the new drawing
+  host.queueAnswer(mb::AnsYes);  // delete it
+  ASSERT_TRUE(app->fileOpen(path));
+  addLine(10);
+  // Closing: Yes to "Save Changes", then the dialog is accepted as it starts.
+  host.queueFile({true, path, 1});
+  host.queueAnswer(mb::AnsYes);  // save changes
+  host.queueAnswer(mb::AnsYes);  // replace the file
+  EXPECT_TRUE(app->shutdown());
+  const FileRequest& r = host.fileRequests.back();
+  EXPECT_EQ(r.initialDir, folder.string());
+  EXPECT_EQ(r.initialName, "punch.GEO");
+  EXPECT_FALSE(app->store.modified);
+  EXPECT_NE(test::ReadFileBytes(path).find("LINE     10,"), std::string::npos) << "the user's own file was saved";
+  EXPECT_FALSE(std::filesystem::exists(home.file("punch.geo")));
+  EXPECT_FALSE(std::filesystem::exists(home.file("punch.GEO")));
+}
+
 }  // namespace
 }  // namespace zk

@@ -38,6 +38,16 @@ std::string Trim(std::string s) {
   return s;
 }
 
+// A menu caption as a window title: accelerator marks go, "&&" stays one "&".
+std::string WithoutAccelerators(const std::string& caption) {
+  std::string s;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    s += caption[i];
+  }
+  return s;
+}
+
 // Removes every occurrence of a word, ignoring case.
 std::string RemoveWordNoCase(std::string s, const std::string& word) {
   const std::string lw = LowerCase(word);
@@ -281,7 +291,7 @@ bool Application::fileOpen(const std::string& pathIn) {
   std::string path = pathIn;
   if (path.empty()) {
     FileRequest req;
-    req.title = texts(668);
+    req.title = WithoutAccelerators(texts(668));
     req.filter = texts(1164) + "|All Files (*.*)|*.*";
     req.initialDir = folders.geometry;
     const FileAnswer a = host.chooseFile(req);
@@ -343,13 +353,21 @@ bool Application::fileSaveAs(const std::string& pathIn) {
   if (path.empty()) {
     FileRequest req;
     req.save = true;
-    req.title = texts(176);
+    req.title = WithoutAccelerators(texts(176));
     req.filter = texts(1166) + "|All Files (*.*)|*.*";
     const bool zkr = EndsWithNoCase(fileName_, ".zkr");
     req.filterIndex = zkr ? 2 : 1;
     req.defaultExt = zkr ? "Zkr" : "Geo";
-    req.initialDir = folders.geometry;
-    req.initialName = fileName_.empty() || fileName_.back() == '/' ? "NoName" : FileTitleOf(fileName_);
+    if (fileName_.empty() || fileName_ == kNewFileName || fileName_.back() == '/') {
+      req.initialDir = folders.geometry;
+      req.initialName = fileName_.empty() || fileName_.back() == '/' ? "NoName" : FileTitleOf(fileName_);
+    } else {
+      // A drawing read from a file is saved again where it came from unless the user says otherwise.
+      std::error_code ec;
+      const std::filesystem::path own = std::filesystem::absolute(fileName_, ec);
+      req.initialDir = (ec ? std::filesystem::path(fileName_) : own).parent_path().string();
+      req.initialName = FileNameOf(fileName_);
+    }
     const FileAnswer a = host.chooseFile(req);
     if (!a.accepted || a.path.empty()) return false;
     path = a.path;
