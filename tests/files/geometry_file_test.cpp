@@ -569,6 +569,7 @@ TEST_F(GeometryFile, UnreadLinesAreCountedAndTheFirstOnesNamed) {
   const Case cases[] = {
       {"", 0, 0, ""},
       {"\r\n   \r\n\t\r\n", 0, 0, ""},
+      {"\xEF\xBB\xBFPOINT 1, 2, 0, 7, 0, 1, 0\r\n", 1, 0, ""},
       {"POINT 1, 2, 0, 7, 0, 1, 0\r\nthis is not\r\nPOINT 3, 2, 0, 7, 0, 1, 0\r\nPOINT\r\n", 2, 2,
        "2 lines could not be read and were skipped (lines 2, 4)."},
       {"?\r\n?\r\n?\r\nPOINT 1, 2, 0, 7, 0, 1, 0\r\n?\r\n?\r\n?\r\n?\r\n", 1, 7,

@@ -72,6 +72,7 @@ int WriteAll(int fd, const std::string& bytes, Steps& steps) {
       if (errno == EINTR) continue;
       return errno ? errno : EIO;
     }
+    if (w == 0) return EIO;
     done += static_cast<size_t>(w);
   }
   return 0;

@@ -186,6 +186,8 @@ struct UnreadLines {
 // Walks the lines of `text`, calling f(raw line, line number) until it returns false.
 template <typename F>
 void ForEachLine(std::string_view text, F&& f) {
+  // Editors that save UTF-8 may put a byte-order mark before the first keyword.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   size_t pos = 0;
   int number = 0;
   while (pos < text.size()) {
