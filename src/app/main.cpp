@@ -14,7 +14,8 @@
 int main(int argc, char* argv[]) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("zelkora-wire"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Zelkora V5 Wire"));
+  // No display name: the platform would append it to a caption that already
+  // names the product ("Zelkora Wire V5.165 - [punch]").
 
   zk::Environment env = zk::Environment::FromProcess(argc > 0 ? argv[0] : nullptr);
   const QString userFolder =

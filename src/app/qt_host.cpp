@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
@@ -40,6 +42,19 @@ QStringList QtNameFilters(const std::string& filter) {
   }
   if (out.isEmpty()) out << QStringLiteral("All Files (*)");
   return out;
+}
+
+FileDialogStart StartOfFileDialog(const std::string& initialDir, const std::string& initialName) {
+  FileDialogStart start;
+  QString dir = initialDir.empty() ? QDir::currentPath() : QDir::cleanPath(QDir(ToQ(initialDir)).absolutePath());
+  while (!QFileInfo(dir).isDir()) {
+    const QString up = QFileInfo(dir).path();
+    if (up == dir) break;
+    dir = up;
+  }
+  start.directory = dir;
+  start.name = ToQ(initialName);
+  return start;
 }
 
 // While the core pumps events: Esc asks for an abort, and user input other
@@ -219,7 +234,9 @@ zk::FileAnswer QtHost::choose(const zk::FileRequest& req) {
   }
   if (fileHook) return fileHook(req);
 
-  QFileDialog dialog(window_ ? window_->dialogParent() : nullptr, ToQ(req.title), ToQ(req.initialDir));
+  QFileDialog dialog(window_ ? window_->dialogParent() : nullptr, ToQ(req.title));
+  const FileDialogStart start = StartOfFileDialog(req.initialDir, req.initialName);
+  dialog.setDirectory(start.directory);
   dialog.setAcceptMode(req.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(req.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   // The core asks its own "Replace File?" question and adds the extension.
@@ -228,7 +245,7 @@ zk::FileAnswer QtHost::choose(const zk::FileRequest& req) {
   dialog.setNameFilters(filters);
   const int index = std::clamp(req.filterIndex, 1, static_cast<int>(filters.size())) - 1;
   dialog.selectNameFilter(filters[index]);
-  if (!req.initialName.empty()) dialog.selectFile(ToQ(req.initialName));
+  if (!start.name.isEmpty()) dialog.selectFile(start.name);
 
   zk::FileAnswer answer;
   const bool waiting = waitDepth_ > 0;

@@ -44,6 +44,15 @@ std::string PathFromQ(const QString& path);
 // "Text *.x|*.x|All Files (*.*)|*.*" as a Qt name filter list.
 QStringList QtNameFilters(const std::string& filter);
 
+// Where a file dialog opens: `initialDir`, or its nearest folder that exists
+// (a folder that is missing is never taken for a file name), and the name to
+// select there.
+struct FileDialogStart {
+  QString directory;
+  QString name;
+};
+FileDialogStart StartOfFileDialog(const std::string& initialDir, const std::string& initialName);
+
 class QtHost : public zk::Host {
  public:
   QtHost();

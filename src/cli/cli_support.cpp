@@ -24,6 +24,11 @@ bool LoadDrawing(CliSession& s, const std::string& path, std::string& error, Geo
   opts.quiet = true;
   const GeometryReadResult r = ReadGeometryFile(s.store, s.state, path, opts);
   if (out) *out = r;
+  if (r.notADrawing) {
+    // The reader has said which lines it could not read.
+    error = "'" + path + "' holds no drawing; nothing was read";
+    return false;
+  }
   if (!r.opened) {
     error = "cannot read '" + path + "'";
     if (s.host.messages.size() > before) error += ": " + s.host.messages.back().text;

@@ -64,6 +64,8 @@ int Run(const std::vector<std::string>& args) {
 
   RecordingHost host;
   Application app(host, Environment::FromProcess());
+  // What the run calibrates, opens or changes stays with the run.
+  app.useSettingsCopies();
   app.startUp();
   Controller controller(app);
   ScriptOptions options;
@@ -92,7 +94,8 @@ ZK_CLI_COMMAND({"run", "replay a script of window actions headless",
                 "as \"message TITLE: TEXT\", every status text as \"status TEXT\", and what\n"
                 "`dump` and `state` print. Relative `open` paths start at the script's\n"
                 "folder, relative `save` paths at DIR (default: the current folder, created\n"
-                "when missing). A `set` changes a copy of the settings file for this run only.\n\n"
+                "when missing). The run reads copies of the settings and changes only those\n"
+                "(a `set` included): nothing is written outside DIR.\n\n"
                 "Verbs: window W H | open PATH | save PATH | new | menu NAME [INDEX] |\n"
                 "  press|release|click|move X Y [left|right|middle] [ctrl] [shift] [alt] |\n"
                 "  pixel press|release|click|move PX PY [button] [ctrl] ... | key NAME [down|up] |\n"

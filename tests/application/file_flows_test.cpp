@@ -175,6 +175,106 @@ TEST_F(FileFlows, CommandLineOpensTheDrawingOrStartsNew) {
   Application third(h2, env);
   third.startUp(home.file("missing.geo"));
   EXPECT_EQ(third.store.count, 10);
+
+  // Something that is no drawing is reported and the program starts with a new one.
+  const std::string junk = home.file("junk.geo");
+  test::WriteFileBytes(junk, "\x01\x02 not a drawing\r\n");
+  RecordingHost h4;
+  Application fourth(h4, env);
+  fourth.startUp(junk);
+  EXPECT_EQ(fourth.store.count, 10);
+  EXPECT_EQ(fourth.caption(), "Zelkora Wire V5.165 - ");
+  ASSERT_EQ(h4.messages.size(), 1u);
+  EXPECT_EQ(h4.messages[0].title, "File [" + junk + "]");
+}
+
+TEST_F(FileFlows, OpeningWhatIsNoDrawingKeepsTheNameAndSaysSo) {
+  const std::string path = home.file("part.geo");
+  test::WriteFileBytes(path, "POINT 1, 1, 0, 7, 0, 1, 0\r\n");
+  ASSERT_TRUE(app->fileOpen(path));
+  const std::string junk = home.file("junk.geo");
+  test::WriteFileBytes(junk, "PK\x03\x04 \x01\x02\r\n\x05\x06\r\n");
+  host.queueAnswer(mb::AnsNo);  // keep the drawing and merge
+  EXPECT_FALSE(app->fileOpen(junk));
+  EXPECT_EQ(app->store.count, 11);
+  EXPECT_EQ(app->fileName(), path);
+  EXPECT_EQ(app->recentFiles(), std::vector<std::string>{path});
+  EXPECT_NE(host.messages.back().text.find("(lines 1, 2)"), std::string::npos) << host.messages.back().text;
+}
+
+TEST_F(FileFlows, SettingsGoToTheProgramFolderWhereverTheProgramStarts) {
+  test::TempDir elsewhere;  // the folder the program was started from
+  test::TempDir program;
+  Environment env = test::IsolatedEnvironment(program);
+  env.currentFolder = elsewhere.path().string();
+  RecordingHost h;
+  Application a(h, env);
+  a.startUp();
+  const std::string path = program.file("p.geo");
+  test::WriteFileBytes(path, "POINT 1, 1, 0, 7, 0, 1, 0\r\n");
+  ASSERT_TRUE(a.fileOpen(path));
+  EXPECT_EQ(a.location.settingsFile, program.file("Zelkora V5.INI"));
+  IniFile ini(program.file("Zelkora V5.INI"));
+  EXPECT_NE(ini.read("ToolPathWire", "DrawDelay"), "") << "the calibration is kept";
+  EXPECT_EQ(ini.read("ToolPathWire", "Recent"), "?" + path);
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+}
+
+TEST_F(FileFlows, WithSettingsCopiesTheUsersFilesStayAsTheyWere) {
+  test::TempDir program;
+  const Environment env = test::IsolatedEnvironment(program);
+  test::WriteFileBytes(program.file("Zelkora V5.INI"), "[Options]\r\nGravityField=12\r\n");
+  const std::string path = program.file("p.geo");
+  test::WriteFileBytes(path, "LAYER    1111111111, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9,Top,B,C,D,E,F,G,H,I,J\r\n"
+                             "POINT 1, 1, 0, 7, 0, 1, 0\r\n");
+  std::string copies;
+  {
+    RecordingHost h;
+    Application a(h, env);
+    a.useSettingsCopies();
+    a.startUp();
+    EXPECT_EQ(a.settings.gravityField, 12) << "the copy starts as the user's file";
+    ASSERT_TRUE(a.fileOpen(path));
+    EXPECT_EQ(a.recentFiles().size(), 1u);
+    copies = std::filesystem::path(a.ini->path()).parent_path().string();
+    EXPECT_NE(copies, program.path().string());
+  }
+  EXPECT_EQ(test::ReadFileBytes(program.file("Zelkora V5.INI")), "[Options]\r\nGravityField=12\r\n");
+  EXPECT_FALSE(std::filesystem::exists(program.file("registry.ini")));
+  EXPECT_FALSE(std::filesystem::exists(copies)) << "the copies go with the run";
+}
+
+TEST_F(FileFlows, SaveAsStartsAtTheDrawingsOwnPath) {
+  // A new drawing starts in the geometry folder.
+  addLine(0);
+  host.queueFile({false, "", 1});
+  EXPECT_FALSE(app->fileSaveAs());
+  ASSERT_EQ(host.fileRequests.size(), 1u);
+  EXPECT_EQ(host.fileRequests[0].title, "Save As...");
+  EXPECT_EQ(host.fileRequests[0].initialDir, app->folders.geometry);
+  EXPECT_EQ(host.fileRequests[0].initialName, "New File");
+
+  // An opened one starts at its own file, wherever that is.
+  const std::filesystem::path folder = home.path() / "parts" / "die 4";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "punch.GEO").string();
+  test::WriteFileBytes(path, "LINE 0, 0, 0, 5, 5, 0, 7, 0, 1, 0\r\n");
+  host.queueAnswer(mb::AnsNo);  // don't save the new drawing
+  host.queueAnswer(mb::AnsYes);  // delete it
+  ASSERT_TRUE(app->fileOpen(path));
+  addLine(10);
+  // Closing: Yes to "Save Changes", then the dialog is accepted as it starts.
+  host.queueFile({true, path, 1});
+  host.queueAnswer(mb::AnsYes);  // save changes
+  host.queueAnswer(mb::AnsYes);  // replace the file
+  EXPECT_TRUE(app->shutdown());
+  const FileRequest& r = host.fileRequests.back();
+  EXPECT_EQ(r.initialDir, folder.string());
+  EXPECT_EQ(r.initialName, "punch.GEO");
+  EXPECT_FALSE(app->store.modified);
+  EXPECT_NE(test::ReadFileBytes(path).find("LINE     10,"), std::string::npos) << "the user's own file was saved";
+  EXPECT_FALSE(std::filesystem::exists(home.file("punch.geo")));
+  EXPECT_FALSE(std::filesystem::exists(home.file("punch.GEO")));
 }
 
 }  // namespace

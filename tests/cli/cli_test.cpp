@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <sys/wait.h>
 
 #include "test_env.h"
@@ -16,9 +17,10 @@ struct CliRun {
   std::string out;
 };
 
-CliRun Cli(const std::string& args) {
+// stderr is dropped unless `errFile` names a file to take it.
+CliRun Cli(const std::string& args, const std::string& errFile = "/dev/null") {
   CliRun r;
-  const std::string cmd = std::string(ZK_CLI_PATH) + " " + args + " 2>/dev/null";
+  const std::string cmd = std::string(ZK_CLI_PATH) + " " + args + " 2>'" + errFile + "'";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf;
@@ -48,7 +50,7 @@ TEST(Cli, ExitCodes) {
       {"info " + Quote(kExamples + "punch.geo"), 0},
       {"info " + Quote(dir.file("missing.geo")), 1},
       {"info " + Quote(dir.path().string()), 1},
-      {"dump " + Quote(dir.file("junk.geo")), 0},
+      {"dump " + Quote(dir.file("junk.geo")), 1},
       {"convert a.geo", 2},
       {"convert " + Quote(kExamples + "punch.geo") + " " + Quote(dir.file("out.txt")), 2},
       {"convert " + Quote(dir.file("missing.geo")) + " " + Quote(dir.file("out.geo")), 1},
@@ -73,6 +75,31 @@ TEST(Cli, ConvertKeepsEveryElement) {
     ASSERT_EQ(Cli("convert " + Quote(kExamples + name) + " " + Quote(out)).status, 0) << name;
     EXPECT_EQ(Cli("dump " + Quote(out)).out, Cli("dump " + Quote(kExamples + name)).out) << name;
   }
+}
+
+TEST(Cli, WhatIsNoDrawingFailsAndPartlyReadFilesSayWhichLines) {
+  test::TempDir dir;
+  std::string noise;
+  for (int i = 0; i < 3072; ++i) noise += static_cast<char>((i * 7919 + 13) % 256);
+  test::WriteFileBytes(dir.file("noise.geo"), noise);
+  test::WriteFileBytes(dir.file("drawing.geo"),
+                       "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n 10\r\n0.0\r\n  0\r\nPOINT\r\n  0\r\nEOF\r\n");
+  const std::string err = dir.file("stderr.txt");
+  for (const char* name : {"noise.geo", "drawing.geo"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Cli("info " + Quote(dir.file(name)), err).status, 1);
+    EXPECT_NE(test::ReadFileBytes(err).find("Nothing was loaded"), std::string::npos) << test::ReadFileBytes(err);
+    const std::string out = dir.file(std::string("out-") + name);
+    EXPECT_EQ(Cli("convert " + Quote(dir.file(name)) + " " + Quote(out)).status, 1);
+    EXPECT_FALSE(std::filesystem::exists(out)) << "no empty drawing written";
+  }
+
+  test::WriteFileBytes(dir.file("partly.geo"), "POINT 1, 2, 0, 7, 0, 1, 0\r\n#garbage\r\nPOINT 3, 4, 0, 7, 0, 1, 0\r\n");
+  const CliRun r = Cli("info " + Quote(dir.file("partly.geo")), err);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("points: 2"), std::string::npos) << r.out;
+  EXPECT_NE(test::ReadFileBytes(err).find("1 line could not be read and was skipped (line 2)"), std::string::npos)
+      << test::ReadFileBytes(err);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <random>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "files/file_system.h"
 #include "files/geometry_file.h"
 #include "test_env.h"
 
@@ -231,6 +234,110 @@ TEST_F(GeometryFile, UnwritableFolderReportsAndLosesNothing) {
   EXPECT_EQ(store.count, 11);
 }
 
+// The store as slots, history and flags, to compare before and after a save.
+std::string StoreImage(const ElementStore& store) {
+  std::string s = std::to_string(store.count) + (store.modified ? " modified" : "") + " |";
+  for (int32_t j = kScratchSlots + 1; j <= store.count; ++j) {
+    const Slot& sl = store.slot(j);
+    s += " " + std::to_string(sl.code) + ":" + std::to_string(sl.link) + ":" + std::to_string(sl.x[1]) + ":" +
+         std::to_string(sl.x[2]);
+  }
+  s += " | history";
+  for (int32_t h : store.history) s += " " + std::to_string(h);
+  s += " | last " + std::to_string(store.lastDeleted);
+  return s;
+}
+
+TEST_F(GeometryFile, AFailedSaveLeavesTheStoreAndTheFileAsTheyWere) {
+  for (int i = 0; i < 6; ++i) addLine(0, i, 10, i, 1);
+  addPoint(3, 3, 2);
+  store.deleteElement(12, DeleteKind::Line, 0);
+  store.deleteAllOfType(et::Point);
+  const std::string before = StoreImage(store);
+  const std::string existing = dir.file("part.geo");
+  WriteFileBytes(existing, "old drawing\r\n");
+
+  struct Case {
+    const char* what;
+    std::string path;
+    int failingStep;  // -1: no injected fault
+    int error;
+  };
+  const Case cases[] = {
+      {"folder removed", dir.file("gone/x.geo"), -1, 0},
+      {"disk full while writing", existing, 1, ENOSPC},
+      {"disk full while flushing", existing, 2, ENOSPC},
+      {"rename refused", existing, 4, EACCES},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetFsStepHook([&c](int step) { return step == c.failingStep ? c.error : 0; });
+    if (c.path == existing) host.queueAnswer(mb::AnsYes);  // replace it
+    const auto r = save(c.path);
+    SetFsStepHook({});
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(host.messages.back().title.rfind("Error ", 0), 0u);
+    EXPECT_EQ(StoreImage(store), before);
+    EXPECT_EQ(ReadFileBytes(existing), "old drawing\r\n");
+    EXPECT_FALSE(std::filesystem::exists(existing + ".tmp$"));
+    EXPECT_FALSE(flags.alreadyWritten);
+  }
+  // Everything deleted can still be brought back.
+  store.undeleteLast();
+  EXPECT_EQ(store.typeAt(17), et::Point);
+  store.oops();
+  EXPECT_EQ(store.typeAt(12), et::Line);
+}
+
+TEST_F(GeometryFile, ASaveStoppedAtAnyPointLeavesAWholeDrawingUnderTheName) {
+  for (int i = 0; i < 6000; ++i) addLine(i, 0, i, 1 + i % 7);
+  const std::string expected = dir.file("expected.geo");
+  {
+    GeometryFileFlags f;
+    ASSERT_TRUE(WriteGeometryFile(store, state, f, expected, {}).written);
+  }
+  const std::string fresh = ReadFileBytes(expected);
+  ASSERT_GT(fresh.size(), 4u * 65536) << "several blocks, so that the writer can be stopped between them";
+  std::string old;
+  for (int i = 0; i < 3000; ++i) old += "POINT " + std::to_string(i) + ", 0, 0, 7, 0, 1, 0\r\n";
+
+  const std::string path = dir.file("target.geo");
+  const std::string bak = dir.file("target.BAK");
+  bool finished = false;
+  for (int stopAt = 0; !finished && stopAt < 100; ++stopAt) {
+    SCOPED_TRACE("stopped before step " + std::to_string(stopAt));
+    WriteFileBytes(path, old);
+    std::filesystem::remove(bak);
+    std::filesystem::remove(path + ".tmp$");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The writer dies on the spot, as a killed process does.
+      SetFsStepHook([stopAt](int step) {
+        if (step == stopAt) _exit(3);
+        return 0;
+      });
+      host.queueAnswer(mb::AnsYes);
+      GeometryWriteOptions o;
+      o.quiet = true;
+      _exit(WriteGeometryFile(store, state, flags, path, o).written ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int code = WEXITSTATUS(status);
+    ASSERT_NE(code, 1) << "the write failed on its own";
+    const std::string now = ReadFileBytes(path);
+    EXPECT_TRUE(now == old || now == fresh) << now.size() << " bytes under the name";
+    if (code == 0) {
+      finished = true;
+      EXPECT_EQ(now, fresh);
+      EXPECT_EQ(ReadFileBytes(bak), old);
+    }
+  }
+  EXPECT_TRUE(finished);
+}
+
 TEST_F(GeometryFile, ReaderKeywordRules) {
   const auto r = loadText(
       "ARC      10,  0,  0,  5,  0,  90, 2, 3, 0, 1,  0\r\n"
@@ -261,6 +368,34 @@ TEST_F(GeometryFile, ReaderKeywordRules) {
   EXPECT_EQ(store.slot(15).x[2], 2);
 }
 
+TEST_F(GeometryFile, ElementsBeyondTheCoordinateLimitAreNeitherCountedNorWritten) {
+  const char* farLines[] = {
+      "POINT    5, 1e9, 7, 7, 0, 1, 0",
+      "LINE     0, 0, 0, 1e9, 5, 0, 7, 0, 1, 0",
+      "ARC      1e9, 0, 0, 5, 0, 90, 1, 7, 0, 1, 0",
+      "HAND     0, 0, 0, 5, -1e9, 1, 7, 0, 0",
+      "HATCH    0, 0, 0, 5, 5, 1e10, 7, 0, 1",
+      "DIM      0, 0, 0, 5, 5, 1e9, 7, 0, 1, 5",
+      "TEXT     1e9, 1, 0, 7, 0, 3;far away",
+  };
+  for (const char* line : farLines) {
+    SCOPED_TRACE(line);
+    store.clear();
+    const auto r = loadText(std::string(line) + "\r\nPOINT 1, 2, 0, 7, 0, 1, 0\r\n");
+    EXPECT_EQ(r.elementsRead, 1);
+    EXPECT_LT(store.typeAt(11), 0);
+    EXPECT_EQ(store.counters.endPoints, 1);
+    EXPECT_EQ(store.counters.annotations, 0);
+    flags = {};
+    const std::string path = dir.file("far.geo");
+    std::filesystem::remove(path);
+    ASSERT_TRUE(save(path).written);
+    const auto written = lines(ReadFileBytes(path));
+    ASSERT_EQ(written.size(), 5u);  // the header and the one live point
+    EXPECT_EQ(written[4].rfind("POINT    1, ", 0), 0u) << written[4];
+  }
+}
+
 TEST_F(GeometryFile, TextWithoutSemicolonTakesTheRestAfterTheFifthComma) {
   loadText("TEXT     4, 5, 0, 2, 1, Hello, world\r\n");
   EXPECT_EQ(store.slot(11).text, " Hello, world");
@@ -287,6 +422,29 @@ TEST_F(GeometryFile, OlderLayoutsTranslateColours) {
   EXPECT_EQ(store.slot(11).colour, 3);
 }
 
+TEST_F(GeometryFile, TextReadInMemoryKeepsTheLayoutOfTheLastFile) {
+  GeometryReadOptions heights;
+  heights.annotateHeights = true;
+  const std::string text = "TEXT     1, 1, 7, 7, 0, 3;A\r\n";
+  const std::string older = dir.file("older.geo"), current = dir.file("current.geo"), bare = dir.file("bare.geo");
+  WriteFileBytes(older, "WINDOW#  0, 10, 0, 10, 0, 0, 2, 0, 0, 0, 0, 5, 10\r\n");
+  WriteFileBytes(current, "WINDOW## 0, 10, 0, 10, 0, 0, 2, 0, 0, 0, 0, 5.165, 10\r\n");
+  WriteFileBytes(bare, "POINT 1, 2, 0, 7, 0, 1, 0\r\n");
+  struct Case {
+    std::string file;
+    double z;
+  };
+  const Case cases[] = {{older, 0}, {current, 7}, {older, 0}, {bare, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    load(c.file, heights);
+    loadText(text, heights);
+    loadText(text, heights);  // and it stays so for every later text
+    EXPECT_EQ(store.slot(store.count - 1).x[3], c.z);
+    EXPECT_EQ(store.slot(store.count).x[3], c.z);
+  }
+}
+
 TEST_F(GeometryFile, HeaderSetsViewLayersAndFont) {
   loadText(
       "WINDOW## -5, 15, -2, 8, 100, 200, 4.5, 3, 0.1, 0.2, 0, 5.165, 7.5\r\n"
@@ -307,6 +465,16 @@ TEST_F(GeometryFile, HeaderSetsViewLayersAndFont) {
   EXPECT_FALSE(store.layerVisible[1]);
   EXPECT_TRUE(store.layerVisible[2]);
   EXPECT_EQ(state.layers.names[0], "Outline");
+}
+
+TEST_F(GeometryFile, BlanksBetweenTheLayerFlagsDoNotCount) {
+  loadText("LAYER 1 1 1 1 1 0 0 0 0 0, 0,1,2,3,4,5,6,7,8,9,A,B,C,D,E,F,G,H,I,J\r\n"
+           "POINT 1, 2, 0, 7, 0, 1, 0\r\n");
+  for (int l = 0; l < 10; ++l) EXPECT_EQ(store.layerVisible[l], l < 5) << l;
+  ASSERT_TRUE(save(dir.file("layers.geo")).written);
+  const auto written = lines(ReadFileBytes(dir.file("layers.geo")));
+  ASSERT_GE(written.size(), 4u);
+  EXPECT_EQ(written[3].rfind("LAYER    1111100000, 0, 1,", 0), 0u) << written[3];
 }
 
 TEST_F(GeometryFile, LevelsAreReadOnlyForTheFixedXYAndUVLayers) {
@@ -342,6 +510,90 @@ TEST_F(GeometryFile, StopsAtTheStoreCeilingAndKeepsWhatItRead) {
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, "Maximum Geometry Items Exceeded");
   EXPECT_EQ(store.slot(65502).x[1], 65491);
+}
+
+// A few entities of a DXF file, as one named .geo by mistake would hold them.
+const char* const kDxfText =
+    "  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nLAYER\r\n  2\r\nOUTLINE\r\n 70\r\n     0\r\n  0\r\nENDSEC\r\n"
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 11\r\n5.0\r\n"
+    " 21\r\n5.0\r\n  0\r\nPOINT\r\n  8\r\n0\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n  0\r\nTEXT\r\n  1\r\nhello\r\n"
+    "  0\r\nDIMENSION\r\n  0\r\nARC\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+
+TEST_F(GeometryFile, FilesThatAreNoDrawingLoadNothingAndSaySo) {
+  std::mt19937 rng(11);
+  std::string noise;
+  for (int i = 0; i < 3072; ++i) noise += static_cast<char>(rng() % 256);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"random bytes", noise},
+      {"a DXF file", kDxfText},
+      {"binary junk and a keyword with no numbers", std::string("\0\x01\xff garbage\nLINE ,,,\n", 20)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store.clear();
+    addLine(0, 0, 1, 1);
+    store.layerVisible[3] = false;
+    host.messages.clear();
+    const std::string path = dir.file("not-a-drawing.geo");
+    WriteFileBytes(path, c.bytes);
+    const auto r = load(path);
+    EXPECT_FALSE(r.opened);
+    EXPECT_TRUE(r.notADrawing);
+    EXPECT_GT(r.unreadLines, 0);
+    EXPECT_EQ(r.firstUnreadLines.size(), std::min<size_t>(5, static_cast<size_t>(r.unreadLines)));
+    EXPECT_EQ(store.count, 11);
+    EXPECT_FALSE(store.layerVisible[3]) << "nothing changed";
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].title, "File [" + path + "]");
+    EXPECT_NE(host.messages[0].text.find("Nothing was loaded"), std::string::npos) << host.messages[0].text;
+  }
+  // The preview of a file browser stays silent.
+  host.messages.clear();
+  GeometryReadOptions preview;
+  preview.preview = true;
+  EXPECT_TRUE(load(dir.file("not-a-drawing.geo"), preview).notADrawing);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(GeometryFile, UnreadLinesAreCountedAndTheFirstOnesNamed) {
+  struct Case {
+    std::string text;
+    int read;
+    int unread;
+    std::string listed;  // as the message names them
+  };
+  const Case cases[] = {
+      {"", 0, 0, ""},
+      {"\r\n   \r\n\t\r\n", 0, 0, ""},
+      {"\xEF\xBB\xBFPOINT 1, 2, 0, 7, 0, 1, 0\r\n", 1, 0, ""},
+      {"POINT 1, 2, 0, 7, 0, 1, 0\r\nthis is not\r\nPOINT 3, 2, 0, 7, 0, 1, 0\r\nPOINT\r\n", 2, 2,
+       "2 lines could not be read and were skipped (lines 2, 4)."},
+      {"?\r\n?\r\n?\r\nPOINT 1, 2, 0, 7, 0, 1, 0\r\n?\r\n?\r\n?\r\n?\r\n", 1, 7,
+       "7 lines could not be read and were skipped (lines 1, 2, 3, 5, 6 ...)."},
+      {"POINT abc, 2, 0, 7, 0, 1, 0\r\nDIMSTYLE\r\n", 1, 1, "1 line could not be read and was skipped (line 2)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    store.clear();
+    host.messages.clear();
+    const std::string path = dir.file("partly.geo");
+    WriteFileBytes(path, c.text);
+    const auto r = load(path);
+    EXPECT_TRUE(r.opened);
+    EXPECT_FALSE(r.notADrawing);
+    EXPECT_EQ(r.elementsRead, c.read);
+    EXPECT_EQ(r.unreadLines, c.unread);
+    if (c.listed.empty()) {
+      EXPECT_TRUE(host.messages.empty());
+    } else {
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_EQ(host.messages[0].text, c.listed);
+    }
+  }
 }
 
 TEST_F(GeometryFile, JunkNeverCrashesTheReader) {

@@ -20,6 +20,28 @@ TEST(QtHost, FileFiltersBecomeQtNameFilters) {
   EXPECT_EQ(zkapp::QtNameFilters("Odd|").size(), 1);
 }
 
+TEST(QtHost, FileDialogsStartInAFolderThatExists) {
+  QTemporaryDir tmp;
+  const std::string root = tmp.path().toStdString();
+  QDir(tmp.path()).mkpath(QStringLiteral("parts"));
+  struct Case {
+    std::string dir, name;
+    QString wantDir, wantName;
+  };
+  const Case cases[] = {
+      {root + "/parts", "punch.geo", tmp.path() + "/parts", "punch.geo"},
+      {root + "/parts/", "", tmp.path() + "/parts", ""},
+      // A geometry folder not made yet: its parent, and no folder name as a file name.
+      {root + "/Wire Geometry", "", tmp.path(), ""},
+      {root + "/Wire Geometry/old/deeper", "New File", tmp.path(), "New File"},
+  };
+  for (const Case& c : cases) {
+    const zkapp::FileDialogStart s = zkapp::StartOfFileDialog(c.dir, c.name);
+    EXPECT_EQ(s.directory, c.wantDir) << c.dir;
+    EXPECT_EQ(s.name, c.wantName) << c.dir;
+  }
+}
+
 TEST(QtHost, QueuedAnswersAreTakenBeforeAnyBoxIsShown) {
   zkapp::QtHost host;
   host.queueAnswer(zk::mb::AnsNo);

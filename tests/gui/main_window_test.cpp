@@ -307,6 +307,11 @@ TEST_F(WindowTest, BadFilesAndTargetsLeaveTheWindowWorking) {
     return zk::FileAnswer{true, home.file("garbage.geo"), 1};
   };
   action("mnuFOpen")->trigger();
+  // Said in the window, not opened as an empty drawing.
+  ASSERT_EQ(unexpected.size(), 1u);
+  EXPECT_EQ(unexpected[0].rfind("File [" + home.file("garbage.geo") + "]: Nothing in the file could be read", 0), 0u)
+      << unexpected[0];
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Zelkora Wire V5.165 - "));
   window->host().fileHook = [](const zk::FileRequest&) { return zk::FileAnswer{}; };
   action("mnuFOpen")->trigger();  // cancelled
   window->host().fileHook = [this](const zk::FileRequest&) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "test_env.h"
@@ -55,6 +56,34 @@ TEST_F(CliRunTest, AScriptWithAMisspeltMenuEntryWritesNothing) {
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_TRUE(r.out.empty()) << r.out;
   EXPECT_FALSE(std::filesystem::exists(dir.file("out/before.geo"))) << "checked before the first line ran";
+}
+
+// Every file under `root`, with its contents.
+std::map<std::string, std::string> FilesUnder(const std::filesystem::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    if (e.is_regular_file()) files[e.path().string()] = test::ReadFileBytes(e.path().string());
+  return files;
+}
+
+TEST_F(CliRunTest, ARunLeavesNoFileOutsideItsOutFolder) {
+  const std::string examples = std::string(ZK_SOURCE_DIR) + "/data/examples/";
+  test::TempDir home, started, out;
+  setenv("ZELKORA_HOME", home.path().c_str(), 1);
+  test::WriteFileBytes(home.file("Zelkora V5.INI"), "[Options]\r\nRecentFiles=1\r\n");
+  const std::string s = script("leaves.zks", "open \"" + examples + "punch.geo\"\nset Options GravityField 20\n"
+                                             "save copy.geo\nnew\n");
+  const auto homeBefore = FilesUnder(home.path());
+  const auto scriptsBefore = FilesUnder(dir.path());
+  const std::string cmd = "cd \"" + started.path().string() + "\" && \"" + ZK_CLI_PATH + "\" run " + s +
+                          " --out \"" + out.path().string() + "\" >/dev/null 2>&1";
+  const int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  EXPECT_TRUE(std::filesystem::exists(out.file("copy.geo")));
+  EXPECT_TRUE(std::filesystem::is_empty(started.path())) << "nothing in the folder the run started from";
+  EXPECT_EQ(FilesUnder(home.path()), homeBefore) << "the program folder's settings are untouched";
+  EXPECT_EQ(FilesUnder(dir.path()), scriptsBefore);
 }
 
 TEST_F(CliRunTest, ExitStatusAndMessages) {

@@ -88,7 +88,7 @@ TEST(ScriptRunner, AQuestionThatKeepsComingBackIsCancelled) {
   EXPECT_NE(o.error->message.find("kept coming back"), std::string::npos);
   EXPECT_EQ(s.app->store.count, 21) << "New was cancelled";
   EXPECT_TRUE(Has(s.transcript, "message New: Save Changes -> cancel"));
-  EXPECT_TRUE(Has(s.transcript, "file chooser Save &As...: no file chosen"));
+  EXPECT_TRUE(Has(s.transcript, "file chooser Save As...: no file chosen"));
 }
 
 TEST(ScriptRunner, QueuedFileChoicesAnswerTheChoosers) {

@@ -31,7 +31,7 @@ class Location : public ::testing::Test {
 TEST_F(Location, ProgramFolderFileComesFirst) {
   touch(program + "/Zelkora V5.INI");
   touch(program + "/Zelkora V5-USA.INI");
-  const SettingsLocation loc = LocateSettingsFile(program, "", current);
+  const SettingsLocation loc = LocateSettingsFile(program, "");
   EXPECT_EQ(loc.settingsFile, program + "/Zelkora V5.INI");
   EXPECT_EQ(loc.stem, "Zelkora V5");
   EXPECT_EQ(loc.programFolder, program);
@@ -40,28 +40,29 @@ TEST_F(Location, ProgramFolderFileComesFirst) {
 
 TEST_F(Location, UsaFileIsTheSecondChoice) {
   touch(program + "/Zelkora V5-USA.INI");
-  const SettingsLocation loc = LocateSettingsFile(program + "/", "", current);
+  const SettingsLocation loc = LocateSettingsFile(program + "/", "");
   EXPECT_EQ(loc.settingsFile, program + "/Zelkora V5-USA.INI");
   EXPECT_EQ(loc.stem, "Zelkora V5-USA");
   EXPECT_EQ(loc.programFolder, program) << "trailing separator dropped";
 }
 
-TEST_F(Location, NoFileFallsBackToTheCurrentFolder) {
-  const SettingsLocation loc = LocateSettingsFile(program, "", current);
-  EXPECT_EQ(loc.settingsFile, current + "/Zelkora V5.INI");
+TEST_F(Location, NoFileMeansANewOneInTheProgramFolder) {
+  touch(current + "/Zelkora V5.INI");  // where the program happened to be started: not looked at
+  const SettingsLocation loc = LocateSettingsFile(program, "");
+  EXPECT_EQ(loc.settingsFile, program + "/Zelkora V5.INI");
   EXPECT_FALSE(loc.exists);
   EXPECT_EQ(loc.programFolder, program);
 }
 
 TEST_F(Location, FileNameCaseIsForgiven) {
   touch(program + "/zelkora v5.ini");
-  EXPECT_EQ(LocateSettingsFile(program, "", current).settingsFile, program + "/zelkora v5.ini");
+  EXPECT_EQ(LocateSettingsFile(program, "").settingsFile, program + "/zelkora v5.ini");
 }
 
 TEST_F(Location, MachineValueNamesTheFolderAndTheProgramFolder) {
   touch(program + "/Zelkora V5.INI");
   std::string stored = machine + "\\";
-  const SettingsLocation loc = LocateSettingsFile(program, stored, current);
+  const SettingsLocation loc = LocateSettingsFile(program, stored);
   EXPECT_EQ(loc.settingsFile, machine + "/Zelkora V5.INI");
   EXPECT_EQ(loc.wizardFile, machine + "/Wizard.INI");
   EXPECT_EQ(loc.programFolder, machine);

@@ -170,6 +170,22 @@ TEST_F(Store, CoordinatesBeyondTheLimitMakeTheElementInvalid) {
   EXPECT_EQ(store.typeAt(12), -et::Line);
   addLine(std::nan(""), 0, 0, 1);
   EXPECT_EQ(store.typeAt(13), -et::Line);
+
+  // Whatever the type, the mark is negative and is not a deleted element's,
+  // so nothing draws, writes, counts or undeletes it.
+  for (int type = et::Point; type <= et::SplineMarker; ++type) {
+    SCOPED_TRACE(type);
+    store.el = {};
+    store.el.type = static_cast<int16_t>(type);
+    store.el.x = {0, 5, 1e9, 7, 7, 0, 1};
+    store.append();
+    const int mark = store.typeAt(store.count);
+    EXPECT_LT(mark, 0);
+    EXPECT_GT(mark, et::deleted(et::Point));
+  }
+  store.undeleteAllOfType(et::Point);
+  EXPECT_EQ(store.counters.points, 0);
+  for (int32_t j = 11; j <= store.count; ++j) EXPECT_NE(store.typeAt(j), et::Point) << j;
 }
 
 TEST_F(Store, ZeroRadiusArcIsInvalid) {

@@ -6,8 +6,7 @@
 
 namespace zk {
 
-SettingsLocation LocateSettingsFile(const std::string& programFolder, const std::string& machineFolder,
-                                    const std::string& currentFolder) {
+SettingsLocation LocateSettingsFile(const std::string& programFolder, const std::string& machineFolder) {
   SettingsLocation loc;
   const std::string plain = std::string(kAppName) + ".INI";
   const std::string machine = WithoutTrailingSeparator(ToHostPath(ini::Trim(machineFolder)));
@@ -32,9 +31,7 @@ SettingsLocation LocateSettingsFile(const std::string& programFolder, const std:
     loc.exists = true;
   } else {
     loc.stem = kAppName;
-    loc.settingsFile = FindFileNoCase(currentFolder, plain);
-    loc.exists = !loc.settingsFile.empty();
-    if (!loc.exists) loc.settingsFile = JoinPath(currentFolder, plain);
+    loc.settingsFile = JoinPath(loc.programFolder, plain);
   }
   return loc;
 }

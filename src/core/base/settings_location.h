@@ -17,9 +17,9 @@ struct SettingsLocation {
 // value: when set it names the folder of the settings file, which then also
 // becomes the program folder. Otherwise the program folder is searched for
 // "Zelkora V5.INI", then "Zelkora V5-USA.INI"; failing both, "Zelkora V5.INI"
-// in `currentFolder` is used.
-SettingsLocation LocateSettingsFile(const std::string& programFolder, const std::string& machineFolder,
-                                    const std::string& currentFolder);
+// in the program folder is used. Never the folder the program was started
+// from: settings written there would be lost to the next start elsewhere.
+SettingsLocation LocateSettingsFile(const std::string& programFolder, const std::string& machineFolder);
 
 // The program folder after the `AppPath` setting: the value when it is an
 // absolute path, else `programFolder` unchanged.

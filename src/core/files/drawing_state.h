@@ -27,6 +27,9 @@ struct FontState {
   int places = 3;      // decimal places of dimensions
 };
 
+// The header layouts the reader knows; the older ones drop the z of text.
+enum class FileLayout { Current, Intermediate, Oldest };
+
 struct DrawingState {
   ViewHeader view;
   LayerTable layers;
@@ -36,6 +39,9 @@ struct DrawingState {
   bool axesVisible = true;
   std::string levelXY = "0";  // the XY and UV level boxes, as typed
   std::string levelUV = "0";
+  // The layout of the last file read. Every file read starts it afresh; reads
+  // of text in memory (the machining fonts) keep to it.
+  FileLayout layout = FileLayout::Current;
 };
 
 }  // namespace zk

@@ -1,10 +1,13 @@
 #include "files/file_system.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace zk {
 
@@ -38,26 +41,97 @@ bool MakeWritable(const std::string& path) {
   return !ec;
 }
 
-FsError WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  const std::string tmp = path + ".tmp$";
-  {
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return FromErrno(errno);
-    const size_t n = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), f);
-    const int werr = n != bytes.size() ? (errno ? errno : EIO) : 0;
-    const int cerr = std::fclose(f) != 0 ? (errno ? errno : EIO) : 0;
-    if (werr || cerr) {
-      std::remove(tmp.c_str());
-      return FromErrno(werr ? werr : cerr);
+namespace {
+
+FsStepHook& StepHook() {
+  static FsStepHook hook;
+  return hook;
+}
+
+// Each step asks the hook first; a refused step fails with its errno.
+class Steps {
+ public:
+  int next() {
+    const FsStepHook& hook = StepHook();
+    return hook ? hook(n_++) : 0;
+  }
+
+ private:
+  int n_ = 0;
+};
+
+constexpr size_t kBlock = 1 << 16;
+
+int WriteAll(int fd, const std::string& bytes, Steps& steps) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    if (int e = steps.next()) return e;
+    const size_t n = std::min(kBlock, bytes.size() - done);
+    const ssize_t w = ::write(fd, bytes.data() + done, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return errno ? errno : EIO;
     }
+    if (w == 0) return EIO;
+    done += static_cast<size_t>(w);
   }
+  return 0;
+}
+
+// The file written beside `path` and flushed to the disk, or the errno that stopped it.
+int WriteFlushed(const std::string& tmp, const std::string& bytes, Steps& steps) {
+  if (int e = steps.next()) return e;
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return errno ? errno : EIO;
+  int err = WriteAll(fd, bytes, steps);
+  if (!err) err = steps.next();
+  if (!err && ::fsync(fd) != 0) err = errno ? errno : EIO;
+  if (::close(fd) != 0 && !err) err = errno ? errno : EIO;
+  return err;
+}
+
+// `backup` made to hold the file now at `path`: a second name for it where the
+// file system allows, else a copy.
+int MakeBackup(const std::string& path, const std::string& backup, Steps& steps) {
+  if (int e = steps.next()) return e;
   std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) {
+  fs::remove(backup, ec);
+  if (::link(path.c_str(), backup.c_str()) == 0) return 0;
+  if (errno == ENOENT) return ENOENT;
+  fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec);
+  return ec ? (ec.value() ? ec.value() : EIO) : 0;
+}
+
+void SyncFolderOf(const std::string& path) {
+  const fs::path folder = fs::path(path).parent_path();
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+void SetFsStepHook(FsStepHook hook) { StepHook() = std::move(hook); }
+
+FsError ReplaceFileContents(const std::string& path, const std::string& bytes, const std::string& backup) {
+  const std::string tmp = path + ".tmp$";
+  Steps steps;
+  int err = WriteFlushed(tmp, bytes, steps);
+  if (!err && !backup.empty() && backup != path && FileExists(path)) err = MakeBackup(path, backup, steps);
+  if (!err) err = steps.next();
+  if (!err && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno ? errno : EIO;
+  if (err) {
+    std::error_code ec;
     fs::remove(tmp, ec);
-    return FromErrorCode(ec);
+    return FromErrno(err);
   }
+  SyncFolderOf(path);
   return {};
+}
+
+FsError WriteFileAtomically(const std::string& path, const std::string& bytes) {
+  return ReplaceFileContents(path, bytes);
 }
 
 FsError ReadWholeFile(const std::string& path, std::string& bytes) {

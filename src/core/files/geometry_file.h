@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/drawing_state.h"
 
@@ -56,8 +57,6 @@ GeometryWriteResult WriteGeometryFile(ElementStore& store, const DrawingState& s
                                       const GeometryWriteOptions& opts,
                                       const GeometryFileHooks& hooks = {});
 
-enum class FileLayout { Current, Intermediate, Oldest };
-
 struct GeometryReadOptions {
   bool quiet = false;
   bool preview = false;
@@ -78,10 +77,18 @@ struct GeometryReadResult {
   bool windowRead = false;       // the header set a view
   bool layersRead = false;
   bool levelsRead = false;
+  // Lines that were neither blank nor understood (skipped), and the numbers
+  // (from 1) of the first few of them.
+  int unreadLines = 0;
+  std::vector<int> firstUnreadLines;
+  // Not one line of the file was understood although some were not blank:
+  // nothing was loaded and nothing changed (opened stays false).
+  bool notADrawing = false;
 };
 
 // Reads a geometry file and appends its elements to the store. A name with no
-// dot gets ".zkr". Reports through the store's host.
+// dot gets ".zkr". Reports through the store's host, including the lines it
+// could not read (except when previewing).
 GeometryReadResult ReadGeometryFile(ElementStore& store, DrawingState& state, const std::string& path,
                                     const GeometryReadOptions& opts, const GeometryFileHooks& hooks = {});
 // The same from text in memory (fuzzing, previews, the machining-font mode).

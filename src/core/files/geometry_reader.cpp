@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "files/file_system.h"
 #include "files/geometry_file.h"
@@ -113,15 +114,132 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
+// True when some comma-separated field of `fields` starts with a number.
+bool AnyNumber(std::string_view fields) {
+  size_t pos = 0;
+  while (pos <= fields.size()) {
+    const size_t comma = fields.find(',', pos);
+    const std::string_view field = fields.substr(pos, comma == std::string_view::npos ? fields.npos : comma - pos);
+    size_t used = 0;
+    Val(field, &used);
+    if (used > 0 && field.find_first_of("0123456789") != std::string_view::npos) return true;
+    if (comma == std::string_view::npos) break;
+    pos = comma + 1;
+  }
+  return false;
+}
+
+// One line of the file as the reader sees it: the keyword, and whether the
+// line is blank, understood, or neither. A keyword alone or with no number
+// after it (a DXF entity name, a damaged line) is not understood: acting on
+// it would only put elements at the origin.
+struct LineView {
+  Keyword k = Keyword::None;
+  std::string_view rest;     // after the keyword, blanks removed
+  std::string_view numeric;  // the part that holds the numbers
+  bool blank = false;
+  bool understood = false;
+};
+
+LineView Classify(std::string_view raw, std::string& stripped) {
+  LineView v;
+  stripped.clear();
+  for (char c : raw)
+    if (c != ' ') stripped += c;
+  v.blank = stripped.find_first_not_of("\t\r\f\v") == std::string::npos;
+  if (v.blank) return v;
+  size_t kwLen = 0;
+  v.k = Match(stripped, kwLen);
+  if (v.k == Keyword::None) return v;
+  v.rest = std::string_view(stripped).substr(kwLen);
+  // Text strings may hold commas: numbers come only from the part before ";".
+  v.numeric = v.rest;
+  if (v.k == Keyword::Text) {
+    const size_t semi = v.numeric.find(';');
+    if (semi != std::string_view::npos) v.numeric = v.numeric.substr(0, semi);
+  }
+  switch (v.k) {
+    case Keyword::Chain: v.understood = !v.rest.empty(); break;
+    case Keyword::Fonts: v.understood = !v.rest.empty() && v.rest.front() == ','; break;
+    case Keyword::Layer: v.understood = !v.rest.empty() && (v.rest.front() == '0' || v.rest.front() == '1'); break;
+    case Keyword::Window: {
+      std::string_view f = v.rest;
+      while (!f.empty() && f.front() == '#') f.remove_prefix(1);
+      v.understood = AnyNumber(f);
+      break;
+    }
+    default: v.understood = AnyNumber(v.numeric); break;
+  }
+  return v;
+}
+
+// The lines neither blank nor understood, counted with the first few numbers.
+struct UnreadLines {
+  static constexpr size_t kListed = 5;
+  int count = 0;
+  std::vector<int> first;
+  void add(int lineNumber) {
+    ++count;
+    if (first.size() < kListed) first.push_back(lineNumber);
+  }
+};
+
+// Walks the lines of `text`, calling f(raw line, line number) until it returns false.
+template <typename F>
+void ForEachLine(std::string_view text, F&& f) {
+  // Editors that save UTF-8 may put a byte-order mark before the first keyword.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  size_t pos = 0;
+  int number = 0;
+  while (pos < text.size()) {
+    size_t eol = text.find('\n', pos);
+    if (eol == std::string_view::npos) eol = text.size();
+    std::string_view raw = text.substr(pos, eol - pos);
+    pos = eol + 1;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    if (!f(raw, ++number)) break;
+  }
+}
+
+// True when no line of the text is understood although some are not blank:
+// the file is something else (binary data, another format) and holds nothing
+// to load. Stops at the first understood line, so a drawing costs one line.
+bool NothingUnderstood(std::string_view text, UnreadLines& unread) {
+  std::string stripped;
+  bool understood = false;
+  ForEachLine(text, [&](std::string_view raw, int number) {
+    const LineView v = Classify(raw, stripped);
+    if (v.understood) {
+      understood = true;
+      return false;
+    }
+    if (!v.blank) unread.add(number);
+    return true;
+  });
+  return !understood && unread.count > 0;
+}
+
+std::string LineList(const UnreadLines& unread) {
+  std::string s;
+  for (size_t i = 0; i < unread.first.size(); ++i) {
+    if (i > 0) s += ", ";
+    s += std::to_string(unread.first[i]);
+  }
+  if (static_cast<size_t>(unread.count) > unread.first.size()) s += " ...";
+  return s;
+}
+
 class Reader {
  public:
   Reader(ElementStore& store, DrawingState& state, const GeometryReadOptions& opts, const GeometryFileHooks& hooks)
-      : store_(store), state_(state), opts_(opts), hooks_(hooks), host_(store.host()) {}
+      : store_(store), state_(state), opts_(opts), hooks_(hooks), host_(store.host()) {
+    result_.layout = state.layout;
+  }
 
   GeometryReadResult run(std::string_view text, const std::string& name);
 
  private:
-  void line(std::string_view raw);
+  void line(std::string_view raw, int number);
   void element(Keyword k, const Fields& f, std::string_view raw);
   void storeElement();
   void window(std::string_view stripped);
@@ -146,6 +264,7 @@ class Reader {
   int stored_ = 0;
   double nextPumpMs_ = 0;
   int linesSincePumpCheck_ = 0;
+  UnreadLines unread_;
 };
 
 GeometryReadResult Reader::run(std::string_view text, const std::string& name) {
@@ -156,13 +275,8 @@ GeometryReadResult Reader::run(std::string_view text, const std::string& name) {
   host_.setWaitCursor(true);
   nextPumpMs_ = host_.nowMs() + 1200.0;
 
-  size_t pos = 0;
-  while (pos < text.size() && !store_.abort) {
-    size_t eol = text.find('\n', pos);
-    if (eol == std::string_view::npos) eol = text.size();
-    std::string_view raw = text.substr(pos, eol - pos);
-    pos = eol + 1;
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+  ForEachLine(text, [this](std::string_view raw, int number) {
+    if (store_.abort) return false;
     store_.el.value = 0;
     if (++linesSincePumpCheck_ >= 17) {
       linesSincePumpCheck_ = 0;
@@ -171,9 +285,13 @@ GeometryReadResult Reader::run(std::string_view text, const std::string& name) {
         nextPumpMs_ = host_.nowMs() + 1200.0;
       }
     }
-    line(raw);
-  }
+    line(raw, number);
+    return true;
+  });
   result_.aborted = store_.abort;
+  result_.unreadLines = unread_.count;
+  result_.firstUnreadLines = unread_.first;
+  state_.layout = result_.layout;
   if (!opts_.quiet && !name.empty()) host_.setStatus(store_.texts()(msg::LoadedFile) + FileNameOf(name) + "]");
   if (inChainSection_ && chain_ != 0 && hooks_.endChain) hooks_.endChain(chain_);
   store_.abort = false;
@@ -188,21 +306,15 @@ void Reader::progress() {
   if (progressEvery_ && !opts_.quiet && stored_ % 27 == 0) host_.progressValue(stored_);
 }
 
-void Reader::line(std::string_view raw) {
-  stripped_.clear();
-  for (char c : raw)
-    if (c != ' ') stripped_ += c;
-  size_t kwLen = 0;
-  const Keyword k = Match(stripped_, kwLen);
-  if (k == Keyword::None) return;
-  std::string_view rest = std::string_view(stripped_).substr(kwLen);
-  // Text strings may hold commas: numbers come only from the part before ";".
-  std::string_view numeric = rest;
-  if (k == Keyword::Text) {
-    const size_t semi = numeric.find(';');
-    if (semi != std::string_view::npos) numeric = numeric.substr(0, semi);
+void Reader::line(std::string_view raw, int number) {
+  const LineView v = Classify(raw, stripped_);
+  if (!v.understood) {
+    if (!v.blank) unread_.add(number);
+    return;
   }
-  const Fields f = ParseFields(numeric);
+  const Keyword k = v.k;
+  const std::string_view rest = v.rest;
+  const Fields f = ParseFields(v.numeric);
   switch (k) {
     case Keyword::Chain: chain(raw); break;
     case Keyword::Window: window(stripped_); break;
@@ -372,7 +484,7 @@ void Reader::storeElement() {
   const int type = store_.typeAt(store_.count);
   store_.countElement(type, +1);
   if (type == et::Hatch) result_.hatchRead = true;
-  ++result_.elementsRead;
+  if (type >= 0) ++result_.elementsRead;
   if (inChainSection_ && chain_ && hooks_.chainElement) hooks_.chainElement(chain_, store_.count);
   if (hooks_.drawElement && type >= 0) {
     const int link = store_.slot(store_.count).link;
@@ -461,7 +573,9 @@ void Reader::layer(std::string_view raw) {
   s.remove_prefix(std::min<size_t>(5, s.size()));
   s = TrimBlanks(s);
   const size_t comma = s.find(',');
-  const std::string_view flags = s.substr(0, comma);
+  std::string flags;  // blanks between the flags never count
+  for (char c : s.substr(0, comma))
+    if (c != ' ') flags += c;
   for (size_t i = 0; i < 10 && i < flags.size(); ++i) store_.layerVisible[i] = flags[i] != '0';
   if (comma == std::string_view::npos) return;
   std::string_view rest = s.substr(comma + 1);
@@ -499,25 +613,55 @@ GeometryReadResult ReadGeometryFile(ElementStore& store, DrawingState& state, co
                                     const GeometryReadOptions& opts, const GeometryFileHooks& hooks) {
   Host& host = store.host();
   const MessageTable& texts = store.texts();
-  store.abort = false;
-  store.hatchMax = 0;
-  for (int i = 0; i < 10; ++i) store.layerVisible[i] = true;
+  const auto startReading = [&] {
+    store.abort = false;
+    store.hatchMax = 0;
+    state.layout = FileLayout::Current;
+    for (int i = 0; i < 10; ++i) store.layerVisible[i] = true;
+  };
   std::string path = pathIn;
   if (FileNameOf(path).find('.') == std::string::npos) path += ".zkr";
 
   GeometryReadResult result;
   if (!FileExists(path)) {
+    startReading();
     if (!opts.preview) host.setStatus(texts(msg::FileOpenBracket) + path + texts(msg::NotFound));
     result.notFound = true;
     return result;
   }
   std::string bytes;
   if (FsError e = ReadWholeFile(path, bytes)) {
+    startReading();
     host.messageBox(e.description, texts(msg::Error) + " " + std::to_string(e.number), mb::Critical);
     return result;
   }
+  // Something that is no drawing at all loads nothing and changes nothing.
+  UnreadLines unread;
+  if (NothingUnderstood(bytes, unread)) {
+    result.notADrawing = true;
+    result.unreadLines = unread.count;
+    result.firstUnreadLines = unread.first;
+    if (!opts.preview) {
+      host.messageBox("Nothing in the file could be read as a drawing: " + std::to_string(unread.count) +
+                          (unread.count == 1 ? " line" : " lines") + " not understood (" +
+                          (unread.first.size() == 1 ? "line " : "lines ") + LineList(unread) +
+                          "). Nothing was loaded.",
+                      texts(msg::FileOpenBracket) + path + "]", mb::Exclamation);
+    }
+    return result;
+  }
+  startReading();
   Reader reader(store, state, opts, hooks);
-  return reader.run(bytes, path);
+  result = reader.run(bytes, path);
+  if (result.unreadLines > 0 && !opts.preview) {
+    unread.count = result.unreadLines;
+    unread.first = result.firstUnreadLines;
+    host.messageBox(std::to_string(unread.count) + (unread.count == 1 ? " line" : " lines") +
+                        " could not be read and " + (unread.count == 1 ? "was" : "were") + " skipped (" +
+                        (unread.first.size() == 1 ? "line " : "lines ") + LineList(unread) + ").",
+                    texts(msg::FileOpenBracket) + path + "]", mb::Exclamation);
+  }
+  return result;
 }
 
 }  // namespace zk

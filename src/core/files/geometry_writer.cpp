@@ -1,6 +1,7 @@
-// Writing the store as a geometry file. The text is built in memory and then
-// written in one go beside the target and renamed over it, so a failure never
-// leaves a half-written drawing behind.
+// Writing the store as a geometry file. The text is built in memory, written
+// and flushed beside the target and only then renamed over it, so a failure or
+// a crash never leaves a half-written drawing under the drawing's name, and the
+// store is compacted only once the file is safely in place.
 
 #include <cmath>
 #include <cstdlib>
@@ -162,16 +163,10 @@ bool IsFullCircleOffZero(const WorkElem& e) {
   return e.type == et::Arc && e.x[5] != 0.0 && IsFullTurn(e.x[6] - e.x[5]);
 }
 
-// Elements are written and compacted in one pass; `compact` false leaves the
-// store's slots where they are.
-struct PassResult {
+// Appends the element lines of slots 11..last; returns how many were written.
+// The store keeps its slots: it is compacted only once the file is in place.
+int WriteElements(std::string& out, ElementStore& store, int32_t last, bool zeroCircles, bool quiet) {
   int lines = 0;
-  int32_t dropped = 0;
-};
-
-PassResult WriteElements(std::string& out, ElementStore& store, int32_t last, bool compact,
-                         bool zeroCircles, bool quiet) {
-  PassResult r;
   Host& host = store.host();
   const std::string& processing = store.texts()(msg::ProcessingData);
   const bool wasLoadDeleted = store.loadDeleted;
@@ -180,11 +175,7 @@ PassResult WriteElements(std::string& out, ElementStore& store, int32_t last, bo
       host.progressValue(j - kScratchSlots);
       host.setStatus(processing + std::to_string(j - kScratchSlots));
     }
-    const int type = store.typeAt(j);
-    if (type < 0) {
-      if (compact) ++r.dropped;
-      continue;
-    }
+    if (store.typeAt(j) < 0) continue;
     store.LoadElem(j);
     WorkElem& e = store.el;
     const bool visible = e.layer >= 0 && e.layer < kLayerCount && store.layerVisible[e.layer];
@@ -193,20 +184,10 @@ PassResult WriteElements(std::string& out, ElementStore& store, int32_t last, bo
       e.x[6] = 360;
       store.SaveElem(j);
     }
-    if (visible && AppendElementLine(out, e)) ++r.lines;
-    if (compact && r.dropped > 0) store.SaveElem(j - r.dropped);
+    if (visible && AppendElementLine(out, e)) ++lines;
   }
   store.loadDeleted = wasLoadDeleted;
-  return r;
-}
-
-void RecomputeLayerData(ElementStore& store) {
-  for (int l = 0; l < 10; ++l) store.layerHasData[l] = false;
-  for (int32_t j = kScratchSlots + 1; j <= store.count; ++j) {
-    if (store.typeAt(j) < 0) continue;
-    const int l = store.layerAt(j);
-    if (l < kLayerCount) store.layerHasData[l] = true;
-  }
+  return lines;
 }
 
 void ShowFailure(Host& host, const MessageTable& texts, const FsError& err) {
@@ -230,25 +211,17 @@ GeometryWriteResult WriteGeometryFile(ElementStore& store, const DrawingState& s
     ShowFailure(host, texts, existErr);
     return result;
   }
-  if (exists && !(opts.plainSave && flags.alreadyWritten)) {
+  const bool replacing = exists && !(opts.plainSave && flags.alreadyWritten);
+  if (replacing) {
     if (host.messageBox(texts(msg::ReplaceFile), bracketed + texts(msg::Exists), mb::YesNo + mb::Critical) !=
         mb::AnsYes) {
       result.declined = true;
       return result;
     }
-    const std::string bak = ReplaceExtension(path, ".BAK");
-    RemoveFile(bak);
-    if (FsError e = RenameFile(path, bak)) {
-      ShowFailure(host, texts, e);
-      return result;
-    }
-    std::string title = FileNameOf(path);
-    const size_t dot = title.find_last_of('.');
-    if (dot != std::string::npos) title.resize(dot);
-    result.caption = opts.titlePrefix + "[" + title + "]";
   }
-  // 3. A read-only target needs the user's leave.
-  if (FileExists(path) && IsReadOnly(path)) {
+  // 3. A read-only target needs the user's leave. A file being replaced goes
+  // to its .BAK name, so only a repeated Save asks.
+  if (exists && !replacing && IsReadOnly(path)) {
     const std::string question = std::string(kAppName) + texts(msg::DeniedWriteAccess) + path + "]! Allow Write Access?";
     if (host.messageBox(question, bracketed + texts(msg::MarkedReadOnly), mb::YesNo + mb::Critical) != mb::AnsYes) {
       store.abort = true;
@@ -258,7 +231,7 @@ GeometryWriteResult WriteGeometryFile(ElementStore& store, const DrawingState& s
     MakeWritable(path);
   }
 
-  // 4-9. Build the text, compacting the store as we go.
+  // 4-8. Build the text.
   if (!opts.quiet) host.setStatus(texts(msg::ProcessingData));
   const int32_t last = store.lastSlotToWrite();
   std::string out;
@@ -268,15 +241,12 @@ GeometryWriteResult WriteGeometryFile(ElementStore& store, const DrawingState& s
     host.progressValue(0);
     host.progressShow(std::max<int32_t>(0, last - kScratchSlots));
   }
-  const bool compact = !opts.silent && store.parked < 11;
-  const PassResult pass = WriteElements(out, store, last, compact, opts.zeroCircles, opts.quiet);
-  if (compact && pass.dropped > 0) {
-    store.count -= pass.dropped;
-    RecomputeLayerData(store);
-  }
-  result.linesWritten = pass.lines;
+  result.linesWritten = WriteElements(out, store, last, opts.zeroCircles, opts.quiet);
 
-  if (FsError e = WriteFileAtomically(path, out)) {
+  // 9. The new file is complete on the disk before the old one becomes the
+  // .BAK and the new one takes the name; a failure leaves file and store as they were.
+  const std::string bak = replacing ? ReplaceExtension(path, ".BAK") : std::string();
+  if (FsError e = ReplaceFileContents(path, out, bak)) {
     if (!opts.quiet) host.progressHide();
     ShowFailure(host, texts, e);
     store.modified = true;
@@ -284,6 +254,13 @@ GeometryWriteResult WriteGeometryFile(ElementStore& store, const DrawingState& s
   }
   flags.alreadyWritten = true;
   result.written = true;
+  if (replacing) {
+    std::string title = FileNameOf(path);
+    const size_t dot = title.find_last_of('.');
+    if (dot != std::string::npos) title.resize(dot);
+    result.caption = opts.titlePrefix + "[" + title + "]";
+  }
+  if (!opts.silent && store.parked < 11) store.compact();
 
   // 10. The drawing is saved: histories go, the slots changed.
   if (!opts.silent) {
@@ -293,7 +270,7 @@ GeometryWriteResult WriteGeometryFile(ElementStore& store, const DrawingState& s
     store.history.clear();
     store.lastDeleted = 0;
     store.trim = {};
-    if (pass.lines == 0) {
+    if (result.linesWritten == 0) {
       host.messageBox(texts(msg::NoLayersVisible), texts(msg::Information), mb::Ok);
       store.modified = true;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <random>
 
 #include "files/file_system.h"
 #include "base/number_text.h"
@@ -37,6 +38,16 @@ std::string Trim(std::string s) {
   return s;
 }
 
+// A menu caption as a window title: accelerator marks go, "&&" stays one "&".
+std::string WithoutAccelerators(const std::string& caption) {
+  std::string s;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    s += caption[i];
+  }
+  return s;
+}
+
 // Removes every occurrence of a word, ignoring case.
 std::string RemoveWordNoCase(std::string s, const std::string& word) {
   const std::string lw = LowerCase(word);
@@ -48,22 +59,59 @@ std::string RemoveWordNoCase(std::string s, const std::string& word) {
 
 Application::Application(Host& h, Environment e) : Workspace(h, std::move(e)) {}
 
-Application::~Application() = default;
+Application::~Application() {
+  if (copiesFolder_.empty()) return;
+  ini.reset();
+  registry.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(copiesFolder_, ec);
+}
+
+namespace {
+
+// A copy of `file` (empty when it does not exist) in `folder`; its path.
+std::string CopyInto(const std::string& folder, const std::string& file) {
+  std::string bytes;
+  if (FileExists(file)) ReadWholeFile(file, bytes);
+  const std::string copy = JoinPath(folder, FileNameOf(file));
+  WriteFileAtomically(copy, bytes);
+  return copy;
+}
+
+std::string MakeCopiesFolder() {
+  std::random_device rd;
+  std::error_code ec;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec) /
+                                         ("zk-settings-" + std::to_string(rd()) + std::to_string(rd()));
+    if (std::filesystem::create_directory(folder, ec)) return folder.string();
+  }
+  return {};
+}
+
+}  // namespace
 
 // --- start-up ------------------------------------------------------------------------
 
 void Application::readSettings() {
   const std::string start = StartProgramFolder(env);
   const MachineStore machine(env.machineIni);
-  location = LocateSettingsFile(start, machine.iniFileFolder(), env.currentFolder);
-  ini = std::make_unique<IniFile>(location.settingsFile, host, texts);
+  location = LocateSettingsFile(start, machine.iniFileFolder());
+  std::string settingsFile = location.settingsFile;
+  std::string registryFile = RegistryFilePath(env);
+  if (settingsCopies_ && copiesFolder_.empty()) copiesFolder_ = MakeCopiesFolder();
+  if (!copiesFolder_.empty()) {
+    settingsFile = CopyInto(copiesFolder_, settingsFile);
+    registryFile = CopyInto(copiesFolder_, registryFile);
+  }
+  ini = std::make_unique<IniFile>(settingsFile, host, texts);
   settings = ReadSettings(*ini);
   location.programFolder = ApplyAppPath(location.programFolder, settings.appPath);
   folders = ResolveFolders(location.programFolder, settings);
 
   texts.applyLanguageFile(LanguageFilePath(location.programFolder));
 
-  registry = std::make_unique<RegistryStore>(RegistryFilePath(env));
+  registry = std::make_unique<RegistryStore>(registryFile);
   reg = ReadRegistryValues(*registry);
 
   display.scale = settings.scale;
@@ -116,8 +164,7 @@ void Application::startUp(const std::string& commandLine) {
     const std::filesystem::path p(path);
     path = (p.parent_path().parent_path() / p.stem()).string() + ".Geo";
   }
-  if (!path.empty() && FileExists(path)) {
-    loadDrawing(path, true);
+  if (!path.empty() && FileExists(path) && loadDrawing(path, true)) {
     store.modified = false;
   } else {
     setCaption("");
@@ -248,7 +295,7 @@ bool Application::fileOpen(const std::string& pathIn) {
   std::string path = pathIn;
   if (path.empty()) {
     FileRequest req;
-    req.title = texts(668);
+    req.title = WithoutAccelerators(texts(668));
     req.filter = texts(1164) + "|All Files (*.*)|*.*";
     req.initialDir = folders.geometry;
     const FileAnswer a = host.chooseFile(req);
@@ -310,13 +357,21 @@ bool Application::fileSaveAs(const std::string& pathIn) {
   if (path.empty()) {
     FileRequest req;
     req.save = true;
-    req.title = texts(176);
+    req.title = WithoutAccelerators(texts(176));
     req.filter = texts(1166) + "|All Files (*.*)|*.*";
     const bool zkr = EndsWithNoCase(fileName_, ".zkr");
     req.filterIndex = zkr ? 2 : 1;
     req.defaultExt = zkr ? "Zkr" : "Geo";
-    req.initialDir = folders.geometry;
-    req.initialName = fileName_.empty() || fileName_.back() == '/' ? "NoName" : FileTitleOf(fileName_);
+    if (fileName_.empty() || fileName_ == kNewFileName || fileName_.back() == '/') {
+      req.initialDir = folders.geometry;
+      req.initialName = fileName_.empty() || fileName_.back() == '/' ? "NoName" : FileTitleOf(fileName_);
+    } else {
+      // A drawing read from a file is saved again where it came from unless the user says otherwise.
+      std::error_code ec;
+      const std::filesystem::path own = std::filesystem::absolute(fileName_, ec);
+      req.initialDir = (ec ? std::filesystem::path(fileName_) : own).parent_path().string();
+      req.initialName = FileNameOf(fileName_);
+    }
     const FileAnswer a = host.chooseFile(req);
     if (!a.accepted || a.path.empty()) return false;
     path = a.path;

@@ -26,6 +26,13 @@ class Application : public Workspace {
   // drawing named on the command line (or New).
   void startUp(const std::string& commandLine = {});
 
+  // Called before startUp: the settings file and the per-user store are read
+  // from copies in a temporary folder and every change goes to the copies, so
+  // that a script run leaves the user's files as they were. The copies go
+  // with the object.
+  void useSettingsCopies() { settingsCopies_ = true; }
+  bool usesSettingsCopies() const { return settingsCopies_; }
+
   // --- the File menu --------------------------------------------------------------
   bool fileNew() override;
   bool fileOpen(const std::string& path = {}) override;
@@ -56,6 +63,8 @@ class Application : public Workspace {
   void writeThumbnail(const std::string& drawingPath);
 
   std::string caption_;
+  bool settingsCopies_ = false;
+  std::string copiesFolder_;  // made by readSettings when copies are used
 };
 
 }  // namespace zk

@@ -182,7 +182,7 @@ std::optional<std::string> ScriptRunner::bindWindow(int width, int height) {
 std::optional<std::string> ScriptRunner::setSetting(const std::string& section, const std::string& key,
                                                     const std::string& value) {
   // The run changes its own copy of the settings file, never the user's.
-  if (settingsCopy_.empty()) {
+  if (settingsCopy_.empty() && !app_.usesSettingsCopies()) {
     std::random_device rd;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("zk-run-" + std::to_string(rd()) + std::to_string(rd()));

@@ -8,7 +8,8 @@
 
 namespace zk {
 
-// Element types. Deleted elements carry -(type + 10); invalid ones -type.
+// Element types. Deleted elements carry -(type + 10); invalid ones -type, or
+// -9 for the types whose negation would read as live (0) or deleted (10).
 namespace et {
 inline constexpr int Point = 0;
 inline constexpr int Line = 1;
@@ -23,6 +24,12 @@ inline constexpr int ChainStart = 9;
 inline constexpr int SplineMarker = 10;
 inline constexpr int DeletedText = -18;
 inline constexpr int deleted(int type) { return -(type + 10); }
+inline constexpr int InvalidMark = -9;
+// The mark of an element that cannot be kept (a coordinate out of range);
+// marks that are already negative stay as they are.
+inline constexpr int invalid(int type) {
+  return type < 0 ? type : type >= 1 && type <= 9 ? -type : InvalidMark;
+}
 }  // namespace et
 
 // Colour codes beyond the 16-colour palette.

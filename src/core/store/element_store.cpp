@@ -156,7 +156,7 @@ void ElementStore::SaveElem(int32_t n) {
   for (int i = 1; i <= 6; ++i) {
     const double v = el.x[i];
     if (!(std::fabs(v) <= kCoordinateLimit)) {
-      el.type = static_cast<int16_t>(-std::abs(el.type));
+      el.type = static_cast<int16_t>(et::invalid(el.type));
       break;
     }
     s.x[i] = QZROUND(v, 14);
@@ -201,6 +201,27 @@ void ElementStore::endPreview() {
     count = parked;
     parked = kEmptyCount;
   }
+}
+
+int32_t ElementStore::compact() {
+  const int32_t last = std::min(count, capacity_);
+  int32_t dropped = 0;
+  for (int32_t j = kScratchSlots + 1; j <= last; ++j) {
+    if (TypeOfCode(slots_[static_cast<size_t>(j)].code) < 0) {
+      ++dropped;
+    } else if (dropped > 0) {
+      slots_[static_cast<size_t>(j - dropped)] = std::move(slots_[static_cast<size_t>(j)]);
+    }
+  }
+  if (dropped == 0) return 0;
+  for (int32_t j = last - dropped + 1; j <= last; ++j) slots_[static_cast<size_t>(j)] = Slot{};
+  count -= dropped;
+  for (int l = 0; l < kInternalLayer; ++l) layerHasData[static_cast<size_t>(l)] = false;
+  for (int32_t j = kScratchSlots + 1; j <= count; ++j) {
+    const int l = LayerOfCode(slots_[static_cast<size_t>(j)].code);
+    if (l < kInternalLayer) layerHasData[static_cast<size_t>(l)] = true;
+  }
+  return dropped;
 }
 
 void NormaliseArc(double& start, double& end) {

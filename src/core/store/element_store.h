@@ -99,6 +99,12 @@ class ElementStore {
   // The last slot a writer should write (the parked count while previewing).
   int32_t lastSlotToWrite() const { return parked >= 11 ? parked : count; }
 
+  // Moves the live elements of the drawing down over the deleted and invalid
+  // ones, shrinks the count by the number dropped and recomputes the
+  // layers' has-data flags; returns the number dropped. Slot numbers change,
+  // so callers clear whatever holds them (the delete history).
+  int32_t compact();
+
   // Deletes and restores.
   DeleteResult deleteElement(int32_t slot, DeleteKind kind, int mode, bool genericDelete = false);
   int deleteAllOfType(int type);     // returns how many were deleted
