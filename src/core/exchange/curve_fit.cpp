@@ -86,13 +86,16 @@ double DistanceToPiece(V2 q, const CurvePiece& p) {
 
 // The circular arc leaving `from` along unit tangent `t` and reaching `to`;
 // a line when the tangent points at `to`.
-CurvePiece ArcFrom(Point3 from, V2 t, V2 to) {
+CurvePiece ArcFrom(Point3 from, V2 t, V2 to, double flatness) {
   const V2 p = Xy(from);
   const V2 w = to - p;
   const double l2 = Dot(w, w);
   const double cr = Cross(t, w);
-  if (std::fabs(cr) <= 1e-12 * l2) return MakeLine(from, {to.x, to.y, from.z});
   const double k = 2 * cr / l2;
+  // An arc whose sagitta (l^2 k / 8 for a short arc) is below `flatness` is
+  // a line as far as the machine can tell, and keeps huge radii out.
+  if (std::fabs(cr) <= 1e-12 * l2 || (Dot(t, w) > 0 && std::fabs(k) * l2 / 8 < flatness))
+    return MakeLine(from, {to.x, to.y, from.z});
   const V2 centre = p + (1.0 / k) * V2{-t.y, t.x};
   return MakeArc(centre, from.z, std::fabs(1.0 / k), p, to, k > 0);
 }
@@ -141,7 +144,13 @@ class Fitter {
     const V2 rel{((c.y - a.y) * ab - (b.y - a.y) * ac) / d, ((b.x - a.x) * ac - (c.x - a.x) * ab) / d};
     const V2 centre = a + rel;
     const double r = Len(rel);
-    const double slack = std::max(1e-9 * r, tol_ * 1e-4);
+    // Nearly straight spans are left to the biarcs, which make lines of them.
+    if ((r - std::sqrt(std::max(0.0, r * r - chord * chord / 4))) < tol_ * 0.01 && Cross(b - a, c - b) != 0 &&
+        r > chord) {
+      const double sag = r - std::sqrt(r * r - chord * chord / 4);
+      if (sag < tol_ * 0.01) return false;
+    }
+    const double slack = tol_ * 1e-4;
     for (int i = 1; i < 2 * kSamples; ++i) {
       const V2 q = Xy(at_(t0 + (t1 - t0) * i / (2 * kSamples)));
       if (std::fabs(Len(q - centre) - r) > slack) return false;
@@ -159,13 +168,36 @@ class Fitter {
     int n = 0;
     const V2 T0 = unitTangent(t0, t1), T1 = unitTangent(t1, t0);
     if (Len(v) > 0 && Len(T0) > 0 && Len(T1) > 0) n = biarc(p0, T0, b, T1, pieces);
+    if (n == 2) {
+      // Lines follow a curve that climbs in z; arcs stay level.
+      const double zj = (p0.z + p1.z) / 2;
+      if (!pieces[0].arc) pieces[0].b.z = zj;
+      if (!pieces[1].arc) {
+        pieces[1].a.z = pieces[0].arc ? p0.z : zj;
+        pieces[1].b.z = p1.z;
+      }
+    }
     if (n == 0 && Len(v) > 0 && (Len(T0) == 0 || Len(T1) == 0)) {
       pieces[0] = MakeLine(p0, p1);
       n = 1;
     }
-    const bool accept = n > 0 && deviation(t0, t1, pieces, n) <= tol_;
+    bool accept = n > 0 && deviation(t0, t1, pieces, n) <= tol_;
+    if (!accept) {
+      // No biarc (a tangent vanishes in XY, as on a curve seen edge-on), or
+      // a poor one: the chord may still do. A span that stays on one spot in
+      // XY (it runs along Z) leaves nothing to draw.
+      const CurvePiece chord = MakeLine(p0, p1);
+      if (deviation(t0, t1, &chord, 1) <= tol_) {
+        if (Len(v) <= 1e-12 * (1 + Len(a))) return;
+        pieces[0] = chord;
+        n = 1;
+        accept = true;
+      }
+    }
     if (accept || depth >= kMaxDepth || budget_ <= 0) {
-      if (n == 0) {
+      if (!accept) {
+        // Refining got nowhere (a cusp, or a curve seen edge-on): the chord
+        // is the honest answer at this size.
         if (Len(v) == 0) return;  // the span collapsed to a point
         pieces[0] = MakeLine(p0, p1);
         n = 1;
@@ -196,9 +228,9 @@ class Fitter {
     }
     if (!(d > 0) || !std::isfinite(d)) return 0;
     const V2 j = 0.5 * ((a + d * t0) + (b - d * t1));
-    pieces[0] = ArcFrom(p0, t0, j);
+    pieces[0] = ArcFrom(p0, t0, j, tol_ * 0.01);
     // The second arc is the one leaving b backwards along -t1, reversed.
-    CurvePiece back = ArcFrom({b.x, b.y, p0.z}, -1.0 * t1, j);
+    CurvePiece back = ArcFrom({b.x, b.y, p0.z}, -1.0 * t1, j, tol_ * 0.01);
     if (back.arc) {
       back.a = {j.x, j.y, p0.z};
       back.b = {b.x, b.y, p0.z};
@@ -227,13 +259,19 @@ void MergePieces(std::vector<CurvePiece>& out, size_t from) {
   std::vector<CurvePiece> merged;
   for (size_t i = from; i < out.size(); ++i) {
     const CurvePiece& p = out[i];
+    const double size = 1 + std::fabs(p.a.x) + std::fabs(p.a.y);
+    if (p.arc ? p.radius <= 1e-9 * size : Len(Xy(p.b) - Xy(p.a)) <= 1e-12 * size) continue;
     if (!merged.empty()) {
       CurvePiece& q = merged.back();
       if (!q.arc && !p.arc) {
-        const V2 d1 = Xy(q.b) - Xy(q.a), d2 = Xy(p.b) - Xy(p.a);
-        const bool joined = Len(Xy(q.b) - Xy(p.a)) <= 1e-12 * (1 + Len(d1));
-        if (joined && std::fabs(Cross(d1, d2)) <= 1e-12 * Len(d1) * Len(d2) && Dot(d1, d2) > 0 &&
-            q.a.z == p.b.z) {
+        const Point3 d1{q.b.x - q.a.x, q.b.y - q.a.y, q.b.z - q.a.z}, d2{p.b.x - p.a.x, p.b.y - p.a.y, p.b.z - p.a.z};
+        const Point3 cr{d1.y * d2.z - d1.z * d2.y, d1.z * d2.x - d1.x * d2.z, d1.x * d2.y - d1.y * d2.x};
+        const double l1 = std::sqrt(d1.x * d1.x + d1.y * d1.y + d1.z * d1.z);
+        const double l2 = std::sqrt(d2.x * d2.x + d2.y * d2.y + d2.z * d2.z);
+        const bool joined = std::fabs(q.b.x - p.a.x) + std::fabs(q.b.y - p.a.y) + std::fabs(q.b.z - p.a.z) <=
+                            1e-12 * (1 + l1);
+        const double side = std::sqrt(cr.x * cr.x + cr.y * cr.y + cr.z * cr.z);
+        if (joined && side <= 1e-12 * l1 * l2 && d1.x * d2.x + d1.y * d2.y + d1.z * d2.z > 0) {
           q.b = p.b;
           continue;
         }

@@ -36,6 +36,7 @@ struct DirEntry {
   int form = 0;
   int subordinate = 0;
   int use = 0;  // 5: a curve in a surface's parameter space
+  int blank = 0;  // 1: not shown
   int line = 0;
   std::string params;  // the joined parameter text
   int paramLine = 0;
@@ -125,7 +126,7 @@ class IgesConverter {
       d.type = FieldInt(Column(a, 0, 8));
       d.paramPointer = FieldInt(Column(a, 8, 8));
       d.matrix = FieldInt(Column(a, 48, 8));
-      StatusOf(Column(a, 64, 8), d.subordinate, d.use);
+      StatusOf(Column(a, 64, 8), d.blank, d.subordinate, d.use);
       const int lineCount = FieldInt(Column(b, 24, 8));
       d.colour = FieldInt(Column(b, 16, 8));
       d.form = FieldInt(Column(b, 32, 8));
@@ -144,12 +145,17 @@ class IgesConverter {
       }
       entries_[de] = std::move(d);
     }
-    // Pieces of composite curves are drawn through their composite.
+    // Pieces of composite curves are drawn through their composite, the
+    // model-space curves of trimming edges through their edge.
     std::set<int> pieces;
     for (const auto& [de, d] : entries_) {
-      if (d.type != 102 || d.use == 5) continue;
+      if ((d.type != 102 && d.type != 142) || d.use == 5) continue;
       std::vector<double> v;
       if (!values(d, v, false) || v.size() < 2) continue;
+      if (d.type == 142) {
+        if (v.size() > 4) pieces.insert(static_cast<int>(v[4]));
+        continue;
+      }
       for (size_t k = 2; k < v.size() && k < 2 + static_cast<size_t>(std::max(0.0, std::min(v[1], 1e7))); ++k)
         pieces.insert(static_cast<int>(v[k]));
     }
@@ -163,8 +169,12 @@ class IgesConverter {
         rep_.leftOut(std::to_string(d.type) + " " + Name(d.type) + " (in a surface's parameter space)");
         continue;
       }
+      if (IsCurve(d.type) && d.blank == 1) {
+        rep_.leftOut(std::to_string(d.type) + " " + Name(d.type) + " (blanked)");
+        continue;
+      }
       if (IsCurve(d.type) && pieces.count(de)) {
-        rep_.leftOut(std::to_string(d.type) + " " + Name(d.type) + " (drawn as part of a composite curve)");
+        rep_.leftOut(std::to_string(d.type) + " " + Name(d.type) + " (drawn as part of another curve)");
         continue;
       }
       entity(de, Placement{}, 0, true);
@@ -172,7 +182,7 @@ class IgesConverter {
   }
 
  private:
-  static void StatusOf(std::string_view status, int& subordinate, int& use) {
+  static void StatusOf(std::string_view status, int& blank, int& subordinate, int& use) {
     // "00010001" as the standard writes it, or "0 0 1 1 0" with blanks from
     // older writers: the subordinate switch is the second of four numbers.
     std::vector<std::string> parts;
@@ -187,9 +197,11 @@ class IgesConverter {
     }
     if (!cur.empty()) parts.push_back(cur);
     if (parts.size() == 1 && parts[0].size() == 8) {
+      blank = FieldInt(parts[0].substr(0, 2));
       subordinate = FieldInt(parts[0].substr(2, 2));
       use = FieldInt(parts[0].substr(4, 2));
     } else if (parts.size() >= 4) {
+      blank = FieldInt(parts[parts.size() - 4]);
       subordinate = FieldInt(parts[parts.size() - 3]);
       use = FieldInt(parts[parts.size() - 2]);
     }
@@ -319,6 +331,7 @@ class IgesConverter {
       case 106: converted = values(d, v) && copious(d, v, place); break;
       case 126: converted = values(d, v) && spline(d, v, place); break;
       case 102: converted = values(d, v) && composite(d, v, place, depth); break;
+      case 142: converted = values(d, v) && curveOnSurface(d, v, place, depth); break;
       default: converted = false; break;
     }
     if (!top) return converted;
@@ -570,6 +583,18 @@ class IgesConverter {
     for (const Point3& c : p) addPoint(c, d.paramLine);
     rep_.splinePointsCreated += static_cast<int>(p.size());
     return true;
+  }
+
+  // A trimming edge: its model-space curve is the outline a wire can cut.
+  bool curveOnSurface(const DirEntry& d, const std::vector<double>& v, const Placement& place, int depth) {
+    if (!need(d, v, 4)) return false;
+    const int model = static_cast<int>(v[4]);
+    if (model <= 0) {
+      rep_.warn(d.paramLine, "curve on a surface without its model-space curve is not converted");
+      return false;
+    }
+    if (depth >= kMaxNesting) return false;
+    return entity(model, place, depth + 1, false);
   }
 
   bool composite(const DirEntry& d, const std::vector<double>& v, const Placement& place, int depth) {

@@ -2,7 +2,8 @@
 // The IGES reader: the wireframe content of an IGES file in memory to
 // elements and an import report. Model-space curves are drawn whether they
 // stand alone or bound a surface; pieces of a composite curve are drawn
-// through the composite, and curves in a surface's parameter space not at all. Elements take the drawing's current layer
+// through the composite; blanked curves and curves in a surface's parameter
+// space are not drawn. Elements take the drawing's current layer
 // and colour; AddImportedElements (import_store.h) adds them to the store.
 
 #include <cstddef>
