@@ -154,6 +154,7 @@ class IgesConverter {
       if (!values(d, v, false) || v.size() < 2) continue;
       if (d.type == 142) {
         if (v.size() > 4) pieces.insert(static_cast<int>(v[4]));
+        if (v.size() > 3) parametric_.insert(static_cast<int>(v[3]));
         continue;
       }
       for (size_t k = 2; k < v.size() && k < 2 + static_cast<size_t>(std::max(0.0, std::min(v[1], 1e7))); ++k)
@@ -165,7 +166,7 @@ class IgesConverter {
         rep_.broughtIn("124 Matrix transform");
         continue;
       }
-      if (IsCurve(d.type) && d.use == 5) {
+      if (IsCurve(d.type) && (d.use == 5 || parametric_.count(de))) {
         rep_.leftOut(std::to_string(d.type) + " " + Name(d.type) + " (in a surface's parameter space)");
         continue;
       }
@@ -627,7 +628,8 @@ class IgesConverter {
   ImportReport& rep_;
   std::map<int, DirEntry> entries_;
   char delim_ = ',', end_ = ';';
-  std::vector<int> path_;  // composite curves being drawn, by directory line
+  std::vector<int> path_;
+  std::set<int> parametric_;  // curves in a surface's parameter space  // composite curves being drawn, by directory line
   size_t made_ = 0;
   bool stopped_ = false;
 };
