@@ -149,7 +149,7 @@ class IgesConverter {
     // model-space curves of trimming edges through their edge.
     std::set<int> pieces;
     for (const auto& [de, d] : entries_) {
-      if ((d.type != 102 && d.type != 142) || d.use == 5) continue;
+      if (d.type != 142 && (d.type != 102 || d.use == 5)) continue;
       std::vector<double> v;
       if (!values(d, v, false) || v.size() < 2) continue;
       if (d.type == 142) {
