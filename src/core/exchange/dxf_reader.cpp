@@ -595,7 +595,7 @@ class Converter {
       rep_.warn(line, "polyline with one vertex is left out");
       return;
     }
-    const size_t segments = (closed && o_.polylines && vs.size() > 2) ? vs.size() : vs.size() - 1;
+    const size_t segments = (closed && o_.polylines) ? vs.size() : vs.size() - 1;
     for (size_t i = 0; i < segments && !stopped_; ++i) {
       const Vertex& a = vs[i];
       const Vertex& b = vs[(i + 1) % vs.size()];
