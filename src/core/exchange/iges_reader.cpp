@@ -158,7 +158,7 @@ class IgesConverter {
         continue;
       }
       for (size_t k = 2; k < v.size() && k < 2 + static_cast<size_t>(std::max(0.0, std::min(v[1], 1e7))); ++k)
-        pieces.insert(static_cast<int>(v[k]));
+        if (static_cast<int>(v[k]) != de) pieces.insert(static_cast<int>(v[k]));
     }
     for (auto& [de, d] : entries_) {
       if (stopped_) break;
