@@ -209,5 +209,42 @@ TEST(Corpus, IgesFiguresWorkedOutByHand) {
   EXPECT_EQ(c.report.notConverted.at(128), 6);
 }
 
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Real files cut short at random places and with random bytes changed:
+// each read ends with elements that are all finite, whatever was lost.
+TEST(Corpus, DamagedCopiesNeverCrash) {
+  const std::pair<const char*, bool> files[] = {
+      {"/dxf/r2007_nested_blocks_scaled_ellipse_librecad_skymakerolof.dxf", true},
+      {"/dxf/r2004_crlf_rational_spline_skymakerolof.dxf", true},
+      {"/dxf/r2013_bricscad_nested_insert_scaled_rotated_ezdxf.dxf", true},
+      {"/iges/wireframe_100_102_104_106_110_124_126_mm_igesio.igs", false},
+      {"/iges/occ75_arcs_100_104_124_126_402_pyiges.iges", false},
+  };
+  unsigned seed = 2024;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (const auto& [file, dxf] : files) {
+    const std::string original = Bytes(kCorpus + file);
+    ASSERT_FALSE(original.empty()) << file;
+    for (int round = 0; round < 40; ++round) {
+      std::string bytes = original.substr(0, next() % original.size());
+      for (int k = 0; k < 20 && !bytes.empty(); ++k) bytes[next() % bytes.size()] = static_cast<char>(next() & 0xff);
+      DxfOptions o;
+      o.text = true;
+      const ImportResult r = dxf ? ReadDxf(bytes, o) : ReadIges(bytes, {});
+      for (const ImportedElement& e : r.elements)
+        for (double v : e.el.x) ASSERT_TRUE(std::isfinite(v)) << file << " round " << round;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zk

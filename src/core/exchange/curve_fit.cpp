@@ -460,7 +460,7 @@ EllipticArc EllipticArc::placed(const Placement& p) const {
 // --- fitting -------------------------------------------------------------------------
 
 void FitEllipticArc(const EllipticArc& e, double tolerance, std::vector<CurvePiece>& out) {
-  const V2 u = Xy(e.u), v = Xy(e.v), c = Xy(e.centre);
+  const V2 u = Xy(e.u), v = Xy(e.v);
   const double lu = Len(u), lv = Len(v);
   const double sweep = e.t1 - e.t0;
   if (!(sweep > 0) || !std::isfinite(sweep)) return;
@@ -519,7 +519,6 @@ void FitEllipticArc(const EllipticArc& e, double tolerance, std::vector<CurvePie
     const double r = t / kDeg;
     return V2{-u.x * std::sin(r) + v.x * std::cos(r), -u.y * std::sin(r) + v.y * std::cos(r)};
   };
-  (void)c;
   const size_t from = out.size();
   Fitter f(at, deriv, tolerance, out);
   const int parts = std::max(1, static_cast<int>(std::ceil(sweep / 90.0 - 1e-9)));

@@ -116,7 +116,7 @@ struct Vertex {
 class Converter {
  public:
   Converter(const dxf::Document& doc, const DxfOptions& o, ImportResult& r)
-      : doc_(doc), o_(o), r_(r), rep_(r.report) {}
+      : doc_(doc), o_(o), r_(r), rep_(r.report), textHeight_(o.defaultTextHeight) {}
 
   void run() {
     Frame top;
@@ -921,18 +921,15 @@ class Converter {
   const DxfOptions& o_;
   ImportResult& r_;
   ImportReport& rep_;
+  double textHeight_;
   std::map<std::string, int16_t> layerSlots_;
   int nextSlot_ = 0;
-  double textHeight_ = 10;
   size_t made_ = 0;
   long visits_ = 0;
   bool stopped_ = false;
   bool nestedDecided_ = false;
   bool nestedAllowed_ = true;
   std::vector<size_t> path_;
-
- public:
-  void setTextHeight(double h) { textHeight_ = h; }
 };
 
 }  // namespace
@@ -952,9 +949,7 @@ ImportResult ReadDxf(std::string_view text, const DxfOptions& options) {
     return result;
   }
   const dxf::Document doc = dxf::ParseDocument(text, result.report);
-  Converter c(doc, options, result);
-  c.setTextHeight(options.defaultTextHeight);
-  c.run();
+  Converter(doc, options, result).run();
   return result;
 }
 
