@@ -13,8 +13,8 @@ bool ApplyExchangeOption(const std::string& a, DxfOptions& dxf, IgesOptions& ige
     dxf.polylines = false;
   } else if (a == "--mm") {
     dxf.scaleToMillimetres = true;
-  } else if (a == "--spec-splines") {
-    iges.splines = IgesOptions::Splines::AsSpecified;
+  } else if (a == "--iges-control-splines") {
+    iges.splines = IgesOptions::Splines::ThroughControlPoints;
   } else if (a == "--no-transform") {
     iges.transform = false;
   } else if (a.rfind("--splines=", 0) == 0) {

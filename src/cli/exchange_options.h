@@ -15,7 +15,7 @@ namespace zk::cli {
   "  --no-polylines     no bulges, closing segments or blocks (DXF, older behaviour)\n" \
   "  --splines=MODE     curve (default), points, markers or ignore (DXF)\n"      \
   "  --mm               scale to millimetres by the file's units (DXF)\n"        \
-  "  --spec-splines     IGES B-splines as lines, arcs through control points or points\n" \
+  "  --iges-control-splines  IGES B-splines as lines, arcs through control points or points\n" \
   "  --no-transform     ignore IGES transformation matrices\n"                    \
   "  --deviation=D      chordal deviation of fitted curves (default .01)\n"
 

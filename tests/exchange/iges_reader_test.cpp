@@ -148,9 +148,9 @@ TEST(IgesReader, BSplinesByTheirCurve) {
   EXPECT_NEAR(line.x[5], 4, 1e-12);
 }
 
-TEST(IgesReader, BSplinesAsSpecified) {
+TEST(IgesReader, BSplinesThroughControlPoints) {
   IgesOptions o;
-  o.splines = IgesOptions::Splines::AsSpecified;
+  o.splines = IgesOptions::Splines::ThroughControlPoints;
   const std::string cubic = "3,3,1,0,1,0,0.,0.,0.,0.,1.,1.,1.,1.,1.,1.,1.,1.,0.,0.,0.,1.,1.,0.,2.,1.,0.,3.,0.,0.,0.,1.,0.,0.,1.";
   const ImportResult r = ReadIges(Iges({{126, kQuarter}, {126, kStraight}, {126, cubic}}), o);
   // The arc through the three control points (5,0), (5,5), (0,5): centre

@@ -172,7 +172,7 @@ class Converter {
     return c;
   }
 
-  // The spec of layer names: "0" and positive numbers are layer numbers
+  // Layer names: "0" and positive numbers are layer numbers
   // (modulo 10); other names take the free slots in the order met.
   int16_t mapLayer(std::string_view raw) {
     const std::string key = Upper(raw);
@@ -283,7 +283,7 @@ class Converter {
     a = flat(a);
     b = flat(b);
     if (!usable(a, line) || !usable(b, line)) return;
-    if (a.x == b.x && a.y == b.y && a.z == b.z) {  // exact: the spec's "start equals end"
+    if (a.x == b.x && a.y == b.y && a.z == b.z) {  // exact: only a line that truly starts where it ends
       ++rep_.zeroLengthLines;
       return;
     }

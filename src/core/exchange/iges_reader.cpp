@@ -539,7 +539,7 @@ class IgesConverter {
     n.knots.assign(v.begin() + static_cast<long>(knots0), v.begin() + static_cast<long>(weights0));
     n.weights.assign(v.begin() + static_cast<long>(weights0), v.begin() + static_cast<long>(ctrl0));
     for (size_t i = 0; i <= K; ++i) n.ctrl.push_back({v[ctrl0 + 3 * i], v[ctrl0 + 3 * i + 1], v[ctrl0 + 3 * i + 2]});
-    if (o_.splines == IgesOptions::Splines::AsSpecified) return specifiedSpline(d, n, place);
+    if (o_.splines == IgesOptions::Splines::ThroughControlPoints) return controlPointSpline(d, n, place);
     for (Point3& p : n.ctrl) p = place.apply(p);
     if (v[5] == 1) n.weights.clear();  // polynomial: the weights do not matter
     const std::string why = CheckNurbs(n);
@@ -553,7 +553,7 @@ class IgesConverter {
     return true;
   }
 
-  bool specifiedSpline(const DirEntry& d, const Nurbs& n, const Placement& place) {
+  bool controlPointSpline(const DirEntry& d, const Nurbs& n, const Placement& place) {
     std::vector<Point3> p;
     for (const Point3& c : n.ctrl) p.push_back(place.apply(c));
     if (n.degree == 1 && p.size() == 2) {

@@ -16,9 +16,9 @@ namespace zk {
 struct IgesOptions {
   bool transform = true;  // apply the entities' transformation matrices
   enum class Splines {
-    Curve,        // rational B-splines of any degree as arcs and lines
-    AsSpecified,  // degree 1 with two points a line, degree 2 with three an
-                  // arc through them, anything else its control points
+    Curve,                 // rational B-splines of any degree as arcs and lines
+    ThroughControlPoints,  // degree 1 with two points a line, degree 2 with
+                           // three an arc through them, else its control points
   };
   Splines splines = Splines::Curve;
   double chordalDeviation = 0.01;
