@@ -118,6 +118,24 @@ TEST(Corpus, TiltedPolylinesAreProjectedOnXY) {
   EXPECT_EQ(r.report.skipped.at("3DFACE"), 1);
 }
 
+TEST(Corpus, EllipsesAreFittedWithinTheDeviation) {
+  // A circle about (20,30) of radius 40, two arcs, a full ellipse about
+  // (140,50) with major axis (-50,30) and ratio 0.5588, and an elliptical
+  // arc about (130,180) with major axis (30,-80) and ratio 0.5205 whose
+  // parameter range holds its top. Extremes by hand: x = 140 + |(50,
+  // 0.5588 * 30)| and y = 180 + |(80, 0.5205 * 30)|.
+  const ImportResult r = Read(kCorpus + "/dxf/r2007_circle_ellipse_arc_librecad_skymakerolof.dxf");
+  EXPECT_EQ(r.report.imported.at("ELLIPSE"), 2);
+  EXPECT_EQ(r.report.elements.lines, 0);
+  EXPECT_LT(r.report.elements.arcs, 120);
+  ImportExtents box;
+  ASSERT_TRUE(ExtentsOf(r, box));
+  EXPECT_NEAR(box.minX, -20, 1e-9);
+  EXPECT_NEAR(box.minY, -10, 1e-9);
+  EXPECT_NEAR(box.maxX, 192.7357124093512, 0.01);
+  EXPECT_NEAR(box.maxY, 261.50995734836255, 0.01);
+}
+
 TEST(Corpus, SkippedDxfEntitiesAreNamed) {
   const ImportResult r = Read(kCorpus + "/dxf/r2004_crlf_floorplan_dimension_hatch_nested_insert_skymakerolof.dxf");
   EXPECT_EQ(r.report.skipped.at("DIMENSION"), 63);
