@@ -302,7 +302,9 @@ TEST(DxfReader, HugeArraysAndBlowUpsAreCut) {
   for (int i = 0; i < 10; ++i)
     blocks += Block("B" + std::to_string(i), i < 9 ? Insert("B" + std::to_string(i + 1), {{"70", "10"}, {"71", "10"}})
                                                    : Dxf({{"0", "HATCH"}, {"8", "0"}}));
-  const ImportResult r = ReadDxf(Blocks(blocks, Insert("B0", {{"70", "1000000000"}, {"71", "1000000000"}})), {});
+  DxfOptions o;
+  o.maxEntityVisits = 200000;
+  const ImportResult r = ReadDxf(Blocks(blocks, Insert("B0", {{"70", "1000000000"}, {"71", "1000000000"}})), o);
   EXPECT_TRUE(HasWarning(r.report, "cut to"));
   EXPECT_TRUE(HasWarning(r.report, "the rest is left out"));
 }

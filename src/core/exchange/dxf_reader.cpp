@@ -23,9 +23,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = 180.0 / kPi;
 constexpr int kMaxBlockDepth = 64;
 constexpr long kMaxArrayCopies = 10000;
-// Entities visited, counting every copy made by inserts: a few nested
-// arrays of empty blocks would otherwise keep the reader busy for ever.
-constexpr long kVisitBudget = 4000000;
 constexpr int kMaxSplineDegree = 25;
 
 // Entities whose coordinates are in the object coordinate system of their
@@ -344,8 +341,8 @@ class Converter {
 
   void emitList(const std::vector<Record>& list, const Frame& f) {
     for (size_t i = 0; i < list.size() && !stopped_; ++i) {
-      if (++visits_ > kVisitBudget) {
-        rep_.warn(list[i].line, "the blocks expand to more than " + std::to_string(kVisitBudget) +
+      if (++visits_ > o_.maxEntityVisits) {
+        rep_.warn(list[i].line, "the blocks expand to more than " + std::to_string(o_.maxEntityVisits) +
                                     " entities; the rest is left out");
         stopped_ = true;
         return;

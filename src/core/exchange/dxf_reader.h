@@ -45,6 +45,9 @@ struct DxfOptions {
 
   // The store's room; the reader stops adding beyond it.
   size_t maxElements = 65492;
+  // Entities visited, counting every copy made by inserts: a few nested
+  // arrays of empty blocks would otherwise keep the reader busy for ever.
+  long maxEntityVisits = 4000000;
 };
 
 ImportResult ReadDxf(std::string_view text, const DxfOptions& options);
