@@ -487,6 +487,16 @@ TEST(DxfReaderBadInput, OutOfRangeAndHugeValuesLeaveTheElementOut) {
   EXPECT_TRUE(HasWarning(r.report, "degree 99999"));
 }
 
+TEST(DxfReaderBadInput, PolylinesWithoutVertices) {
+  const std::string file = Entities(Dxf({{"0", "LWPOLYLINE"}, {"8", "0"}, {"90", "0"}, {"70", "0"}}) +
+                                    Dxf({{"0", "POLYLINE"}, {"8", "0"}, {"70", "1"}, {"0", "SEQEND"}, {"8", "0"}}) +
+                                    Dxf({{"0", "LWPOLYLINE"}, {"8", "0"}, {"70", "1"}, {"10", "1"}, {"20", "1"}}));
+  const ImportResult r = ReadDxf(file, {});
+  EXPECT_TRUE(r.elements.empty());
+  EXPECT_TRUE(HasWarning(r.report, "polyline without vertices", 6));
+  EXPECT_TRUE(HasWarning(r.report, "polyline with one vertex"));
+}
+
 TEST(DxfReaderBadInput, RandomBytesNeverCrash) {
   unsigned seed = 12345;
   for (int round = 0; round < 200; ++round) {

@@ -1,6 +1,7 @@
 #include "exchange/curve_fit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -13,8 +14,10 @@ constexpr double kDeg = 180.0 / kPi;
 // Deepest halving of one span: 2^18 pieces is far beyond any tolerance a
 // wire machine can use, so reaching it means the input is degenerate.
 constexpr int kMaxDepth = 18;
-// Pieces one curve may produce before the fitter stops refining.
+// Pieces one curve may produce, and spans it may try, before the fitter
+// stops refining: a damaged curve must not keep the reader busy.
 constexpr int kPieceBudget = 20000;
+constexpr int kSpanBudget = 40000;
 constexpr int kSamples = 8;
 
 struct V2 {
@@ -194,7 +197,7 @@ class Fitter {
         accept = true;
       }
     }
-    if (accept || depth >= kMaxDepth || budget_ <= 0) {
+    if (accept || depth >= kMaxDepth || budget_ <= 0 || ++spans_ > kSpanBudget) {
       if (!accept) {
         // Refining got nowhere (a cusp, or a curve seen edge-on): the chord
         // is the honest answer at this size.
@@ -246,6 +249,7 @@ class Fitter {
   double tol_;
   std::vector<CurvePiece>& out_;
   int budget_ = kPieceBudget;
+  int spans_ = 0;
 };
 
 bool SameAngle(double a, double b) {
@@ -332,7 +336,7 @@ size_t FindSpan(const std::vector<double>& U, int p, size_t n, double u) {
 H4 DeBoor(const std::vector<double>& U, const std::vector<H4>& P, int p, double u) {
   const size_t n = P.size();
   const size_t k = FindSpan(U, p, n, u);
-  std::vector<H4> d(static_cast<size_t>(p) + 1);
+  std::array<H4, kMaxNurbsDegree + 1> d;
   for (int j = 0; j <= p; ++j) d[static_cast<size_t>(j)] = P[k - static_cast<size_t>(p) + static_cast<size_t>(j)];
   for (int r = 1; r <= p; ++r) {
     for (int j = p; j >= r; --j) {
@@ -528,6 +532,7 @@ void FitEllipticArc(const EllipticArc& e, double tolerance, std::vector<CurvePie
 
 std::string CheckNurbs(const Nurbs& c) {
   if (c.degree < 1) return "degree below 1";
+  if (c.degree > kMaxNurbsDegree) return "degree above " + std::to_string(kMaxNurbsDegree);
   if (c.ctrl.size() < static_cast<size_t>(c.degree) + 1) return "fewer control points than degree + 1";
   if (c.knots.size() != c.ctrl.size() + static_cast<size_t>(c.degree) + 1) return "knot count does not match";
   for (size_t i = 1; i < c.knots.size(); ++i)

@@ -49,7 +49,9 @@ struct EllipticArc {
   EllipticArc placed(const Placement& p) const;
 };
 
-// A NURBS curve: degree >= 1, knots.size() == ctrl.size() + degree + 1,
+inline constexpr int kMaxNurbsDegree = 25;
+
+// A NURBS curve: 1 <= degree <= kMaxNurbsDegree, knots.size() == ctrl.size() + degree + 1,
 // weights empty (all 1) or one per control point.
 struct Nurbs {
   int degree = 3;

@@ -1,5 +1,6 @@
 #include "exchange/dxf_document.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -84,7 +85,7 @@ void ReadHeader(Document& doc, size_t begin, size_t end, ImportReport& report) {
     if (p.code == 9) {
       variable = Trim(p.value);
     } else if (variable == "$INSUNITS" && p.code == 70) {
-      doc.insUnits = static_cast<int>(Number(p, report));
+      doc.insUnits = Whole(p, report);
     } else if (variable == "$DIMTXT" && p.code == 40) {
       doc.dimTxt = Number(p, report);
     }
@@ -101,7 +102,7 @@ void ReadTables(Document& doc, size_t begin, size_t end, ImportReport& report) {
       if (p.code == 2) name = Upper(Trim(p.value));
       if (p.code == 62) {
         entry.hasColour = true;
-        entry.colour = static_cast<int>(Number(p, report));
+        entry.colour = Whole(p, report);
       }
       if (p.code == 6) entry.lineType = Upper(Trim(p.value));
     }
@@ -122,7 +123,7 @@ void ReadBlocks(Document& doc, size_t begin, size_t end, ImportReport& report) {
         if (p.code == 10) b.base.x = Number(p, report);
         if (p.code == 20) b.base.y = Number(p, report);
         if (p.code == 30) b.base.z = Number(p, report);
-        if (p.code == 70) b.flags = static_cast<int>(Number(p, report));
+        if (p.code == 70) b.flags = Whole(p, report);
       }
       doc.blocks.push_back(std::move(b));
       open = &doc.blocks.back();
@@ -167,6 +168,10 @@ double Number(const Pair& p, ImportReport& report) {
   }
   if (!std::isfinite(v)) return 0;
   return v;
+}
+
+int Whole(const Pair& p, ImportReport& report) {
+  return static_cast<int>(std::clamp(Number(p, report), -1e9, 1e9));
 }
 
 bool LooksBinary(std::string_view text) {

@@ -59,5 +59,7 @@ std::string_view Trim(std::string_view s);
 std::string Upper(std::string_view s);
 // The number in a value; a warning naming the line when it is not one.
 double Number(const Pair& p, ImportReport& report);
+// The same as a whole number, held within +-1e9 (flags, counts, colours).
+int Whole(const Pair& p, ImportReport& report);
 
 }  // namespace zk::dxf

@@ -23,7 +23,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = 180.0 / kPi;
 constexpr int kMaxBlockDepth = 64;
 constexpr long kMaxArrayCopies = 10000;
-constexpr int kMaxSplineDegree = 25;
 
 // Entities whose coordinates are in the object coordinate system of their
 // extrusion direction; the others carry world coordinates.
@@ -158,7 +157,7 @@ class Converter {
       switch (p.code) {
         case 8: c.layer = Trim(p.value); break;
         case 6: c.lineType = Upper(Trim(p.value)); break;
-        case 62: c.hasColour = true; c.colour = static_cast<int>(num(p)); break;
+        case 62: c.hasColour = true; c.colour = whole(p); break;
         case 210: c.extrusion.x = num(p); break;
         case 220: c.extrusion.y = num(p); break;
         case 230: c.extrusion.z = num(p); break;
@@ -187,7 +186,7 @@ class Converter {
       positive = positive || ch != '0';
     }
     if (digits && (positive || key == "0")) return static_cast<int16_t>(mod);
-    if (nextSlot_ >= 10) return static_cast<int16_t>(o_.currentLayer);
+    if (nextSlot_ >= 10) return static_cast<int16_t>(std::clamp(o_.currentLayer, 0, 9));
     const int16_t slot = static_cast<int16_t>(nextSlot_++);
     layerSlots_[key] = slot;
     if (o_.polylines) r_.layerNames[static_cast<size_t>(slot)] = std::string(raw);
@@ -333,6 +332,7 @@ class Converter {
 
   const Pair& pair(size_t k) const { return doc_.pairs[k]; }
   double num(const Pair& p) { return Number(p, rep_); }
+  int whole(const Pair& p) { return dxf::Whole(p, rep_); }
 
   Placement placeOf(const Record& e, const Common& c, const Frame& f) const {
     if (!InObjectFrame(e.kind)) return f.place;
@@ -535,7 +535,7 @@ class Converter {
     for (size_t k = e.begin; k < e.end; ++k) {
       const Pair& p = pair(k);
       switch (p.code) {
-        case 70: flags = static_cast<int>(num(p)); break;
+        case 70: flags = whole(p); break;
         case 38: elevation = num(p); break;
         case 10: vs.push_back({{num(p), 0, 0}, 0, p.line}); break;
         case 20: if (!vs.empty()) vs.back().p.y = num(p); break;
@@ -553,7 +553,7 @@ class Converter {
     double elevation = 0;
     for (size_t k = e.begin; k < e.end; ++k) {
       const Pair& p = pair(k);
-      if (p.code == 70) flags = static_cast<int>(num(p));
+      if (p.code == 70) flags = whole(p);
       if (p.code == 30) elevation = num(p);
     }
     if (flags & (16 | 64)) {  // polygon and polyface meshes: surfaces, not outlines
@@ -574,7 +574,7 @@ class Converter {
           case 20: x.p.y = num(p); break;
           case 30: if (world) x.p.z = num(p); break;
           case 42: x.bulge = num(p); break;
-          case 70: vflags = static_cast<int>(num(p)); break;
+          case 70: vflags = whole(p); break;
           default: break;
         }
       }
@@ -588,8 +588,8 @@ class Converter {
 
   void polylineSegments(const std::vector<Vertex>& vs, bool closed, const Placement& place, const Look& l,
                         int line) {
-    if (vs.size() == 1) {
-      rep_.warn(line, "polyline with one vertex is left out");
+    if (vs.size() < 2) {
+      rep_.warn(line, vs.empty() ? "polyline without vertices is left out" : "polyline with one vertex is left out");
       return;
     }
     const size_t segments = (closed && o_.polylines) ? vs.size() : vs.size() - 1;
@@ -647,8 +647,8 @@ class Converter {
     for (size_t k = e.begin; k < e.end; ++k) {
       const Pair& p = pair(k);
       switch (p.code) {
-        case 70: flags = static_cast<int>(num(p)); break;
-        case 71: n.degree = static_cast<int>(num(p)); break;
+        case 70: flags = whole(p); break;
+        case 71: n.degree = whole(p); break;
         case 40: n.knots.push_back(num(p)); break;
         case 41: n.weights.push_back(num(p)); break;
         case 10: n.ctrl.push_back({num(p), 0, 0}); break;
@@ -697,7 +697,7 @@ class Converter {
                        hasEnd ? f.place.applyVector(endTangent) : Point3{}, (flags & 1) != 0, l, e.line);
       return true;
     }
-    if (n.degree < 1 || n.degree > kMaxSplineDegree) {
+    if (n.degree < 1 || n.degree > kMaxNurbsDegree) {
       rep_.warn(e.line, "SPLINE of degree " + std::to_string(n.degree) + " is left out");
       return true;
     }
@@ -831,8 +831,8 @@ class Converter {
         case 42: sy = num(p); break;
         case 43: sz = num(p); break;
         case 50: rot = num(p); break;
-        case 70: cols = static_cast<long>(std::clamp(num(p), -1e9, 1e9)); break;
-        case 71: rows = static_cast<long>(std::clamp(num(p), -1e9, 1e9)); break;
+        case 70: cols = whole(p); break;
+        case 71: rows = whole(p); break;
         case 44: colSpacing = num(p); break;
         case 45: rowSpacing = num(p); break;
         default: break;

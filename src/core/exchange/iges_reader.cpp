@@ -20,7 +20,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = 180.0 / kPi;
 constexpr int kMaxNesting = 16;      // composite curves and matrix chains
 constexpr size_t kMaxValues = 2000000;
-constexpr int kMaxDegree = 25;
 
 struct Record {
   std::string_view text;
@@ -78,6 +77,9 @@ std::vector<Field> SplitFields(std::string_view s, char delim, char end) {
   }
   return out;
 }
+
+// Entity pointers and small counts: values beyond any file's reach read as 0.
+int WholeOf(double v) { return std::isfinite(v) && std::fabs(v) <= 1e9 ? static_cast<int>(v) : 0; }
 
 int FieldInt(std::string_view s) {
   std::string digits;
@@ -153,12 +155,12 @@ class IgesConverter {
       std::vector<double> v;
       if (!values(d, v, false) || v.size() < 2) continue;
       if (d.type == 142) {
-        if (v.size() > 4) pieces.insert(static_cast<int>(v[4]));
-        if (v.size() > 3) parametric_.insert(static_cast<int>(v[3]));
+        if (v.size() > 4) pieces.insert(WholeOf(v[4]));
+        if (v.size() > 3) parametric_.insert(WholeOf(v[3]));
         continue;
       }
       for (size_t k = 2; k < v.size() && k < 2 + static_cast<size_t>(std::max(0.0, std::min(v[1], 1e7))); ++k)
-        if (static_cast<int>(v[k]) != de) pieces.insert(static_cast<int>(v[k]));
+        if (WholeOf(v[k]) != de) pieces.insert(WholeOf(v[k]));
     }
     for (auto& [de, d] : entries_) {
       if (stopped_) break;
@@ -489,7 +491,7 @@ class IgesConverter {
 
   bool copious(const DirEntry& d, const std::vector<double>& v, const Placement& place) {
     if (!need(d, v, 2)) return false;
-    const int ip = static_cast<int>(v[1]);
+    const int ip = WholeOf(v[1]);
     const double n = v[2];
     const size_t stride = ip == 1 ? 2 : ip == 2 ? 3 : ip == 3 ? 6 : 0;
     const size_t first = ip == 1 ? 4 : 3;
@@ -523,7 +525,7 @@ class IgesConverter {
   bool spline(const DirEntry& d, const std::vector<double>& v, const Placement& place) {
     if (!need(d, v, 6)) return false;
     const double kd = v[1], md = v[2];
-    if (!(kd >= 1 && kd <= 1e6 && md >= 1 && md <= kMaxDegree)) {
+    if (!(kd >= 1 && kd <= 1e6 && md >= 1 && md <= kMaxNurbsDegree)) {
       rep_.warn(d.paramLine, "B-spline with upper index " + NumberText(kd) + " and degree " + NumberText(md) +
                                  " is not converted");
       return false;
@@ -589,7 +591,7 @@ class IgesConverter {
   // A trimming edge: its model-space curve is the outline a wire can cut.
   bool curveOnSurface(const DirEntry& d, const std::vector<double>& v, const Placement& place, int depth) {
     if (!need(d, v, 4)) return false;
-    const int model = static_cast<int>(v[4]);
+    const int model = WholeOf(v[4]);
     if (model <= 0) {
       rep_.warn(d.paramLine, "curve on a surface without its model-space curve is not converted");
       return false;
@@ -616,7 +618,7 @@ class IgesConverter {
     path_.push_back(d.line);
     bool any = false;
     for (size_t i = 0; i < static_cast<size_t>(count) && !stopped_; ++i) {
-      const int de = static_cast<int>(v[2 + i]);
+      const int de = WholeOf(v[2 + i]);
       any = entity(de, place, depth + 1, false) || any;
     }
     path_.pop_back();
