@@ -37,6 +37,10 @@ bool HasWarning(const ImportReport& r, const std::string& part, int line = -1) {
   return false;
 }
 
+std::string Blocks(const std::string& blocks, const std::string& entities);
+std::string Block(const std::string& name, const std::string& body, double bx = 0, double by = 0);
+std::string Insert(const std::string& name, const std::vector<std::pair<std::string, std::string>>& extra = {});
+
 const std::string kArc = Dxf({{"0", "ARC"}, {"8", "0"}, {"10", "5"}, {"20", "6"}, {"30", "0"}, {"40", "2"},
                               {"50", "10"}, {"51", "80"}});
 
@@ -168,6 +172,29 @@ TEST(DxfReader, ColoursAndLineTypes) {
   }
 }
 
+TEST(DxfReader, LayerTableAndBlockColours) {
+  const std::string tables =
+      "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n"
+      "  0\nLAYER\n  2\nCut\n 70\n0\n 62\n21\n  6\nDASHED\n  0\nENDTAB\n  0\nENDSEC\n";
+  const std::string block = Block("B", Dxf({{"0", "LINE"}, {"8", "Cut"}, {"62", "0"}, {"6", "BYBLOCK"}, {"10", "0"},
+                                            {"11", "1"}}));
+  const std::string file = tables + Blocks(block, Insert("B", {{"62", "3"}, {"6", "CENTER"}}) +
+                                                      Dxf({{"0", "LINE"}, {"8", "Cut"}, {"10", "0"}, {"11", "2"}}));
+  DxfOptions o;
+  o.layerColours[0] = 9;
+  const ImportResult plain = ReadDxf(file, o);
+  ASSERT_EQ(plain.elements.size(), 2u);
+  // By block: the insert's colour and line type.
+  EXPECT_EQ(plain.elements[0].el.colour, 3);
+  EXPECT_EQ(plain.elements[0].el.value, ls::Centre);
+  // By layer: the drawing's colour for the slot, the layer table's line type.
+  EXPECT_EQ(plain.elements[1].el.colour, 9);
+  EXPECT_EQ(plain.elements[1].el.value, ls::Dashed);
+  o.dxfLayerColours = true;
+  const ImportResult table = ReadDxf(file, o);
+  EXPECT_EQ(table.elements[1].el.colour, 21 % 16);
+}
+
 TEST(DxfReader, FlatSetsEveryZToZero) {
   const std::string line = Dxf({{"0", "LINE"}, {"8", "0"}, {"10", "0"}, {"20", "0"}, {"30", "5"}, {"11", "1"},
                                 {"21", "0"}, {"31", "7"}});
@@ -194,13 +221,13 @@ std::string Blocks(const std::string& blocks, const std::string& entities) {
          "  0\nENDSEC\n  0\nEOF\n";
 }
 
-std::string Block(const std::string& name, const std::string& body, double bx = 0, double by = 0) {
+std::string Block(const std::string& name, const std::string& body, double bx, double by) {
   return Dxf({{"0", "BLOCK"}, {"8", "0"}, {"2", name}, {"70", "0"}, {"10", std::to_string(bx)},
               {"20", std::to_string(by)}}) +
          body + Dxf({{"0", "ENDBLK"}, {"8", "0"}});
 }
 
-std::string Insert(const std::string& name, const std::vector<std::pair<std::string, std::string>>& extra = {}) {
+std::string Insert(const std::string& name, const std::vector<std::pair<std::string, std::string>>& extra) {
   std::vector<std::pair<std::string, std::string>> p = {{"0", "INSERT"}, {"8", "0"}, {"2", name}};
   p.insert(p.end(), extra.begin(), extra.end());
   return Dxf(p);
