@@ -248,6 +248,20 @@ TEST(DxfReader, InsertScalesRotatesAndMovesAboutTheBasePoint) {
   EXPECT_EQ(r.report.imported.at("INSERT"), 1);
 }
 
+TEST(DxfReader, BlockEntitiesOnLayerZeroTakeTheInsertsLayer) {
+  const std::string inner = Block("INNER", kUnitLine + Dxf({{"0", "POINT"}, {"8", "Holes"}, {"10", "1"}}));
+  const std::string outer = Block("OUTER", Insert("INNER"));
+  const ImportResult r = ReadDxf(Blocks(inner + outer, Dxf({{"0", "POINT"}, {"8", "Start"}}) +
+                                                           Dxf({{"0", "INSERT"}, {"8", "Cut"}, {"2", "OUTER"}})),
+                                 {});
+  ASSERT_EQ(r.elements.size(), 3u);
+  EXPECT_EQ(r.layerNames[0], "Start");
+  EXPECT_EQ(r.layerNames[1], "Cut");
+  EXPECT_EQ(r.layerNames[2], "Holes");
+  EXPECT_EQ(r.elements[1].el.layer, 1);  // the line on "0", through two inserts
+  EXPECT_EQ(r.elements[2].el.layer, 2);
+}
+
 TEST(DxfReader, MirroredInsertKeepsArcsCounterClockwise) {
   const std::string file = Blocks(Block("B", kArc), Insert("B", {{"41", "-1"}}));
   const ImportResult r = ReadDxf(file, {});

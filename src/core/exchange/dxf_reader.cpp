@@ -101,6 +101,7 @@ struct Frame {
   int depth = 0;
   int16_t colour = 7;  // for BYBLOCK colours
   double style = 0;    // for BYBLOCK line types
+  std::string_view layer = "0";  // the insert's layer, taken by block entities on layer "0"
 };
 
 struct Vertex {
@@ -195,8 +196,9 @@ class Converter {
 
   Look look(const Common& c, const Frame& f) {
     Look l;
-    l.layer = mapLayer(c.layer);
-    const auto table = doc_.layers.find(Upper(c.layer));
+    const std::string_view layer = f.depth > 0 && c.layer == "0" ? f.layer : c.layer;
+    l.layer = mapLayer(layer);
+    const auto table = doc_.layers.find(Upper(layer));
     bool byLayer = !c.hasColour || c.colour == 256;
     if (!byLayer) {
       if (c.colour == 0) {
@@ -890,6 +892,7 @@ class Converter {
         child.depth = f.depth + 1;
         child.colour = l.colour;
         child.style = l.style;
+        child.layer = f.depth > 0 && c.layer == "0" ? f.layer : c.layer;
         child.place = frame.after(Placement::translation(at.x, at.y, at.z))
                           .after(Placement::rotationZ(rot))
                           .after(Placement::translation(col * colSpacing, row * rowSpacing, 0))
