@@ -438,7 +438,7 @@ TEST(DxfReader, CubicSplineBecomesFewArcsWithinDeviation) {
 TEST(DxfReader, TextWhenAskedFor) {
   const std::string text = Dxf({{"0", "TEXT"}, {"8", "0"}, {"10", "3"}, {"20", "4"}, {"40", "2.5"}, {"50", "30"},
                                 {"1", "%%c20 %%d"}}) +
-                           Dxf({{"0", "MTEXT"}, {"8", "0"}, {"10", "1"}, {"20", "1"}, {"40", "2"},
+                           Dxf({{"0", "MTEXT"}, {"8", "0"}, {"10", "1"}, {"20", "1"}, {"40", "2"}, {"50", "0.5"},
                                 {"1", "{\\fArial|b0;Line\\Pone}"}});
   const ImportResult off = ReadDxf(Entities(text), {});
   EXPECT_TRUE(off.elements.empty());
@@ -452,6 +452,7 @@ TEST(DxfReader, TextWhenAskedFor) {
   EXPECT_NEAR(on.elements[0].el.x[6], 2.5 / 0.75, 1e-12);
   EXPECT_NEAR(on.elements[0].textRotation, -30, 1e-12);
   EXPECT_EQ(on.elements[1].el.text, "Line one");
+  EXPECT_NEAR(on.elements[1].textRotation, -0.5 * 180 / 3.14159265358979323846, 1e-9);
 }
 
 TEST(DxfReader, UnitsAreReportedAndScaledOnRequest) {

@@ -804,6 +804,7 @@ class Converter {
         if (p.code == 1) last = std::string(p.value);
       }
       value = PlainMText(chunks + last);
+      rotation *= kDeg;  // MTEXT gives its rotation in radians
       if (hasDir) rotation = std::atan2(dir.y, dir.x) * kDeg;
     } else {
       value = CleanText(value);
