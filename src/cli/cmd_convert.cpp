@@ -5,6 +5,8 @@
 
 #include "cli_command.h"
 #include "cli_support.h"
+#include "exchange/import_file.h"
+#include "exchange/import_store.h"
 
 namespace zk::cli {
 namespace {
@@ -18,19 +20,47 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
+// DXF and IGES come in as the Import command brings them into an empty
+// drawing: every element with its layer and colour, the layer list named
+// after the file's layers.
+bool ImportExchangeFile(CliSession& s, const std::string& in, std::string& error) {
+  ImportResult r;
+  if (!ReadExchangeFile(in, DxfOptions{}, IgesOptions{}, r, error)) return false;
+  if (r.report.refused) {
+    error = "cannot import '" + in + "': " + s.texts.get(r.report.refusedText);
+    return false;
+  }
+  AppendContext ctx;
+  ctx.colour = static_cast<int16_t>(s.state.currentColour);
+  ctx.layer = static_cast<int16_t>(s.state.currentLayer);
+  const AddImportedResult added = AddImportedElements(s.store, ctx, r);
+  for (size_t i = 0; i < r.layerNames.size(); ++i)
+    if (!r.layerNames[i].empty()) s.state.layers.names[i] = r.layerNames[i];
+  if (added.storeFull) {
+    error = "'" + in + "' holds more elements than a drawing can";
+    return false;
+  }
+  return true;
+}
+
 int Run(const std::vector<std::string>& args) {
   if (args.size() != 2) return Fail(kUsage, "convert takes IN and OUT (see zelkora-cli convert --help)");
   const std::string& in = args[0];
   const std::string& out = args[1];
   const std::string inExt = LowerExtension(in);
-  if (inExt != ".geo" && inExt != ".zkr" && inExt != ".chn")
-    return Fail(kUsage, "IN must be a .geo, .zkr or .chn file");
+  const bool exchange = ExchangeFormatOf(in) != ExchangeFormat::None;
+  if (inExt != ".geo" && inExt != ".zkr" && inExt != ".chn" && !exchange)
+    return Fail(kUsage, "IN must be a .geo, .zkr, .chn, .dxf, .igs or .iges file");
   const std::string outExt = LowerExtension(out);
   if (outExt != ".geo" && outExt != ".zkr") return Fail(kUsage, "OUT must end in .geo or .zkr");
 
   CliSession s;
   std::string error;
-  if (!LoadDrawing(s, in, error)) return Fail(kBadInput, error);
+  if (exchange) {
+    if (!ImportExchangeFile(s, in, error)) return Fail(kBadInput, error);
+  } else if (!LoadDrawing(s, in, error)) {
+    return Fail(kBadInput, error);
+  }
   // The command line replaces without asking, as the user named the target.
   s.host.queueAnswer(mb::AnsYes);
   s.host.queueAnswer(mb::AnsYes);
@@ -48,8 +78,9 @@ int Run(const std::vector<std::string>& args) {
 
 ZK_CLI_COMMAND({"convert", "re-write a drawing as .geo or .zkr",
                 "usage: zelkora-cli convert IN OUT\n\n"
-                "Reads IN (.geo, .zkr or .chn) and writes OUT (.geo or .zkr) in the current\n"
-                "geometry file layout. An existing OUT is replaced, its old contents kept as .BAK.\n"
+                "Reads IN (.geo, .zkr or .chn; .dxf, .igs or .iges are imported into an empty\n"
+                "drawing) and writes OUT (.geo or .zkr) in the current geometry file layout.\n"
+                "An existing OUT is replaced, its old contents kept as .BAK.\n"
                 "Exit status: 0 success, 1 unreadable input or unwritable output, 2 wrong usage.\n",
                 &Run});
 

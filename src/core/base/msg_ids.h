@@ -156,5 +156,19 @@ enum : int {
   RotationCentreFrame = 849,   // "Rotation Centre"
   ScaleLabel = 861,            // "Scale"
   PickCorner = 702,            // "Pick Corner"
+  // Drawing exchange: DXF and IGES import.
+  UnsupportedPolylines = 94,   // " Unsupported Polyline(s) found"
+  ZeroLengthLinesIgnored = 113, // " Zero Length Line(s) Ignored"
+  BlockTooComplex = 260,       // "Block Structure too Complex"
+  DxfBinaryTitle = 408,        // "DXF file is Binary"
+  DxfMustExplode = 409,        // "DXF file MUST be exploded before import"
+  EndOfFileUnexpected = 426,   // "End of File reached unexpectedly"
+  ImportInformation = 511,     // "Import Information"
+  DxfOnlyAscii = 664,          // "Only ASCII DXF files supported"
+  ProcessingFile = 786,        // "Processing File ["
+  AllowComplexBlocks = 1140,   // "Allow complex block structure"
+  NestedBlock = 1141,          // "Nested Block"
+  PrimitivesNotConverted = 1174, // "The following primitives were not converted!"
+  PointsFrom126 = 1175,        // " Points created from primitive type 126  "
 };
 }  // namespace zk::msg

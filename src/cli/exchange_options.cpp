@@ -1,0 +1,45 @@
+#include "exchange_options.h"
+
+#include "base/number_text.h"
+
+namespace zk::cli {
+
+bool ApplyExchangeOption(const std::string& a, DxfOptions& dxf, IgesOptions& iges, std::string& error) {
+  if (a == "--text") {
+    dxf.text = true;
+  } else if (a == "--flat") {
+    dxf.flat = true;
+  } else if (a == "--no-polylines") {
+    dxf.polylines = false;
+  } else if (a == "--mm") {
+    dxf.scaleToMillimetres = true;
+  } else if (a == "--iges-control-splines") {
+    iges.splines = IgesOptions::Splines::ThroughControlPoints;
+  } else if (a == "--no-transform") {
+    iges.transform = false;
+  } else if (a.rfind("--splines=", 0) == 0) {
+    const std::string m = a.substr(10);
+    if (m == "curve") dxf.splines = DxfOptions::Splines::Curve;
+    else if (m == "points") dxf.splines = DxfOptions::Splines::ControlPoints;
+    else if (m == "markers") dxf.splines = DxfOptions::Splines::Markers;
+    else if (m == "ignore") dxf.splines = DxfOptions::Splines::Ignore;
+    else {
+      error = "unknown spline mode '" + m + "' (curve, points, markers or ignore)";
+      return false;
+    }
+  } else if (a.rfind("--deviation=", 0) == 0) {
+    size_t used = 0;
+    const double d = Val(a.substr(12), &used);
+    if (used == 0 || !(d > 0)) {
+      error = "--deviation needs a positive number";
+      return false;
+    }
+    dxf.chordalDeviation = iges.chordalDeviation = d;
+  } else {
+    error = "unknown option '" + a + "'";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zk::cli
