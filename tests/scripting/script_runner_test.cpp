@@ -100,14 +100,14 @@ TEST(ScriptRunner, QueuedFileChoicesAnswerTheChoosers) {
                           "choose-file cancel\nmenu mnuFSaveAs\n"
                           "choose-file \"two words\" 2\nmenu mnuFSaveAs\n");
   ASSERT_TRUE(o.ok()) << (o.error ? o.error->message : "unmet") << "\n" << s.transcriptText();
-  EXPECT_TRUE(Has(s.transcript, "file chooser Save &As...: cancelled")) << s.transcriptText();
-  EXPECT_TRUE(Has(s.transcript, "file chooser Save &As...: two words")) << s.transcriptText();
+  EXPECT_TRUE(Has(s.transcript, "file chooser Save As...: cancelled")) << s.transcriptText();
+  EXPECT_TRUE(Has(s.transcript, "file chooser Save As...: two words")) << s.transcriptText();
   EXPECT_FALSE(test::ReadFileBytes(s.home.file("two words.zkr")).empty());
 
   // Exit's Save Changes, Yes, then the name: what a recorded close replays.
   o = s.run(changed + "answer yes\nchoose-file drawn.geo\nmenu mnuFExit\n");
   ASSERT_TRUE(o.ok()) << (o.error ? o.error->message : "unmet") << "\n" << s.transcriptText();
-  EXPECT_TRUE(Has(s.transcript, "file chooser Save &As...: drawn.geo"));
+  EXPECT_TRUE(Has(s.transcript, "file chooser Save As...: drawn.geo"));
   EXPECT_FALSE(test::ReadFileBytes(s.home.file("drawn.geo")).empty());
 
   // The Open chooser finds a name the run saved where it was saved.
