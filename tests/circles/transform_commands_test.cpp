@@ -134,7 +134,7 @@ TEST_F(TransformCommands, MoveByPointCopiesByTheToggle) {
   int moved = 0;
   for (const WorkElem& e : all) moved += LineIs(e, {3, 4}, {5, 4});
   EXPECT_EQ(moved, 1);
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   EXPECT_EQ(ctl->prompt(), "[Copy] Pick First Point");
 }
 
