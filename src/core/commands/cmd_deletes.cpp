@@ -79,14 +79,16 @@ class DeleteCommand final : public Command {
 }  // namespace
 
 std::unique_ptr<Command> PointDeleteCommand() {
-  return std::make_unique<DeleteCommand>(Command::Info(cmd::PointDelete, "mnuPDelete", msg::PickPoint, P::Point), et::Point);
+  const CommandInfo info = Command::Info(cmd::PointDelete, "mnuPDelete", msg::PickPoint, P::Point);
+  return std::make_unique<DeleteCommand>(info, et::Point);
 }
 std::unique_ptr<Command> LineDeleteCommand() {
-  return std::make_unique<DeleteCommand>(Command::Info(cmd::LineDelete, "mnuLDelete", msg::PickLineToDelete, P::Line),
-                                         et::Line);
+  const CommandInfo info = Command::Info(cmd::LineDelete, "mnuLDelete", msg::PickLineToDelete, P::Line);
+  return std::make_unique<DeleteCommand>(info, et::Line);
 }
 std::unique_ptr<Command> CircleDeleteCommand() {
-  return std::make_unique<DeleteCommand>(Command::Info(cmd::CircleDelete, "mnuCDelete", msg::PickArcToDelete, P::Arc), -1);
+  const CommandInfo info = Command::Info(cmd::CircleDelete, "mnuCDelete", msg::PickArcToDelete, P::Arc);
+  return std::make_unique<DeleteCommand>(info, -1);
 }
 std::unique_ptr<Command> DeleteElementCommand() {
   CommandInfo info = Command::Info(cmd::Delete, "barSelect", msg::SelectElementToDelete, P::Element);

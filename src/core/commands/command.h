@@ -4,18 +4,20 @@
 // picks are in, the dialog it opens and what that dialog's OK computes, what
 // it does with a chosen candidate, on Escape and when it repeats.
 //
-// Adding a command:
+// Adding a command: its class in its family's file (cmd_edits.cpp ...),
 //
-//   class BreakAtMiddleCommand final : public Command {
+//   class BreakElementAtMiddle final : public Command {
 //    public:
-//     BreakAtMiddleCommand() : Command(Info(cmd::BreakAtMiddle, "mnuMBreakAtMiddle", msg::PickBreakElement,
-//                                           PickKind::Element)) {}
+//     BreakElementAtMiddle()
+//         : Command(Info(cmd::BreakAtMiddle, "mnuMBreakAtMiddle", msg::PickBreakAtMiddle, PickKind::Element)) {}
 //     void onPicks(Controller& c) override { ...; c.restartCommand(); }
 //   };
+//   std::unique_ptr<Command> BreakAtMiddleCommand() { return std::make_unique<BreakElementAtMiddle>(); }
 //
-// and one line in RegisterCommands (command_registry.cpp):
+// the maker declared in command_list.h, and one line in RegisterCommands
+// (command_registry.cpp):
 //
-//   r.add(std::make_unique<BreakAtMiddleCommand>());
+//   r.add(BreakAtMiddleCommand());
 //
 // The controller runs the stages: it finds what each click hits, keeps the
 // picks and the highlighted selections, and calls the command's hooks.

@@ -106,7 +106,7 @@ class Controller {
   void refreshMenus();
   // A rejected pick: the beep of the ErrorSound setting.
   void beep();
-  // Reports a geometry error code (2.2 texts) and restarts the command at its
+  // Reports a geometry error code (its message-table text) and restarts the command at its
   // first pick. Kernel code reports through geometryErrors().
   void showGeometryError(int code);
   GeometryErrorSink geometryErrors();
