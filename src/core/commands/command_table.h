@@ -26,8 +26,6 @@ enum class PickKind {
   HatchLine,    // a hatch line
 };
 
-struct CommandPick;
-
 struct CommandInfo {
   int number = 0;
   const char* control = "";  // starting control ("mnuLPointPoint"); "" for keys only
