@@ -78,7 +78,7 @@ void DrawingArea::paintEvent(QPaintEvent* event) {
 }
 
 void DrawingArea::paintBand(QPainter& p, const zk::RubberBand& band) {
-  if (band.mode == 0 || band.mode == 10) return;
+  if (band.mode == zk::WindowMode::None || band.mode == zk::WindowMode::ScreenCentre) return;
   // Black in the inverting pen shows on any background.
   QPen pen(Qt::black, 0, dottedBand ? Qt::DotLine : Qt::SolidLine);
   p.setPen(pen);
@@ -86,19 +86,19 @@ void DrawingArea::paintBand(QPainter& p, const zk::RubberBand& band) {
   p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
   const double w = width(), h = height();
   switch (band.mode) {
-    case 1:
+    case zk::WindowMode::FirstCorner:
       p.drawLine(QLineF(0, band.y2, w, band.y2));
       p.drawLine(QLineF(band.x2, 0, band.x2, h));
       break;
-    case 2:
-    case -2:
+    case zk::WindowMode::SecondCorner:
+    case zk::WindowMode::SecondCornerAfterRelease:
       p.drawLine(QLineF(0, band.y1, w, band.y1));
       p.drawLine(QLineF(band.x1, 0, band.x1, h));
       break;
-    case 3:
+    case zk::WindowMode::Dragging:
       p.drawRect(QRectF(QPointF(band.x1, band.y1), QPointF(band.x2, band.y2)).normalized());
       break;
-    case 99: {
+    case zk::WindowMode::Pan: {
       const double g = gravityPixels > 0 ? gravityPixels : 8;
       p.drawEllipse(panStart_, g, g);
       p.drawEllipse(panStart_, g / 3, g / 3);

@@ -20,14 +20,14 @@ TEST_F(CircleCommands, TwoPointsOfRadiusFiveOffersTheHalfCircles) {
   addPoint(10, 0);
   ASSERT_TRUE(ctl->activate("mnuCTwoPoints"));
   click(0, 0);
-  EXPECT_EQ(ctl->stage(), 2);
+  EXPECT_EQ(ctl->stage(), zk::Stage::LaterPick);
   click(10, 0);
   ok("5");
-  EXPECT_EQ(ctl->stage(), 3);
+  EXPECT_EQ(ctl->stage(), zk::Stage::ChooseCandidate);
   EXPECT_EQ(ctl->candidateCount(), 2);
   EXPECT_EQ(ctl->prompt(), "Pick Arc Required");
   click(5, -5);  // the lower half
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   EXPECT_EQ(ctl->prompt(), "Pick First Point");
   const auto made = arcs();
   ASSERT_EQ(made.size(), 1u);
@@ -49,7 +49,7 @@ TEST_F(CircleCommands, TwoPointsOfRadiusThreeIsTooSmall) {
   click(10, 0);
   ok("3");
   EXPECT_TRUE(messageShown("Circles not intersecting"));
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   EXPECT_EQ(ctl->prompt(), "Pick First Point");
   EXPECT_EQ(ctl->candidateCount(), 0);
   EXPECT_TRUE(arcs().empty());
@@ -159,7 +159,7 @@ TEST_F(LineLine, AutomaticTrimmingEndsBothLinesAtTheArc) {
   EXPECT_TRUE(has(a1, a2, {10, 0}));
   EXPECT_TRUE(has(b1, b2, {0, 2}));
   EXPECT_TRUE(has(b1, b2, {0, 10}));
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
 }
 
 TEST_F(LineLine, RadiusZeroOnlyBeeps) {
@@ -167,7 +167,7 @@ TEST_F(LineLine, RadiusZeroOnlyBeeps) {
   construct(0);
   EXPECT_GT(host.beeps, beeps);
   EXPECT_TRUE(arcs().empty());
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
 }
 
 TEST_F(CircleCommands, ParallelLinesAreReported) {
@@ -178,7 +178,7 @@ TEST_F(CircleCommands, ParallelLinesAreReported) {
   click(5, 5);
   ok("1");
   EXPECT_TRUE(messageShown("Parallel Lines"));
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
 }
 
 TEST_F(CircleCommands, ThreeCollinearPointsMakeALine) {
@@ -192,7 +192,7 @@ TEST_F(CircleCommands, ThreeCollinearPointsMakeALine) {
   click(10, 0);
   EXPECT_TRUE(messageShown("Points make a Line"));
   EXPECT_TRUE(arcs().empty());
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   EXPECT_EQ(ctl->prompt(), "Pick First Point");
 }
 
@@ -211,7 +211,7 @@ TEST_F(CircleCommands, ThreePointsMakeTheArcThroughThem) {
   EXPECT_NEAR(made[0].x[4], 5, kEps);
   EXPECT_NEAR(made[0].x[5], 0, kEps);
   EXPECT_NEAR(made[0].x[6], 180, kEps);
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
 }
 
 TEST_F(CircleCommands, ArcArcCandidatesTouchBothArcs) {
@@ -317,7 +317,7 @@ TEST_F(OnCorner, TwoLinesAreRoundedAndTrimmed) {
   EXPECT_NEAR(std::max(la.x[1], la.x[4]), 10, kEps);
   EXPECT_NEAR(std::min(lb.x[2], lb.x[5]), 2, kEps);
   EXPECT_NEAR(std::max(lb.x[2], lb.x[5]), 10, kEps);
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   EXPECT_EQ(ctl->prompt(), "Pick Corner");
 }
 

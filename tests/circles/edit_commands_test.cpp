@@ -33,7 +33,7 @@ TEST_F(EditCommands, TrimKeepsThePickedSideAndExtends) {
     EXPECT_EQ(ctl->prompt(), "Pick Trimming Element");
     click(c.cutX, y + 3);
     EXPECT_TRUE(LineIs(at(line), {c.a.x, y}, {c.b.x, y}));
-    EXPECT_EQ(ctl->stage(), 1);
+    EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
     EXPECT_EQ(ctl->prompt(), "[Single] Pick Element to Trim");
     y += 20;
   }
@@ -47,7 +47,7 @@ TEST_F(EditCommands, TrimTheSameElementTwiceBeeps) {
   const int beeps = host.beeps;
   click(3, 0);
   EXPECT_GT(host.beeps, beeps);
-  EXPECT_EQ(ctl->stage(), 2);
+  EXPECT_EQ(ctl->stage(), zk::Stage::LaterPick);
   EXPECT_TRUE(LineIs(at(line), {0, 0}, {10, 0}));
 }
 
@@ -79,7 +79,7 @@ TEST_F(EditCommands, BreakMultipleIntoThree) {
   for (int k = 0; k < 3; ++k) EXPECT_TRUE(LineIs(pieces[k], {3.0 * k, 0}, {3.0 * k + 3, 0})) << k;
   EXPECT_EQ(app->store.typeAt(11), et::deleted(et::Line));
   EXPECT_EQ(app->store.counters.lines, 3);
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   // The count is offered again; below 2 it is remembered as 2 and does nothing.
   click(1.5, 0);
   EXPECT_EQ(ctl->dialog().fields[0].text, "3");
@@ -169,7 +169,7 @@ TEST_F(EditCommands, ArcOffsetBeyondTheRadiusIsReported) {
   ok("6");
   EXPECT_TRUE(messageShown("Offset Greater than Radius"));
   EXPECT_EQ(arcs().size(), 1u);
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   EXPECT_EQ(ctl->prompt(), "Pick Arc to Offset");
   click(5, 0.5);
   click(1, 1);

@@ -134,7 +134,7 @@ TEST_F(TransformCommands, MoveByPointCopiesByTheToggle) {
   int moved = 0;
   for (const WorkElem& e : all) moved += LineIs(e, {3, 4}, {5, 4});
   EXPECT_EQ(moved, 1);
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   EXPECT_EQ(ctl->prompt(), "[Copy] Pick First Point");
 }
 
@@ -169,6 +169,23 @@ TEST_F(TransformCommands, MoveByPointInMoveMode) {
   click(-3, 5);
   EXPECT_EQ(lines().size(), 1u);
   EXPECT_TRUE(LineIs(at(l), {-3, 5}, {-1, 5}));
+}
+
+// The Copy/Move toggle flipped between the two picks: the second prompt
+// stays, the move follows the toggle and the repeat shows its new prefix.
+TEST_F(TransformCommands, TheToggleBetweenThePicksCountsForThisMoveAndTheNext) {
+  const int32_t l = addLine(0, 0, 2, 0);
+  group(l);
+  ASSERT_TRUE(ctl->activate("mnuMMove"));
+  EXPECT_EQ(ctl->prompt(), "[Copy] Pick First Point");
+  click(0, 0);
+  ASSERT_EQ(ctl->prompt(), "Pick Second Point");
+  ASSERT_TRUE(ctl->activate("barToggle", 5));
+  EXPECT_EQ(ctl->prompt(), "Pick Second Point");
+  click(-3, 5);
+  EXPECT_EQ(lines().size(), 1u);
+  EXPECT_TRUE(LineIs(at(l), {-3, 5}, {-1, 5}));
+  EXPECT_EQ(ctl->prompt(), "[Move] Pick First Point");
 }
 
 }  // namespace

@@ -118,12 +118,12 @@ TEST_F(CommandStart, EveryCommandStartsWithItsPrompt) {
     ASSERT_TRUE(ctl->activate(s.control, s.index));
     EXPECT_EQ(ctl->command(), s.command);
     if (*s.dialog) {
-      EXPECT_EQ(ctl->stage(), 0);
+      EXPECT_EQ(ctl->stage(), zk::Stage::Idle);
       EXPECT_TRUE(ctl->dialog().open);
       EXPECT_EQ(ctl->dialog().form, s.dialog);
       ctl->dialogResult(false);
     } else {
-      EXPECT_EQ(ctl->stage(), 1);
+      EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
       EXPECT_EQ(ctl->prompt(), s.prompt);
       EXPECT_EQ(host.status, std::string(s.prompt) + " ");  // the panel shows it followed by one blank
     }

@@ -29,7 +29,7 @@ TEST_F(KeysAndDelete, LineDeleteRepeatsUntilTheLastLineAndUnDeleteRestores) {
   EXPECT_EQ(app->store.typeAt(line1), et::deleted(et::Line));
   EXPECT_EQ(app->store.counters.lines, 1);
   EXPECT_EQ(ctl->command(), 5211);
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   EXPECT_TRUE(ctl->controlState("mnuLUnDelete").enabled);
 
   click(50 + 20 * 0.7071, 50 + 20 * 0.7071);  // an arc: refused
@@ -151,9 +151,9 @@ TEST_F(KeysAndDelete, YesNoAnswersAndLetterShortcuts) {
   typeKey("h");
   EXPECT_LT(scale(), s0);
   typeKey("z");
-  EXPECT_EQ(ctl->windowMode(), 1);
+  EXPECT_EQ(ctl->windowMode(), zk::WindowMode::FirstCorner);
   typeKey("Esc");
-  EXPECT_EQ(ctl->windowMode(), 0);
+  EXPECT_EQ(ctl->windowMode(), zk::WindowMode::None);
 
   const bool axes = app->view.axesVisible;
   typeKey("a");
@@ -185,7 +185,7 @@ TEST_F(KeysAndDelete, RotateFromKeyAndPopupRunsTheScreenMenuAction) {
 TEST_F(KeysAndDelete, CtrlShortcuts) {
   typeKey("G", true);
   EXPECT_EQ(ctl->command(), 5509);
-  EXPECT_EQ(ctl->windowMode(), 1);
+  EXPECT_EQ(ctl->windowMode(), zk::WindowMode::FirstCorner);
   typeKey("c", true);
   EXPECT_EQ(ctl->command(), 5518);
   typeKey("Esc");
@@ -228,7 +228,7 @@ TEST_F(KeysAndDelete, ElementChanges) {
   ASSERT_TRUE(ctl->activate("mnuWChangeColour"));
   click(50, 0.5);
   EXPECT_EQ(app->store.slot(line1).colour, 3);
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   EXPECT_EQ(ctl->prompt(), "Select element to change");
 
   app->drawing.currentLayer = 4;
@@ -254,7 +254,7 @@ TEST_F(KeysAndDelete, TrimExtendsToTheTrimmingElement) {
   click(30, 50);
   EXPECT_EQ(ctl->prompt(), "Pick Trimming Element");
   click(80, 0.5);
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   EXPECT_EQ(ctl->prompt(), "[Single] Pick Element to Trim");
   app->store.LoadElem(short_);
   // The end nearer the pick stays; the other reaches the base line.
@@ -272,7 +272,7 @@ TEST_F(KeysAndDelete, BreakAtMiddleSplitsTheLine) {
   typeKey("M");
   click(20, 0.5);
   EXPECT_EQ(app->store.counters.lines, lines + 1);
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
 }
 
 }  // namespace

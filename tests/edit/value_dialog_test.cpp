@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "edit_fixture.h"
 
 namespace zk {
@@ -63,7 +65,7 @@ TEST_F(ValueDialog, LineOffsetComputesAndRepeatsWithFocusOnOk) {
   app->store.LoadElem(app->store.count);
   EXPECT_DOUBLE_EQ(app->store.el.x[2], 5);
   EXPECT_EQ(ctl->command(), 5208);
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   EXPECT_EQ(ctl->prompt(), "Pick Line to Offset");
 
   // The same command and purpose again: Enter repeats the last value.
@@ -101,7 +103,7 @@ TEST_F(ValueDialog, ChamferDialogFieldsEnterAndMark) {
   ASSERT_EQ(d().fields.size(), 2u);
   EXPECT_EQ(d().fields[0].label, "First Chamfer ");
   EXPECT_EQ(d().fields[1].label, "Second Chamfer ");
-  EXPECT_EQ(ctl->stage(), 0);  // the two-value dialog parks the stage
+  EXPECT_EQ(ctl->stage(), zk::Stage::Idle);  // the two-value dialog parks the stage
 
   EXPECT_TRUE(ctl->dialogKey("txtDouble1", {"Enter"}));
   EXPECT_EQ(d().focus, "txtDouble2");
@@ -114,7 +116,7 @@ TEST_F(ValueDialog, ChamferDialogFieldsEnterAndMark) {
   const int lines = app->store.counters.lines;
   ctl->dialogResult(true);
   EXPECT_EQ(app->store.counters.lines, lines + 1);  // the chamfer line
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   EXPECT_EQ(ctl->prompt(), "Pick First Line");
 
   // Next time: the marked field has the focus, once.
@@ -137,38 +139,39 @@ TEST_F(ValueDialog, UnreadableFieldReportsAndComputesNothing) {
   EXPECT_EQ(app->store.counters.lines, lines);
   EXPECT_EQ(host.messages.back().text, "Text box structure incorrect!");
   EXPECT_EQ(host.messages.back().title, "Geometry Error");
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   EXPECT_EQ(ctl->prompt(), "Pick Line to Offset");
 }
 
 TEST_F(ValueDialog, CaptionsAndLabelsByPurpose) {
   const struct {
+    DialogPurpose purpose;
     const char* form;
-    int purpose;
     const char* caption;
     const char* label1;
     const char* label2;
   } cases[] = {
-      {"frmSingle", 2, "Break", "Number ", ""},
-      {"frmSingle", 4, "Arc Offset", "Offset Distance ", ""},
-      {"frmSingle", 5, "Arc", "Radius ", ""},
-      {"frmSingle", 6, "Line Horizontal", "Position Y ", ""},
-      {"frmSingle", 7, "Line Vertical", "Position X ", ""},
-      {"frmSingle", 8, "Hand Rough", "Tool Diameter ", ""},
-      {"frmSingle", 9, "Taper", "Taper Value ", ""},
-      {"frmSingle", 115, "Corner", "Radius ", ""},
-      {"frmDouble", 1, "Polar Point", "Radius ", "Angle "},
-      {"frmDouble", 2, "Line Point Angle", "Length ", "Angle "},
-      {"frmDouble", 3, "Line Arc Angle", "Length ", "Angle "},
-      {"frmDouble", 5, "Offset Chain", "Distance ", "Repetitions "},
-      {"frmDouble", 7, "Continue", "Spacing ", "Angle "},
-      {"frmDouble", 10, "Endpoint Values", "Position X ", "Position Y "},
-      {"frmDouble", 12, "Annotate", "Text String ", "Text Height "},
+      {DialogPurpose::BreakCount, "frmSingle", "Break", "Number ", ""},
+      {DialogPurpose::ArcOffset, "frmSingle", "Arc Offset", "Offset Distance ", ""},
+      {DialogPurpose::Radius, "frmSingle", "Arc", "Radius ", ""},
+      {DialogPurpose::HorizontalLine, "frmSingle", "Line Horizontal", "Position Y ", ""},
+      {DialogPurpose::VerticalLine, "frmSingle", "Line Vertical", "Position X ", ""},
+      {DialogPurpose::HandRough, "frmSingle", "Hand Rough", "Tool Diameter ", ""},
+      {DialogPurpose::Taper, "frmSingle", "Taper", "Taper Value ", ""},
+      {DialogPurpose::CornerRadius, "frmSingle", "Corner", "Radius ", ""},
+      {DialogPurpose::PolarPoint, "frmDouble", "Polar Point", "Radius ", "Angle "},
+      {DialogPurpose::LinePointAngle, "frmDouble", "Line Point Angle", "Length ", "Angle "},
+      {DialogPurpose::LineArcAngle, "frmDouble", "Line Arc Angle", "Length ", "Angle "},
+      {DialogPurpose::OffsetChain, "frmDouble", "Offset Chain", "Distance ", "Repetitions "},
+      {DialogPurpose::Hatch, "frmDouble", "Continue", "Spacing ", "Angle "},
+      {DialogPurpose::EndpointValues, "frmDouble", "Endpoint Values", "Position X ", "Position Y "},
+      {DialogPurpose::Annotate, "frmDouble", "Annotate", "Text String ", "Text Height "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.caption);
-    ctl->openValueDialog(c.form, c.purpose);
+    ctl->openValueDialog(c.purpose);
     ASSERT_TRUE(d().open);
+    EXPECT_EQ(d().form, c.form);
     EXPECT_EQ(d().caption, c.caption);
     EXPECT_EQ(d().fields[0].label, c.label1);
     if (*c.label2) {
@@ -200,10 +203,7 @@ TEST_F(ValueDialog, BreakMultipleAndSetTaper) {
 }
 
 TEST_F(ValueDialog, ConstructionDialogsReturnToTheFirstPick) {
-  bool computed = false;
-  ctl->setDialogHandler("frmDouble", 1, [&](Controller&, const std::vector<double>& v) {
-    computed = v.size() == 2 && v[0] == 3 && v[1] == 45;
-  });
+  const int points = app->store.counters.points;
   ASSERT_TRUE(ctl->activate("mnuPPolarPoint"));
   click(100, 0.5);
   ASSERT_TRUE(d().open);
@@ -211,9 +211,13 @@ TEST_F(ValueDialog, ConstructionDialogsReturnToTheFirstPick) {
   d().fields[0].text = "3";
   d().fields[1].text = "45";
   ctl->dialogResult(true);
-  EXPECT_TRUE(computed);
+  // The polar point computed from the typed values: 3 at 45 degrees from the pick.
+  ASSERT_EQ(app->store.counters.points, points + 1);
+  const Slot& made = app->store.slot(app->store.count);
+  EXPECT_NEAR(made.x[1] - 100, 3 / std::sqrt(2.0), 1e-9);
+  EXPECT_NEAR(made.x[2], 3 / std::sqrt(2.0), 1e-9);
   EXPECT_EQ(ctl->command(), 5111);
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   EXPECT_EQ(ctl->prompt(), "Pick Point");
 }
 

@@ -137,15 +137,15 @@ TEST_F(WindowTest, MouseAndKeysOfTheDrawingWindowReachTheController) {
 
   // Zoom Window by two clicks: the framed quarter of the window fills it.
   action("mnuZoomZoom#4")->trigger();
-  EXPECT_EQ(window->controller().windowMode(), 1);
+  EXPECT_EQ(window->controller().windowMode(), zk::WindowMode::FirstCorner);
   const QPoint a(area.width() / 4, area.height() / 4), b(area.width() / 2, area.height() / 2);
   QTest::mouseClick(&area, Qt::LeftButton, Qt::NoModifier, a);
-  EXPECT_EQ(window->controller().windowMode(), 2);
+  EXPECT_EQ(window->controller().windowMode(), zk::WindowMode::SecondCorner);
   EXPECT_TRUE(window->messagePanel()->text().startsWith(QStringLiteral("Pick second position for Window")));
   QTest::qWait(150);  // past the mouse debounce
   QTest::mouseMove(&area, b);
   QTest::mouseClick(&area, Qt::LeftButton, Qt::NoModifier, b);
-  EXPECT_EQ(window->controller().windowMode(), 0);
+  EXPECT_EQ(window->controller().windowMode(), zk::WindowMode::None);
   EXPECT_GT(scale(), fitted * 1.5f);
 
   // The right button opens the pop-up menu built from the core's tree.

@@ -70,7 +70,7 @@ TEST_F(LineCommands, ArcArcWithEqualCrossingArcsOffersTheTwoOuterTangents) {
   ASSERT_TRUE(ctl->activate("mnuLArcArc"));
   click(-100, 0);
   click(220, 40);
-  ASSERT_EQ(ctl->stage(), 3);
+  ASSERT_EQ(ctl->stage(), zk::Stage::ChooseCandidate);
   EXPECT_EQ(ctl->prompt(), "Pick Line Required");
   const auto c = candidates();
   ASSERT_EQ(c.size(), 2u);
@@ -105,7 +105,7 @@ TEST_F(LineCommands, ArcArcWithSeparateArcsOffersFourAndAppendsThePickedOne) {
   EXPECT_EQ(made[0].layer, app->drawing.currentLayer);
   EXPECT_TRUE(HasEnd(made[0], want.x[1], want.x[2]) && HasEnd(made[0], want.x[4], want.x[5]));
   EXPECT_EQ(app->store.counters.lines, lines + 1);  // the other three are off the counters
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   EXPECT_EQ(ctl->prompt(), "Pick First Arc");
   EXPECT_EQ(ctl->firstSelection(), 0);
   EXPECT_EQ(ctl->secondSelection(), 0);
@@ -132,7 +132,7 @@ TEST_F(LineCommands, PointArcTangentsPassThroughThePoint) {
   click(21, 11);
   click(0, -100);
   EXPECT_EQ(lastMessage(), "Tangency not possible");
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   EXPECT_EQ(ctl->prompt(), "Pick Point");
 }
 
@@ -333,7 +333,7 @@ TEST_F(LineCommands, PerpendicularFromThePointToTheLine) {
   // The far end is on the line (y = x / 2) and the line runs square to it.
   EXPECT_NEAR(l.x[5], l.x[4] / 2, kEps);
   EXPECT_NEAR((l.x[4] - l.x[1]) * 400 + (l.x[5] - l.x[2]) * 200, 0, 1e-7);
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
 }
 
 // --- line by values ---------------------------------------------------------------------------

@@ -25,7 +25,7 @@ TEST_F(PointCommands, LineTangentToArcAppendsTheOnePointWithoutAsking) {
   ASSERT_EQ(made[0].type, et::Point);
   EXPECT_NEAR(test::Dist(made[0].x[1], made[0].x[2], 0, 0), 100, kEps);  // on the circle
   EXPECT_NEAR(made[0].x[2], 100, kEps);                                  // on the line
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   EXPECT_EQ(ctl->prompt(), "Pick Line");
   EXPECT_EQ(ctl->candidateCount(), 0);
 }
@@ -36,7 +36,7 @@ TEST_F(PointCommands, LineCrossingArcOffersTwoCandidatesOnBoth) {
   ASSERT_TRUE(ctl->activate("mnuPLineArc"));
   click(-250, 30);
   click(0, -100);
-  ASSERT_EQ(ctl->stage(), 3);
+  ASSERT_EQ(ctl->stage(), zk::Stage::ChooseCandidate);
   EXPECT_EQ(ctl->candidateCount(), 2);
   EXPECT_EQ(ctl->prompt(), "Pick Point Required");
   for (int32_t n = 2; n <= 3; ++n) {
@@ -68,7 +68,7 @@ TEST_F(PointCommands, PickedCandidateIsTheOneAppended) {
   ASSERT_TRUE(ctl->activate("mnuPLineArc"));
   click(-250, 30);
   click(0, -100);
-  ASSERT_EQ(ctl->stage(), 3);
+  ASSERT_EQ(ctl->stage(), zk::Stage::ChooseCandidate);
   const double want = std::sqrt(100 * 100 - 30 * 30);
   click(want - 1, 31);
   const auto made = added(before);
@@ -77,7 +77,7 @@ TEST_F(PointCommands, PickedCandidateIsTheOneAppended) {
   EXPECT_NEAR(made[0].x[2], 30, kEps);
   EXPECT_EQ(made[0].layer, app->drawing.currentLayer);
   EXPECT_EQ(app->store.counters.points, points + 1);
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   EXPECT_EQ(ctl->prompt(), "Pick Line");
 }
 
@@ -91,7 +91,7 @@ TEST_F(PointCommands, IntersectionFailuresShowTheirMessageAndRestart) {
   click(0, -100);
   EXPECT_EQ(lastMessage(), "Concentric circles");
   EXPECT_EQ(host.messages.back().title, "Geometry Error");
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
   EXPECT_EQ(ctl->prompt(), "Pick First Arc");
 
   ASSERT_TRUE(ctl->activate("mnuPLineLine"));
@@ -124,7 +124,7 @@ TEST_F(PointCommands, LineLineAndArcArcPoints) {
   ASSERT_TRUE(ctl->activate("mnuPArcArc"));
   click(-50, -500);
   click(100, -490);
-  ASSERT_EQ(ctl->stage(), 3);
+  ASSERT_EQ(ctl->stage(), zk::Stage::ChooseCandidate);
   ASSERT_EQ(ctl->candidateCount(), 2);
   for (int32_t n = 2; n <= 3; ++n) {
     WorkElem e;
@@ -227,7 +227,7 @@ TEST_F(PointCommands, OnLineFivePointsOnALineOfEightFromThePickedEnd) {
   ok({"1"});
   EXPECT_EQ(host.beeps, beeps + 1);
   EXPECT_TRUE(added(before).empty());
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
 }
 
 TEST_F(PointCommands, PitchCircleEverySixtyDegreesAboutThePickedCentre) {
@@ -271,7 +271,7 @@ TEST_F(PointCommands, PitchCircleEverySixtyDegreesAboutThePickedCentre) {
   ok({"abc", "6", "0", "0"});
   EXPECT_EQ(lastMessage(), "Text box structure incorrect!");
   EXPECT_TRUE(added(before).empty());
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
 }
 
 TEST_F(PointCommands, PolarPointFromTheReferencePoint) {
@@ -295,7 +295,7 @@ TEST_F(PointCommands, PolarPointFromTheReferencePoint) {
   EXPECT_EQ(host.messages.back().title, "Geometry Error");
   EXPECT_EQ(host.beeps, beeps + 1);
   EXPECT_EQ(added(before).size(), 1u);
-  EXPECT_EQ(ctl->stage(), 1);
+  EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
 }
 
 TEST_F(PointCommands, PointByValuesStaysOpenForTheNextPoint) {

@@ -630,7 +630,11 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1147, "Landscape"},
       {1148, "Select Printer and Orientation"},
       {1152, "Move selected with Multiple Repetitions"},
+      {1153, "Pick Chain to Offset"},
       {1156, "By &Point"},
+      {1157, "Pick Chain to Reverse"},
+      {1158, "Pick Chain to Fillet"},
+      {1159, "This command is not available yet"},
       {1161, "Toolpath Files *.pst|*.pst|Toolpath Files *.cnk|*.cnk|Toolpath Files *.lnk|*.lnk|All files *.*|*.*"},
       {1162, "|Chain Files *.chn|*.chn"},
       {1163, "Geometry Files"},
@@ -644,6 +648,12 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1173, "Change Dir"},
       {1174, "The following primitives were not converted!"},
       {1175, " Points created from primitive type 126  "},
+      {1176, "Pick Second Point"},
+      {1177, "Pick Last Point"},
+      {1178, "Pick Second Dimension Point"},
+      {1179, "Pick Second position"},
+      {1180, "Pick Chain/Group to Undo"},
+      {1181, "Pick Chain/Group to Delete"},
   };
   return kTexts;
 }

@@ -1,11 +1,11 @@
-// The Circles menu: what each construction does once its picks and radius
-// are in, the candidate arcs it offers, automatic trimming of the references
-// to the chosen arc, On Corner and the circle-by-values dialog.
+// The Circles menu: the constructions (one class for the family, the number
+// telling them apart), the candidate arcs they offer, automatic trimming of
+// the references to the chosen arc, On Corner and the circle-by-values dialog.
 
 #include <cmath>
 #include <memory>
 
-#include "commands/command_modules.h"
+#include "commands/command_list.h"
 #include "geom/construct_circles.h"
 #include "commands/controller.h"
 #include "commands/controller_impl.h"
@@ -34,11 +34,10 @@ struct Reference {
   ElementPick pick;
 };
 
-// What the constructions keep between the radius dialog and the choice.
+// What a construction keeps between the radius dialog and the choice.
 struct CircleMemory {
   std::vector<CircleSolution> offered;  // in the order of the candidate slots
   Reference ref1, ref2;
-  CircleValuesDialog values;
 };
 
 bool IsLineType(int t) { return t == et::Line || t == et::ThickLine; }
@@ -327,7 +326,7 @@ void CornerPicked(Controller& c, CircleMemory& m) {
   const bool swap = IsArcType(k.first.type) && IsLineType(k.second.type);
   m.ref1 = ReferenceOf(c, swap ? k.second : k.first);
   m.ref2 = ReferenceOf(c, swap ? k.first : k.second);
-  c.openValueDialog("frmSingle", 115);
+  c.openValueDialog(DialogPurpose::CornerRadius);
 }
 
 void RoundCorner(Controller& c, CircleMemory& m, double radius) {
@@ -382,54 +381,109 @@ void RoundCorner(Controller& c, CircleMemory& m, double radius) {
   c.refreshMenus();
 }
 
-// --- Circle by values ---------------------------------------------------------------------------
+// --- the commands -------------------------------------------------------------------------------
 
-void CircleValuesOk(Controller& c, CircleMemory& m) {
-  Workspace& app = c.workspace();
-  m.values.take(c.dialog());
-  bool bad = false;
-  CircleValues v;
-  m.values.read(
-      [&](std::string& text, double& value) {
-        value = ParseValue(text, DefaultValueVariables(), [&](int) { bad = true; });
-        return !bad;
-      },
-      v);
-  if (bad) {
-    ReportGeometryError(app.host, app.texts, GeoError::TextBoxStructure);
-  } else {
-    AppendContext ctx = c.appendContext();
-    AddArc(app.store, ctx, v.cx, v.cy, v.radius, v.start, v.end);
-    c.refreshMenus();
+using P = PickKind;
+
+// The constructions whose picks are followed by the radius dialog.
+class CircleConstruction final : public Command {
+ public:
+  using Command::Command;
+  void onPicks(Controller& c) override { c.openValueDialog(DialogPurpose::Radius); }
+  void onDialog(Controller& c, const std::vector<double>& v) override {
+    if (!v.empty()) Construct(c, memory_, v[0]);
   }
-  // The dialog stays for the next circle.
-  c.openDialog(m.values.model(app.texts));
+  void onCandidateChosen(Controller& c, int32_t, int index) override { TrimReferences(c, memory_, index); }
+
+ private:
+  CircleMemory memory_;
+};
+
+class CircleThreePoints final : public Command {
+ public:
+  CircleThreePoints()
+      : Command(Info(cmd::CircleThreePoints, "mnuCThreePoints", msg::PickFirstPoint, P::Point),
+                {{P::Point, msg::PickSecondPoint}, {P::Point, msg::PickLastPoint}}) {}
+  void onPicks(Controller& c) override { ThreePoints(c); }
+};
+
+class OnCorner final : public Command {
+ public:
+  OnCorner() : Command(Info(cmd::OnCorner, "mnuCCorner", msg::PickCorner, P::Corner)) {}
+  void onPicks(Controller& c) override { CornerPicked(c, memory_); }
+  void onDialog(Controller& c, const std::vector<double>& v) override {
+    if (!v.empty()) RoundCorner(c, memory_, v[0]);
+  }
+
+ private:
+  CircleMemory memory_;
+};
+
+// Circle by values: the dialog stays for the next circle.
+class CircleByValues final : public Command {
+ public:
+  CircleByValues() : Command(Info(0, "mnuCValues", 0, P::None)) {}
+  bool run(Controller& c) override {
+    c.openDialog(dialog_.model(c.workspace().texts));
+    return true;
+  }
+  void onDialog(Controller& c, const std::vector<double>&) override {
+    Workspace& app = c.workspace();
+    dialog_.take(c.dialog());
+    bool bad = false;
+    CircleValues v;
+    dialog_.read(
+        [&](std::string& text, double& value) {
+          value = ParseValue(text, DefaultValueVariables(), [&](int) { bad = true; });
+          return !bad;
+        },
+        v);
+    if (bad) {
+      ReportGeometryError(app.host, app.texts, GeoError::TextBoxStructure);
+    } else {
+      AppendContext ctx = c.appendContext();
+      AddArc(app.store, ctx, v.cx, v.cy, v.radius, v.start, v.end);
+      c.refreshMenus();
+    }
+    c.openDialog(dialog_.model(app.texts));
+  }
+
+ private:
+  CircleValuesDialog dialog_;
+};
+
+std::unique_ptr<Command> Construction(int number, const char* control, int prompt, PickKind first,
+                                      std::vector<CommandStep> later) {
+  return std::make_unique<CircleConstruction>(Command::Info(number, control, prompt, first), std::move(later));
 }
 
 }  // namespace
 
-void InstallCircleCommands(Controller& c) {
-  auto m = std::make_shared<CircleMemory>();
-
-  c.setDialogHandler("frmSingle", 5, [m](Controller& ctl, const std::vector<double>& v) {
-    if (!v.empty()) Construct(ctl, *m, v[0]);
-  });
-  for (int number : {cmd::CircleTwoPoints, cmd::CirclePointArc, cmd::CircleArcArc, cmd::CircleLineLine,
-                     cmd::CircleLineArc, cmd::CircleLinePoint}) {
-    c.setChoiceHandler(number, [m](Controller& ctl, int32_t, int index) { TrimReferences(ctl, *m, index); });
-  }
-  c.setFinisher(cmd::CircleThreePoints, ThreePoints);
-
-  c.setFinisher(cmd::OnCorner, [m](Controller& ctl) { CornerPicked(ctl, *m); });
-  c.setDialogHandler("frmSingle", 115, [m](Controller& ctl, const std::vector<double>& v) {
-    if (!v.empty()) RoundCorner(ctl, *m, v[0]);
-  });
-
-  c.setAction("mnuCValues", [m, &c](int) {
-    c.openDialog(m->values.model(c.workspace().texts));
-    return true;
-  });
-  c.setDialogHandler("frmCircleValues", 0, [m](Controller& ctl, const std::vector<double>&) { CircleValuesOk(ctl, *m); });
+std::unique_ptr<Command> OnCornerCommand() { return std::make_unique<OnCorner>(); }
+std::unique_ptr<Command> CircleCentrePointCommand() {
+  return Construction(cmd::CircleCentrePoint, "mnuCCentrePoint", msg::PickCentrePoint, P::Point, {});
 }
+std::unique_ptr<Command> CircleTwoPointsCommand() {
+  return Construction(cmd::CircleTwoPoints, "mnuCTwoPoints", msg::PickFirstPoint, P::Point,
+                      {{P::Point, msg::PickSecondPoint}});
+}
+std::unique_ptr<Command> CircleThreePointsCommand() { return std::make_unique<CircleThreePoints>(); }
+std::unique_ptr<Command> CirclePointArcCommand() {
+  return Construction(cmd::CirclePointArc, "mnuCPointArc", msg::PickPoint, P::Point, {{P::Arc, msg::PickArc}});
+}
+std::unique_ptr<Command> CircleArcArcCommand() {
+  return Construction(cmd::CircleArcArc, "mnuCArcArc", msg::PickFirstArc, P::Arc, {{P::Arc, msg::PickSecondArc}});
+}
+std::unique_ptr<Command> CircleLineLineCommand() {
+  return Construction(cmd::CircleLineLine, "mnuCLineLine", msg::PickFirstLine, P::Line,
+                      {{P::Line, msg::PickSecondLine}});
+}
+std::unique_ptr<Command> CircleLineArcCommand() {
+  return Construction(cmd::CircleLineArc, "mnuCLineArc", msg::PickLine, P::Line, {{P::Arc, msg::PickArc}});
+}
+std::unique_ptr<Command> CircleLinePointCommand() {
+  return Construction(cmd::CircleLinePoint, "mnuCLinePoint", msg::PickLine, P::Line, {{P::Point, msg::PickPoint}});
+}
+std::unique_ptr<Command> CircleValuesCommand() { return std::make_unique<CircleByValues>(); }
 
 }  // namespace zk

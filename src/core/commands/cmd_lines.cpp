@@ -1,10 +1,10 @@
-// The Lines menu: what each command makes once its picks are in, and the
-// line-by-values and rectangle-by-values dialogs.
+// The Lines menu: one class per command (horizontal and vertical lines share
+// one), the line-by-values and rectangle-by-values dialogs.
 
 #include <cmath>
 #include <memory>
 
-#include "commands/command_modules.h"
+#include "commands/command_list.h"
 #include "geom/construct_lines.h"
 #include "commands/construct_points_picks.h"
 #include "commands/controller.h"
@@ -18,17 +18,12 @@ namespace zk {
 
 namespace {
 
-struct LineMemory {
-  // The current point: the last point picked by these commands or by Polar
-  // Point, moved on by the value dialogs. Lines by values start here.
-  Point2 current;
-  Point2 chainFrom;  // Point Point: where the next line starts
-  LineValuesDialog lval;
-  RectangleDialog rect;
-  bool selecting = false;  // frmLVal's Select Point waits for a pick
-  // Horizontal and vertical lines: the line shown while the dialog is up.
-  WorkElem preview;
-  bool previewShown = false;
+using P = PickKind;
+
+// A line drawn on the screen but not in the drawing.
+struct LinePreview {
+  WorkElem line;
+  bool shown = false;
 };
 
 AppendResult AppendLine(Controller& c, Point2 a, Point2 b) {
@@ -36,147 +31,20 @@ AppendResult AppendLine(Controller& c, Point2 a, Point2 b) {
   return AddLine(c.workspace().store, ctx, a.x, a.y, b.x, b.y);
 }
 
-void ShowPreview(Controller& c, LineMemory& mem, Point2 a, Point2 b) {
+void ShowPreview(Controller& c, LinePreview& preview, Point2 a, Point2 b) {
   Renderer& r = c.workspace().renderer;
-  mem.preview = WorkElem{};
-  mem.preview.type = et::Line;
-  mem.preview.colour = static_cast<int16_t>(c.workspace().drawing.currentColour);
-  mem.preview.x = {0, a.x, a.y, 0, b.x, b.y, 0};
-  r.drawElement(mem.preview, kOwnColour);
-  mem.previewShown = true;
+  preview.line = WorkElem{};
+  preview.line.type = et::Line;
+  preview.line.colour = static_cast<int16_t>(c.workspace().drawing.currentColour);
+  preview.line.x = {0, a.x, a.y, 0, b.x, b.y, 0};
+  r.drawElement(preview.line, kOwnColour);
+  preview.shown = true;
 }
 
-void ErasePreview(Controller& c, LineMemory& mem) {
-  if (!mem.previewShown) return;
-  c.workspace().renderer.eraseElement(mem.preview);
-  mem.previewShown = false;
-}
-
-void InstallPointLines(Controller& c, const std::shared_ptr<LineMemory>& mem) {
-  // Point Point: the first pick starts a chain of lines, every later pick ends
-  // one and starts the next, until Esc.
-  c.setFinisher(cmd::LinePointPoint, [mem](Controller& ctl) {
-    const Workspace& app = ctl.workspace();
-    const Point2 p = ctl.picks().at(0).point.xy();
-    const bool first = ctl.firstPrompt() == app.texts(msg::PickFirstPoint);
-    std::string next;
-    if (first) {
-      mem->chainFrom = p;
-      next = "Pick Second Point";
-    } else if (AppendLine(ctl, mem->chainFrom, p)) {
-      mem->chainFrom = p;
-      next = app.texts(msg::PickNextPoint);
-    } else {
-      next = ctl.firstPrompt();  // refused (zero length): the chain stays where it was
-    }
-    mem->current = p;
-    ctl.restartCommand();
-    ctl.showPrompt(next);
-  });
-
-  c.setFinisher(cmd::LinePointAngle, [mem](Controller& ctl) {
-    mem->current = ctl.picks().at(0).point.xy();
-    ctl.openValueDialog("frmDouble", 2);
-  });
-  c.setDialogHandler("frmDouble", 2, [](Controller& ctl, const std::vector<double>& v) {
-    if (ctl.picks().empty() || v.size() < 2) return;
-    if (!(v[0] > 0)) {
-      ctl.showGeometryError(static_cast<int>(GeoError::ZeroLength));
-      return;
-    }
-    const Point2 p = ctl.picks().front().point.xy();
-    AppendLine(ctl, p, PolarOffset(p, v[0], v[1]));
-  });
-
-  c.setFinisher(cmd::Perpendicular, [mem](Controller& ctl) {
-    const LineGeom line = LineOfSlot(ctl.workspace().store, ctl.picks().at(0).slot);
-    const Point2 p = ctl.picks().at(1).point.xy();
-    mem->current = p;
-    const Segment s = PerpendicularFrom(line, p);
-    // A point on the line itself gives no direction to draw away from.
-    if (std::hypot(s.b.x - s.a.x, s.b.y - s.a.y) < IntersectionTolerance(ctl)) {
-      ctl.showGeometryError(static_cast<int>(GeoError::ZeroLength));
-      return;
-    }
-    AppendLine(ctl, s.a, s.b);
-    ctl.restartCommand();
-  });
-
-  // Polar Point's pick is also how frmLVal's Select Point picks the current point.
-  c.setFinisher(cmd::PolarPoint, [mem](Controller& ctl) {
-    mem->current = ctl.picks().at(0).point.xy();
-    const bool select = mem->selecting;
-    mem->selecting = false;
-    if (!select) {
-      ctl.openValueDialog("frmDouble", 1);
-      return;
-    }
-    ctl.escape();
-    ctl.openDialog(mem->lval.model(ctl.workspace().texts, mem->current));
-  });
-}
-
-// Tangent lines offered as candidates.
-void InstallTangents(Controller& c, const std::shared_ptr<LineMemory>& mem) {
-  const auto offerTangents = [](Controller& ctl, const Circle& a, const Circle& b, bool twoArcs) {
-    const TangentLines t = TangentsBetween(a, b, twoArcs);
-    const double tol = IntersectionTolerance(ctl);
-    std::vector<Segment> lines;
-    // A point on the circle touches it along no length: no tangent from it.
-    for (const Segment& s : t.lines)
-      if (std::hypot(s.b.x - s.a.x, s.b.y - s.a.y) >= tol) lines.push_back(s);
-    OfferLines(ctl, lines, t.error == GeoError::None ? GeoError::TangencyNotPossible : t.error);
-  };
-  c.setFinisher(cmd::LinePointArc, [mem, offerTangents](Controller& ctl) {
-    const Point2 p = ctl.picks().at(0).point.xy();
-    mem->current = p;
-    const ArcGeom arc = ArcOfSlot(ctl.workspace().store, ctl.picks().at(1).slot);
-    offerTangents(ctl, {p, 0}, {arc.centre, arc.r}, false);
-  });
-  c.setFinisher(cmd::LineArcArc, [offerTangents](Controller& ctl) {
-    const ElementStore& store = ctl.workspace().store;
-    const ArcGeom a = ArcOfSlot(store, ctl.picks().at(0).slot);
-    const ArcGeom b = ArcOfSlot(store, ctl.picks().at(1).slot);
-    offerTangents(ctl, {a.centre, a.r}, {b.centre, b.r}, true);
-  });
-
-  // Arc Angle: the pick opens the two-value dialog (the controller's own step).
-  c.setDialogHandler("frmDouble", 3, [](Controller& ctl, const std::vector<double>& v) {
-    if (ctl.picks().empty() || v.size() < 2) return;
-    if (!(v[0] > 0)) {
-      ctl.showGeometryError(static_cast<int>(GeoError::ZeroLength));
-      return;
-    }
-    const ArcGeom arc = ArcOfSlot(ctl.workspace().store, ctl.picks().front().slot);
-    OfferLines(ctl, ArcAngleLines({arc.centre, arc.r}, v[0], v[1]), GeoError::OperationNotPossible);
-  });
-}
-
-// Horizontal and vertical lines: two picks give the ends, the dialog the
-// height (or the x); offered is the first pick's own.
-void InstallAxisLines(Controller& c, const std::shared_ptr<LineMemory>& mem) {
-  for (const bool horizontal : {true, false}) {
-    const int number = horizontal ? cmd::LineHorizontal : cmd::LineVertical;
-    const int purpose = horizontal ? 6 : 7;
-    c.setFinisher(number, [mem, horizontal, purpose](Controller& ctl) {
-      const Point2 a = ctl.picks().at(0).point.xy(), b = ctl.picks().at(1).point.xy();
-      mem->current = b;
-      ShowPreview(ctl, *mem, a, horizontal ? Point2{b.x, a.y} : Point2{a.x, b.y});
-      ctl.openValueDialog("frmSingle", purpose);
-      DialogModel& d = ctl.dialog();
-      if (!d.fields.empty()) {
-        d.fields.front().text = DialogNumber(horizontal ? a.y : a.x);
-        ctl.workspace().host.dialogChanged(d);
-      }
-    });
-    c.setDialogHandler("frmSingle", purpose, [mem, horizontal](Controller& ctl, const std::vector<double>& v) {
-      ErasePreview(ctl, *mem);
-      if (ctl.picks().size() < 2 || v.empty()) return;
-      const Point2 a = ctl.picks().at(0).point.xy(), b = ctl.picks().at(1).point.xy();
-      if (horizontal) AppendLine(ctl, {a.x, v[0]}, {b.x, v[0]});
-      else AppendLine(ctl, {v[0], a.y}, {v[0], b.y});
-    });
-  }
+void ErasePreview(Controller& c, LinePreview& preview) {
+  if (!preview.shown) return;
+  c.workspace().renderer.eraseElement(preview.line);
+  preview.shown = false;
 }
 
 // Appends a rectangle's pieces; false when the store refused one.
@@ -189,87 +57,287 @@ void AppendRectangle(Controller& c, const RectangleShape& shape) {
   }
 }
 
-void InstallRectangles(Controller& c, const std::shared_ptr<LineMemory>& mem) {
-  c.setFinisher(cmd::RectPoints, [mem](Controller& ctl) {
-    const Point2 a = ctl.picks().at(0).point.xy(), b = ctl.picks().at(1).point.xy();
-    mem->current = b;
-    if (a.x == b.x || a.y == b.y) {  // exact: a flat rectangle has sides of no length
-      ctl.showGeometryError(static_cast<int>(GeoError::ZeroLength));
+// A command that moves the current point.
+class LineCommand : public Command {
+ public:
+  LineCommand(CommandInfo info, std::vector<CommandStep> later, std::shared_ptr<CurrentPoint> current)
+      : Command(info, std::move(later)), current_(std::move(current)) {}
+
+ protected:
+  std::shared_ptr<CurrentPoint> current_;
+};
+
+// Point Point: the first pick starts a chain of lines, every later pick ends
+// one and starts the next, until Esc.
+class LinePointPoint final : public LineCommand {
+ public:
+  explicit LinePointPoint(std::shared_ptr<CurrentPoint> current)
+      : LineCommand(Info(cmd::LinePointPoint, "mnuLPointPoint", msg::PickFirstPoint, P::Point), {},
+                    std::move(current)) {}
+  void begin(Controller&) override { started_ = false; }
+  void onPicks(Controller& c) override {
+    const Workspace& app = c.workspace();
+    const Point2 p = c.picks().at(0).point.xy();
+    std::string next;
+    if (!started_) {
+      started_ = true;
+      from_ = p;
+      next = app.texts(msg::PickSecondPoint);
+    } else if (AppendLine(c, from_, p)) {
+      from_ = p;
+      next = app.texts(msg::PickNextPoint);
+    } else {
+      next = c.prompt();  // refused (zero length): the chain stays where it was
+      if (next.empty()) next = app.texts(msg::PickSecondPoint);
+    }
+    current_->at = p;
+    c.restartCommand();
+    c.showPrompt(next);
+  }
+
+ private:
+  bool started_ = false;
+  Point2 from_;  // where the next line starts
+};
+
+class LinePointAngle final : public LineCommand {
+ public:
+  explicit LinePointAngle(std::shared_ptr<CurrentPoint> current)
+      : LineCommand(Info(cmd::LinePointAngle, "mnuLPointAngle", msg::PickPoint, P::Point), {}, std::move(current)) {}
+  void onPicks(Controller& c) override {
+    current_->at = c.picks().at(0).point.xy();
+    c.openValueDialog(DialogPurpose::LinePointAngle);
+  }
+  void onDialog(Controller& c, const std::vector<double>& v) override {
+    if (c.picks().empty() || v.size() < 2) return;
+    if (!(v[0] > 0)) {
+      c.showGeometryError(static_cast<int>(GeoError::ZeroLength));
       return;
     }
-    AppendRectangle(ctl, RectangleFromCorners(a, b));
-    ctl.restartCommand();
-  });
+    const Point2 p = c.picks().front().point.xy();
+    AppendLine(c, p, PolarOffset(p, v[0], v[1]));
+  }
+};
 
-  Controller* owner = &c;  // the controller owns its actions
-  c.setAction("mnuLRectValues", [owner, mem](int) {
-    owner->escape();
-    owner->openDialog(mem->rect.model(owner->workspace().texts));
+class Perpendicular final : public LineCommand {
+ public:
+  explicit Perpendicular(std::shared_ptr<CurrentPoint> current)
+      : LineCommand(Info(cmd::Perpendicular, "mnuLPerpendicular", msg::PickLine, P::Line),
+                    {{P::Point, msg::PickPoint}}, std::move(current)) {}
+  void onPicks(Controller& c) override {
+    const LineGeom line = LineOfSlot(c.workspace().store, c.picks().at(0).slot);
+    const Point2 p = c.picks().at(1).point.xy();
+    current_->at = p;
+    const Segment s = PerpendicularFrom(line, p);
+    // A point on the line itself gives no direction to draw away from.
+    if (std::hypot(s.b.x - s.a.x, s.b.y - s.a.y) < IntersectionTolerance(c)) {
+      c.showGeometryError(static_cast<int>(GeoError::ZeroLength));
+      return;
+    }
+    AppendLine(c, s.a, s.b);
+    c.restartCommand();
+  }
+};
+
+// Tangent lines offered as candidates.
+void OfferTangents(Controller& c, const Circle& a, const Circle& b, bool twoArcs) {
+  const TangentLines t = TangentsBetween(a, b, twoArcs);
+  const double tol = IntersectionTolerance(c);
+  std::vector<Segment> lines;
+  // A point on the circle touches it along no length: no tangent from it.
+  for (const Segment& s : t.lines)
+    if (std::hypot(s.b.x - s.a.x, s.b.y - s.a.y) >= tol) lines.push_back(s);
+  OfferLines(c, lines, t.error == GeoError::None ? GeoError::TangencyNotPossible : t.error);
+}
+
+class LinePointArc final : public LineCommand {
+ public:
+  explicit LinePointArc(std::shared_ptr<CurrentPoint> current)
+      : LineCommand(Info(cmd::LinePointArc, "mnuLPointArc", msg::PickPoint, P::Point), {{P::Arc, msg::PickArc}},
+                    std::move(current)) {}
+  void onPicks(Controller& c) override {
+    const Point2 p = c.picks().at(0).point.xy();
+    current_->at = p;
+    const ArcGeom arc = ArcOfSlot(c.workspace().store, c.picks().at(1).slot);
+    OfferTangents(c, {p, 0}, {arc.centre, arc.r}, false);
+  }
+};
+
+class LineArcArc final : public Command {
+ public:
+  LineArcArc()
+      : Command(Info(cmd::LineArcArc, "mnuLArcArc", msg::PickFirstArc, P::Arc), {{P::Arc, msg::PickSecondArc}}) {}
+  void onPicks(Controller& c) override {
+    const ElementStore& store = c.workspace().store;
+    const ArcGeom a = ArcOfSlot(store, c.picks().at(0).slot);
+    const ArcGeom b = ArcOfSlot(store, c.picks().at(1).slot);
+    OfferTangents(c, {a.centre, a.r}, {b.centre, b.r}, true);
+  }
+};
+
+class LineArcAngle final : public Command {
+ public:
+  LineArcAngle() : Command(Info(cmd::LineArcAngle, "mnuLArcAngle", msg::PickArc, P::Arc)) {}
+  void onPicks(Controller& c) override { c.openValueDialog(DialogPurpose::LineArcAngle); }
+  void onDialog(Controller& c, const std::vector<double>& v) override {
+    if (c.picks().empty() || v.size() < 2) return;
+    if (!(v[0] > 0)) {
+      c.showGeometryError(static_cast<int>(GeoError::ZeroLength));
+      return;
+    }
+    const ArcGeom arc = ArcOfSlot(c.workspace().store, c.picks().front().slot);
+    OfferLines(c, ArcAngleLines({arc.centre, arc.r}, v[0], v[1]), GeoError::OperationNotPossible);
+  }
+};
+
+// Horizontal and vertical lines: two picks give the ends, the dialog the
+// height (or the x); offered is the first pick's own.
+class AxisLine final : public LineCommand {
+ public:
+  AxisLine(bool horizontal, std::shared_ptr<CurrentPoint> current)
+      : LineCommand(Info(horizontal ? cmd::LineHorizontal : cmd::LineVertical,
+                         horizontal ? "mnuLHorizontal" : "mnuLVertical", msg::PickFirstPoint, P::Point),
+                    {{P::Point, msg::PickSecondPoint}}, std::move(current)),
+        horizontal_(horizontal) {}
+  void onPicks(Controller& c) override {
+    const Point2 a = c.picks().at(0).point.xy(), b = c.picks().at(1).point.xy();
+    current_->at = b;
+    ShowPreview(c, preview_, a, horizontal_ ? Point2{b.x, a.y} : Point2{a.x, b.y});
+    c.openValueDialog(horizontal_ ? DialogPurpose::HorizontalLine : DialogPurpose::VerticalLine);
+    DialogModel& d = c.dialog();
+    if (!d.fields.empty()) {
+      d.fields.front().text = DialogNumber(horizontal_ ? a.y : a.x);
+      c.workspace().host.dialogChanged(d);
+    }
+  }
+  void onDialog(Controller& c, const std::vector<double>& v) override {
+    ErasePreview(c, preview_);
+    if (c.picks().size() < 2 || v.empty()) return;
+    const Point2 a = c.picks().at(0).point.xy(), b = c.picks().at(1).point.xy();
+    if (horizontal_) AppendLine(c, {a.x, v[0]}, {b.x, v[0]});
+    else AppendLine(c, {v[0], a.y}, {v[0], b.y});
+  }
+  // Esc (and Cancel in the dialog) takes the preview off the screen.
+  void onEscape(Controller& c) override { ErasePreview(c, preview_); }
+
+ private:
+  bool horizontal_;
+  LinePreview preview_;  // the line shown while the dialog is up
+};
+
+class RectangleByPoints final : public LineCommand {
+ public:
+  explicit RectangleByPoints(std::shared_ptr<CurrentPoint> current)
+      : LineCommand(Info(cmd::RectPoints, "mnuLRectPoints", msg::PickFirstPoint, P::Point),
+                    {{P::Point, msg::PickSecondPoint}}, std::move(current)) {}
+  void onPicks(Controller& c) override {
+    const Point2 a = c.picks().at(0).point.xy(), b = c.picks().at(1).point.xy();
+    current_->at = b;
+    if (a.x == b.x || a.y == b.y) {  // exact: a flat rectangle has sides of no length
+      c.showGeometryError(static_cast<int>(GeoError::ZeroLength));
+      return;
+    }
+    AppendRectangle(c, RectangleFromCorners(a, b));
+    c.restartCommand();
+  }
+};
+
+// The dialog comes back after every OK until Cancel.
+class RectangleValues final : public LineCommand {
+ public:
+  explicit RectangleValues(std::shared_ptr<CurrentPoint> current)
+      : LineCommand(Info(0, "mnuLRectValues", 0, P::None), {}, std::move(current)) {}
+  bool run(Controller& c) override {
+    c.escape();
+    c.openDialog(dialog_.model(c.workspace().texts));
     return true;
-  });
-  // The dialog comes back after every OK until Cancel.
-  c.setDialogHandler("frmRect", 0, [mem](Controller& ctl, const std::vector<double>&) {
-    Workspace& app = ctl.workspace();
+  }
+  void onDialog(Controller& c, const std::vector<double>&) override {
+    Workspace& app = c.workspace();
     RectangleInput in;
-    if (mem->rect.accept(ctl.dialog(), in, [&ctl](int code) { ctl.showGeometryError(code); })) {
+    if (dialog_.accept(c.dialog(), in, [&c](int code) { c.showGeometryError(code); })) {
       const RectangleShape shape = RectangleFromValues(in.datum, in.where, in.lengthX, in.lengthY, in.radius);
       if (!shape.ok) {
-        ctl.beep();
+        c.beep();
         app.host.messageBox(app.texts(msg::RadiusMustBeLess), app.texts(msg::GeometryError), mb::Ok + mb::Exclamation);
       } else if (in.lengthX == 0.0 || in.lengthY == 0.0) {  // exact: typed zeros
-        ctl.showGeometryError(static_cast<int>(GeoError::ZeroLength));
+        c.showGeometryError(static_cast<int>(GeoError::ZeroLength));
       } else {
-        AppendRectangle(ctl, shape);
-        mem->current = shape.upperRight;
+        AppendRectangle(c, shape);
+        current_->at = shape.upperRight;
       }
     }
-    ctl.openDialog(mem->rect.model(app.texts));
-  });
-}
+    c.openDialog(dialog_.model(app.texts));
+  }
 
-void InstallLineValues(Controller& c, const std::shared_ptr<LineMemory>& mem) {
-  Controller* owner = &c;  // the controller owns its actions
-  c.setAction("mnuLValues", [owner, mem](int) {
-    owner->escape();
-    mem->selecting = false;
-    owner->openDialog(mem->lval.model(owner->workspace().texts, mem->current));
+ private:
+  RectangleDialog dialog_;
+};
+
+// OK draws the next line of a polyline from the current point and leaves the
+// dialog up; Select Point hides it until Polar Point's pick gives a new
+// current point.
+class LineValues final : public LineCommand {
+ public:
+  explicit LineValues(std::shared_ptr<CurrentPoint> current)
+      : LineCommand(Info(0, "mnuLValues", 0, P::None), {}, std::move(current)) {}
+  bool run(Controller& c) override {
+    c.escape();
+    c.openDialog(dialog_.model(c.workspace().texts, current_->at));
     return true;
-  });
-  // OK draws the next line of a polyline and leaves the dialog up.
-  c.setDialogHandler("frmLVal", 0, [mem](Controller& ctl, const std::vector<double>&) {
+  }
+  void onDialog(Controller& c, const std::vector<double>&) override {
     LineValuesInput in;
-    const bool read = mem->lval.accept(ctl.dialog(), in, [&ctl](int code) { ctl.showGeometryError(code); });
+    const bool read = dialog_.accept(c.dialog(), in, [&c](int code) { c.showGeometryError(code); });
     if (read && in.select) {
-      // Hidden until the current point is picked (Polar Point's pick).
-      if (ctl.activate("mnuPPolarPoint")) {
-        mem->selecting = true;
-        return;
-      }
-      ctl.beep();  // nothing to pick from yet
+      if (c.borrowPick(*this, "mnuPPolarPoint")) return;
+      c.beep();  // nothing to pick from yet
     } else if (read) {
-      const LineValuesStep step = NextLineEnd(mem->current, in);
-      if (step.makeLine && AppendLine(ctl, mem->current, step.end)) mem->current = step.end;
+      const LineValuesStep step = NextLineEnd(current_->at, in);
+      if (step.makeLine && AppendLine(c, current_->at, step.end)) current_->at = step.end;
     }
-    ctl.openDialog(mem->lval.again(ctl.dialog()));
-  });
-}
+    c.openDialog(dialog_.again(c.dialog()));
+  }
+  void onBorrowedPick(Controller& c, const CommandPick& pick) override {
+    current_->at = pick.point.xy();
+    c.escape();
+    c.openDialog(dialog_.model(c.workspace().texts, current_->at));
+  }
+
+ private:
+  LineValuesDialog dialog_;
+};
 
 }  // namespace
 
-void InstallLineCommands(Controller& c) {
-  auto mem = std::make_shared<LineMemory>();
-  // Esc (and Cancel in a dialog) ends a pending Select Point and takes the
-  // preview of a horizontal or vertical line off the screen.
-  Controller* owner = &c;  // the controller owns its hooks
-  c.addEscapeHook([owner, mem] {
-    mem->selecting = false;
-    ErasePreview(*owner, *mem);
-  });
-  InstallPointLines(c, mem);
-  InstallTangents(c, mem);
-  InstallAxisLines(c, mem);
-  InstallRectangles(c, mem);
-  InstallLineValues(c, mem);
+std::unique_ptr<Command> LinePointPointCommand(std::shared_ptr<CurrentPoint> current) {
+  return std::make_unique<LinePointPoint>(std::move(current));
+}
+std::unique_ptr<Command> LinePointAngleCommand(std::shared_ptr<CurrentPoint> current) {
+  return std::make_unique<LinePointAngle>(std::move(current));
+}
+std::unique_ptr<Command> LinePointArcCommand(std::shared_ptr<CurrentPoint> current) {
+  return std::make_unique<LinePointArc>(std::move(current));
+}
+std::unique_ptr<Command> LineArcAngleCommand() { return std::make_unique<LineArcAngle>(); }
+std::unique_ptr<Command> RectangleByPointsCommand(std::shared_ptr<CurrentPoint> current) {
+  return std::make_unique<RectangleByPoints>(std::move(current));
+}
+std::unique_ptr<Command> HorizontalLineCommand(std::shared_ptr<CurrentPoint> current) {
+  return std::make_unique<AxisLine>(true, std::move(current));
+}
+std::unique_ptr<Command> VerticalLineCommand(std::shared_ptr<CurrentPoint> current) {
+  return std::make_unique<AxisLine>(false, std::move(current));
+}
+std::unique_ptr<Command> LineArcArcCommand() { return std::make_unique<LineArcArc>(); }
+std::unique_ptr<Command> PerpendicularCommand(std::shared_ptr<CurrentPoint> current) {
+  return std::make_unique<Perpendicular>(std::move(current));
+}
+std::unique_ptr<Command> LineValuesCommand(std::shared_ptr<CurrentPoint> current) {
+  return std::make_unique<LineValues>(std::move(current));
+}
+std::unique_ptr<Command> RectangleValuesCommand(std::shared_ptr<CurrentPoint> current) {
+  return std::make_unique<RectangleValues>(std::move(current));
 }
 
 }  // namespace zk

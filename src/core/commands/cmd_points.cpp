@@ -1,9 +1,9 @@
-// The Points menu: what each command makes once its picks are in, and the
-// pitch-circle, points-on-line and point-by-values dialogs.
+// The Points menu: one class per command, each making its points once its
+// picks are in; the pitch-circle, points-on-line and point-by-values dialogs.
 
 #include <memory>
 
-#include "commands/command_modules.h"
+#include "commands/command_list.h"
 #include "geom/construct_points.h"
 #include "commands/construct_points_picks.h"
 #include "commands/controller.h"
@@ -17,17 +17,6 @@
 namespace zk {
 
 namespace {
-
-// Dialog values offered again while the program runs.
-struct PointMemory {
-  PitchCircleDialog pcd;
-  PointsOnLineDialog pol;
-  PointValuesDialog values;
-  // Chain or Points, shared by the pitch-circle and on-line dialogs. Chains
-  // are made by the chain module; until it takes them over the points are
-  // made as plain points either way.
-  bool chain = true;
-};
 
 bool IsLineType(int type) { return type == et::Line || type == et::ThickLine; }
 
@@ -64,28 +53,56 @@ Point2 PickedMiddle(Controller& c, const CommandPick& pick) {
   return ArcMidPoint(ArcOfSlot(store, pick.slot));
 }
 
-// Single-pick commands that append one point and repeat.
-void InstallSimplePoints(Controller& c) {
-  c.setFinisher(cmd::Sketch, [](Controller& ctl) {
-    const CommandPick& p = ctl.picks().at(0);
-    AppendPoint(ctl, SketchPoint(p.mouse, ctl.workspace().view.grid));
-    ctl.restartCommand();
-  });
-  c.setFinisher(cmd::EndPoint, [](Controller& ctl) {
-    AppendPoint(ctl, PickedEnd(ctl, ctl.picks().at(0)));
-    ctl.restartCommand();
-  });
-  c.setFinisher(cmd::MidPoint, [](Controller& ctl) {
-    AppendPoint(ctl, PickedMiddle(ctl, ctl.picks().at(0)));
-    ctl.restartCommand();
-  });
-  c.setFinisher(cmd::PointCentre, [](Controller& ctl) {
-    AppendPoint(ctl, ArcOfSlot(ctl.workspace().store, ctl.picks().at(0).slot).centre);
-    ctl.restartCommand();
-  });
-  c.setFinisher(cmd::PointOnCentres, [](Controller& ctl) {
-    ElementStore& store = ctl.workspace().store;
-    const double r = ArcOfSlot(store, ctl.picks().at(0).slot).r;
+using P = PickKind;
+
+// A single pick that gives one point to append; the command repeats.
+class OnePointCommand : public Command {
+ public:
+  using Command::Command;
+  void onPicks(Controller& c) override {
+    AppendPoint(c, pointOf(c, c.picks().at(0)));
+    c.restartCommand();
+  }
+
+ protected:
+  virtual Point2 pointOf(Controller& c, const CommandPick& pick) const = 0;
+};
+
+class Sketch final : public OnePointCommand {
+ public:
+  Sketch() : OnePointCommand(Info(cmd::Sketch, "mnuPSketch", msg::SketchPointPrompt, P::Free)) {}
+  Point2 pointOf(Controller& c, const CommandPick& p) const override {
+    return zk::SketchPoint(p.mouse, c.workspace().view.grid);
+  }
+};
+
+class EndPoint final : public OnePointCommand {
+ public:
+  EndPoint() : OnePointCommand(Info(cmd::EndPoint, "mnuPEndPoint", msg::PickEndPoint, P::LineOrArc)) {}
+  Point2 pointOf(Controller& c, const CommandPick& p) const override { return PickedEnd(c, p); }
+};
+
+class MidPoint final : public OnePointCommand {
+ public:
+  MidPoint() : OnePointCommand(Info(cmd::MidPoint, "mnuPMidPoint", msg::PickMidPoint, P::LineOrArc)) {}
+  Point2 pointOf(Controller& c, const CommandPick& p) const override { return PickedMiddle(c, p); }
+};
+
+class PointCentre final : public OnePointCommand {
+ public:
+  PointCentre() : OnePointCommand(Info(cmd::PointCentre, "mnuPCentre", msg::PickArc, P::Arc)) {}
+  Point2 pointOf(Controller& c, const CommandPick& p) const override {
+    return ArcOfSlot(c.workspace().store, p.slot).centre;
+  }
+};
+
+// A point at the centre of every arc of the picked arc's radius.
+class PointOnCentres final : public Command {
+ public:
+  PointOnCentres() : Command(Info(cmd::PointOnCentres, "mnuPOnCentres", msg::PickArc, P::Arc)) {}
+  void onPicks(Controller& c) override {
+    ElementStore& store = c.workspace().store;
+    const double r = ArcOfSlot(store, c.picks().at(0).slot).r;
     std::vector<Point2> centres;
     WorkElem e;
     for (int32_t n = kScratchSlots + 1; n <= store.count; ++n) {
@@ -93,130 +110,187 @@ void InstallSimplePoints(Controller& c) {
       ReadSlot(store, n, e);
       if (e.x[4] == r) centres.push_back({e.x[1], e.x[2]});  // exact: the same stored radius
     }
-    AppendPoints(ctl, centres);
-    ctl.restartCommand();
-  });
-}
+    AppendPoints(c, centres);
+    c.restartCommand();
+  }
+};
 
 // Two-element intersections.
-void InstallIntersections(Controller& c) {
-  c.setFinisher(cmd::PointLineLine, [](Controller& ctl) {
-    const ElementStore& store = ctl.workspace().store;
-    const LineGeom a = LineOfSlot(store, ctl.picks().at(0).slot);
-    const LineGeom b = LineOfSlot(store, ctl.picks().at(1).slot);
-    const Intersection x = IntersectLines(LineNormal(a.a, a.b), LineNormal(b.a, b.b), IntersectionTolerance(ctl));
+class PointLineLine final : public Command {
+ public:
+  PointLineLine()
+      : Command(Info(cmd::PointLineLine, "mnuPLineLine", msg::PickFirstLine, P::Line),
+                {{P::Line, msg::PickSecondLine}}) {}
+  void onPicks(Controller& c) override {
+    const ElementStore& store = c.workspace().store;
+    const LineGeom a = LineOfSlot(store, c.picks().at(0).slot);
+    const LineGeom b = LineOfSlot(store, c.picks().at(1).slot);
+    const Intersection x = IntersectLines(LineNormal(a.a, a.b), LineNormal(b.a, b.b), IntersectionTolerance(c));
     PointSolutions s;
     s.error = x.error;
     if (x) s.points.push_back(x.p);
-    FinishWithPoints(ctl, s);
-  });
-  c.setFinisher(cmd::PointLineArc, [](Controller& ctl) {
-    const ElementStore& store = ctl.workspace().store;
-    const LineGeom line = LineOfSlot(store, ctl.picks().at(0).slot);
-    const ArcGeom arc = ArcOfSlot(store, ctl.picks().at(1).slot);
-    FinishWithPoints(ctl, LineArcPoints(line, arc.centre, arc.r, IntersectionTolerance(ctl)));
-  });
-  c.setFinisher(cmd::PointArcArc, [](Controller& ctl) {
-    const ElementStore& store = ctl.workspace().store;
-    const ArcGeom a = ArcOfSlot(store, ctl.picks().at(0).slot);
-    const ArcGeom b = ArcOfSlot(store, ctl.picks().at(1).slot);
-    FinishWithPoints(ctl, ArcArcPoints(a.centre, a.r, b.centre, b.r, IntersectionTolerance(ctl)));
-  });
-}
+    FinishWithPoints(c, s);
+  }
+};
 
-void InstallPitchCircleAndLine(Controller& c, const std::shared_ptr<PointMemory>& mem) {
-  c.setFinisher(cmd::PointOnPCD, [mem](Controller& ctl) {
-    ctl.openDialog(mem->pcd.model(ctl.workspace().texts, mem->chain));
-  });
-  c.setDialogHandler("frmPCD", 0, [mem](Controller& ctl, const std::vector<double>&) {
+class PointLineArc final : public Command {
+ public:
+  PointLineArc()
+      : Command(Info(cmd::PointLineArc, "mnuPLineArc", msg::PickLine, P::Line), {{P::Arc, msg::PickArc}}) {}
+  void onPicks(Controller& c) override {
+    const ElementStore& store = c.workspace().store;
+    const LineGeom line = LineOfSlot(store, c.picks().at(0).slot);
+    const ArcGeom arc = ArcOfSlot(store, c.picks().at(1).slot);
+    FinishWithPoints(c, LineArcPoints(line, arc.centre, arc.r, IntersectionTolerance(c)));
+  }
+};
+
+class PointArcArc final : public Command {
+ public:
+  PointArcArc()
+      : Command(Info(cmd::PointArcArc, "mnuPArcArc", msg::PickFirstArc, P::Arc), {{P::Arc, msg::PickSecondArc}}) {}
+  void onPicks(Controller& c) override {
+    const ElementStore& store = c.workspace().store;
+    const ArcGeom a = ArcOfSlot(store, c.picks().at(0).slot);
+    const ArcGeom b = ArcOfSlot(store, c.picks().at(1).slot);
+    FinishWithPoints(c, ArcArcPoints(a.centre, a.r, b.centre, b.r, IntersectionTolerance(c)));
+  }
+};
+
+// Chains are made by the chain module; until it takes them over the points
+// are made as plain points whichever of Chain and Points is chosen.
+class PointOnPitchCircle final : public Command {
+ public:
+  explicit PointOnPitchCircle(std::shared_ptr<PointsOption> option)
+      : Command(Info(cmd::PointOnPCD, "mnuPOnPCD", msg::PickCentrePoint, P::Point)), option_(std::move(option)) {}
+  void onPicks(Controller& c) override { c.openDialog(dialog_.model(c.workspace().texts, option_->chain)); }
+  void onDialog(Controller& c, const std::vector<double>&) override {
     PitchCircleInput in;
-    if (!mem->pcd.accept(ctl.dialog(), in, [&ctl](int code) { ctl.showGeometryError(code); })) return;
-    mem->chain = in.chain;
-    if (ctl.picks().empty()) return;
-    Workspace& app = ctl.workspace();
+    if (!dialog_.accept(c.dialog(), in, [&c](int code) { c.showGeometryError(code); })) return;
+    option_->chain = in.chain;
+    if (c.picks().empty()) return;
+    Workspace& app = c.workspace();
     if (in.radius == 0.0 || in.count < 1) {  // exact: a typed zero
-      ctl.beep();
-      ctl.restartCommand();
+      c.beep();
+      c.restartCommand();
       return;
     }
     // A count that would not fit the store is refused before anything is made.
     if (!StoreHasRoomFor(app.store, in.count)) {
-      ctl.showGeometryError(static_cast<int>(GeoError::NumberOutsideRange));
+      c.showGeometryError(static_cast<int>(GeoError::NumberOutsideRange));
       return;
     }
     const std::vector<Point2> points =
-        PitchCirclePoints(ctl.picks().front().point.xy(), in.radius, in.count, in.startDeg, in.incrementDeg);
+        PitchCirclePoints(c.picks().front().point.xy(), in.radius, in.count, in.startDeg, in.incrementDeg);
     // One fit for the whole circle instead of one per point.
-    AppendContext ctx = ctl.appendContext();
+    AppendContext ctx = c.appendContext();
     const bool fit = static_cast<bool>(ctx.autoFit);
     ctx.autoFit = nullptr;
     for (const Point2& p : points) AddPoint(app.store, ctx, p.x, p.y);
-    ctl.restartCommand();
+    c.restartCommand();
     if (fit) app.viewCommands.zoomFit();
-  });
+  }
 
-  c.setFinisher(cmd::PointOnLine, [mem](Controller& ctl) {
-    ctl.openDialog(mem->pol.model(ctl.workspace().texts, mem->chain));
-  });
-  c.setDialogHandler("frmPOL", 0, [mem](Controller& ctl, const std::vector<double>&) {
+ private:
+  std::shared_ptr<PointsOption> option_;
+  PitchCircleDialog dialog_;
+};
+
+class PointsOnLine final : public Command {
+ public:
+  explicit PointsOnLine(std::shared_ptr<PointsOption> option)
+      : Command(Info(cmd::PointOnLine, "mnuPOnLine", msg::PickLine, P::Line)), option_(std::move(option)) {}
+  void onPicks(Controller& c) override { c.openDialog(dialog_.model(c.workspace().texts, option_->chain)); }
+  void onDialog(Controller& c, const std::vector<double>&) override {
     PointsOnLineInput in;
-    if (!mem->pol.accept(ctl.dialog(), in, [&ctl](int code) { ctl.showGeometryError(code); })) return;
-    mem->chain = in.chain;
-    if (ctl.picks().empty()) return;
+    if (!dialog_.accept(c.dialog(), in, [&c](int code) { c.showGeometryError(code); })) return;
+    option_->chain = in.chain;
+    if (c.picks().empty()) return;
     if (in.count < 2) {
-      ctl.beep();
-      ctl.restartCommand();
+      c.beep();
+      c.restartCommand();
       return;
     }
-    if (!StoreHasRoomFor(ctl.workspace().store, in.count)) {
-      ctl.showGeometryError(static_cast<int>(GeoError::NumberOutsideRange));
+    if (!StoreHasRoomFor(c.workspace().store, in.count)) {
+      c.showGeometryError(static_cast<int>(GeoError::NumberOutsideRange));
       return;
     }
-    const CommandPick pick = ctl.picks().front();
-    const LineGeom line = LineOfSlot(ctl.workspace().store, pick.slot);
+    const CommandPick pick = c.picks().front();
+    const LineGeom line = LineOfSlot(c.workspace().store, pick.slot);
     const Point2 from = NearerEnd(line.a, line.b, pick.mouse);
     const Point2 to = from.x == line.a.x && from.y == line.a.y ? line.b : line.a;
-    ctl.restartCommand();  // the line's highlight goes first
-    AppendPoints(ctl, PointsAlongLine(from, to, in.count));
-  });
-}
+    c.restartCommand();  // the line's highlight goes first
+    AppendPoints(c, PointsAlongLine(from, to, in.count));
+  }
 
-void InstallPolarAndValues(Controller& c, const std::shared_ptr<PointMemory>& mem) {
-  // The pick opens the two-value dialog (the controller's own step).
-  c.setDialogHandler("frmDouble", 1, [](Controller& ctl, const std::vector<double>& v) {
-    if (ctl.picks().empty() || v.size() < 2) return;
-    Workspace& app = ctl.workspace();
+ private:
+  std::shared_ptr<PointsOption> option_;
+  PointsOnLineDialog dialog_;
+};
+
+// The pick becomes the current point and opens the two-value dialog.
+class PolarPoint final : public Command {
+ public:
+  explicit PolarPoint(std::shared_ptr<CurrentPoint> current)
+      : Command(Info(cmd::PolarPoint, "mnuPPolarPoint", msg::PickPoint, P::Point)), current_(std::move(current)) {}
+  void onPicks(Controller& c) override {
+    current_->at = c.picks().at(0).point.xy();
+    c.openValueDialog(DialogPurpose::PolarPoint);
+  }
+  void onDialog(Controller& c, const std::vector<double>& v) override {
+    if (c.picks().empty() || v.size() < 2) return;
+    Workspace& app = c.workspace();
     const double radius = v[0], angle = v[1];
     if (!(radius > 0)) {
-      ctl.beep();
+      c.beep();
       app.host.messageBox(app.texts(msg::ZeroRadius), app.texts(msg::GeometryError), mb::Ok + mb::Exclamation);
       return;
     }
-    AppendPoint(ctl, PolarOffset(ctl.picks().front().point.xy(), radius, angle));
-  });
+    AppendPoint(c, PolarOffset(c.picks().front().point.xy(), radius, angle));
+  }
 
-  // Point by values: OK makes the point and leaves the dialog up for the next one.
-  Controller* owner = &c;  // the controller owns its actions
-  c.setAction("mnuPValues", [owner, mem](int) {
-    owner->escape();
-    owner->openDialog(mem->values.model(owner->workspace().texts, owner->appendContext().level));
+ private:
+  std::shared_ptr<CurrentPoint> current_;
+};
+
+// Point by values: OK makes the point and leaves the dialog up for the next one.
+class PointValues final : public Command {
+ public:
+  PointValues() : Command(Info(0, "mnuPValues", 0, P::None)) {}
+  bool run(Controller& c) override {
+    c.escape();
+    c.openDialog(dialog_.model(c.workspace().texts, c.appendContext().level));
     return true;
-  });
-  c.setDialogHandler("frmPointValues", 0, [mem](Controller& ctl, const std::vector<double>&) {
+  }
+  void onDialog(Controller& c, const std::vector<double>&) override {
     Point2 p;
-    if (mem->values.accept(ctl.dialog(), p, [&ctl](int code) { ctl.showGeometryError(code); })) AppendPoint(ctl, p);
-    ctl.openDialog(mem->values.model(ctl.workspace().texts, ctl.appendContext().level));
-  });
-}
+    if (dialog_.accept(c.dialog(), p, [&c](int code) { c.showGeometryError(code); })) AppendPoint(c, p);
+    c.openDialog(dialog_.model(c.workspace().texts, c.appendContext().level));
+  }
+
+ private:
+  PointValuesDialog dialog_;
+};
 
 }  // namespace
 
-void InstallPointCommands(Controller& c) {
-  auto mem = std::make_shared<PointMemory>();
-  InstallSimplePoints(c);
-  InstallIntersections(c);
-  InstallPitchCircleAndLine(c, mem);
-  InstallPolarAndValues(c, mem);
+std::unique_ptr<Command> SketchCommand() { return std::make_unique<Sketch>(); }
+std::unique_ptr<Command> EndPointCommand() { return std::make_unique<EndPoint>(); }
+std::unique_ptr<Command> MidPointCommand() { return std::make_unique<MidPoint>(); }
+std::unique_ptr<Command> PointCentreCommand() { return std::make_unique<PointCentre>(); }
+std::unique_ptr<Command> PointLineLineCommand() { return std::make_unique<PointLineLine>(); }
+std::unique_ptr<Command> PointLineArcCommand() { return std::make_unique<PointLineArc>(); }
+std::unique_ptr<Command> PointArcArcCommand() { return std::make_unique<PointArcArc>(); }
+std::unique_ptr<Command> PointOnPitchCircleCommand(std::shared_ptr<PointsOption> option) {
+  return std::make_unique<PointOnPitchCircle>(std::move(option));
 }
+std::unique_ptr<Command> PointsOnLineCommand(std::shared_ptr<PointsOption> option) {
+  return std::make_unique<PointsOnLine>(std::move(option));
+}
+std::unique_ptr<Command> PolarPointCommand(std::shared_ptr<CurrentPoint> current) {
+  return std::make_unique<PolarPoint>(std::move(current));
+}
+std::unique_ptr<Command> PointOnCentresCommand() { return std::make_unique<PointOnCentres>(); }
+std::unique_ptr<Command> PointValuesCommand() { return std::make_unique<PointValues>(); }
 
 }  // namespace zk

@@ -1,27 +1,24 @@
 // The Modify menu's transforms: the transform and mirror dialogs and Move by
 // Point act on the selection, every live element that belongs to a chain or
-// a group (hatch lines count as free). Centre of Rotation and Set as Datum
-// need no more than the controller's own wiring.
+// a group (hatch lines count as free); Centre of Rotation and Set as Datum
+// move the drawing's reference points.
 
 #include <memory>
 
-#include "commands/command_modules.h"
+#include "commands/command_list.h"
 #include "commands/controller.h"
 #include "commands/dlg_transforms.h"
 #include "base/geometry_error.h"
 #include "commands/transform_dialogs.h"
 #include "ops/transforms.h"
 #include "base/value_text.h"
+#include "base/msg_ids.h"
+#include "view/redraw.h"
 #include "workspace/workspace.h"
 
 namespace zk {
 
 namespace {
-
-struct TransformMemory {
-  XformDialog xform;
-  MirrorDialog mirror;
-};
 
 // Links below -1000 belong to deleted elements.
 constexpr int kDeletedLinks = -1000;
@@ -47,19 +44,19 @@ void FollowCopyOption(Controller& c, bool copy) {
   if (c.toggle(5) != copy) c.activate("barToggle", 5);
 }
 
-void XformOk(Controller& c, TransformMemory& m) {
+void XformOk(Controller& c, XformDialog& xform) {
   Workspace& app = c.workspace();
-  TakeXform(c.dialog(), m.xform);
+  TakeXform(c.dialog(), xform);
   // Every field must read before anything moves.
   bool bad = false;
   const ValueReader reader = [&bad](std::string& text) {
     return ParseValue(text, DefaultValueVariables(), [&bad](int) { bad = true; });
   };
-  XformDialog probe = m.xform;
+  XformDialog probe = xform;
   probe.read(reader);
   if (bad) {
     ReportGeometryError(app.host, app.texts, GeoError::TextBoxStructure);
-    c.openDialog(XformModel(m.xform, RotationCentre(app), app.texts));
+    c.openDialog(XformModel(xform, RotationCentre(app), app.texts));
     return;
   }
   std::vector<int32_t> selection = Selection(app.store);
@@ -67,10 +64,10 @@ void XformOk(Controller& c, TransformMemory& m) {
   settings.centre = RotationCentre(app);
   settings.chordalDeviation = app.settings.chordalDeviation;
   bool copy = c.toggle(5);
-  m.xform.visible = true;
-  const TransformResult r = m.xform.ok(app.store, selection, settings, copy, reader);
+  xform.visible = true;
+  const TransformResult r = xform.ok(app.store, selection, settings, copy, reader);
   if (r.status == TransformStatus::MoveWithRepetitions) {
-    c.openDialog(XformModel(m.xform, RotationCentre(app), app.texts));  // the dialog stays
+    c.openDialog(XformModel(xform, RotationCentre(app), app.texts));  // the dialog stays
     return;
   }
   FollowCopyOption(c, copy);
@@ -78,12 +75,12 @@ void XformOk(Controller& c, TransformMemory& m) {
   c.refreshMenus();
 }
 
-void MirrorOk(Controller& c, TransformMemory& m) {
+void MirrorOk(Controller& c, MirrorDialog& mirror) {
   Workspace& app = c.workspace();
-  TakeMirror(c.dialog(), m.mirror);
+  TakeMirror(c.dialog(), mirror);
   std::vector<int32_t> selection = Selection(app.store);
   bool copy = c.toggle(5);
-  m.mirror.ok(app.store, selection, RotationCentre(app), copy);
+  mirror.ok(app.store, selection, RotationCentre(app), copy);
   FollowCopyOption(c, copy);
   app.store.modified = true;
   c.refreshMenus();
@@ -107,28 +104,86 @@ void MovePicked(Controller& c) {
   c.refreshMenus();
 }
 
+using P = PickKind;
+
+class CentreOfRotation final : public Command {
+ public:
+  CentreOfRotation() : Command(Info(cmd::RotationCentre, "mnuMRotationCentre", msg::PickRotationCentre, P::Point)) {}
+  void onPicks(Controller& c) override {
+    Workspace& app = c.workspace();
+    const Point3 p = c.picks().at(0).point;
+    app.view.rotationCentre = DrawingPoint{p.x, p.y};
+    app.redraw();
+    c.restartCommand();
+  }
+};
+
+class SetDatum final : public Command {
+ public:
+  SetDatum() : Command(Info(cmd::SetDatum, "mnuMSetDatum", msg::PickPoint, P::Point)) {}
+  void onPicks(Controller& c) override {
+    Workspace& app = c.workspace();
+    const Point3 p = c.picks().at(0).point;
+    if (SetAsDatum(app.store, p.xy()) > 0) app.viewCommands.zoomFit();
+    c.restartCommand();
+  }
+};
+
+// The Copy/Move toggle shows in front of the first prompt.
+class MoveByPoints final : public Command {
+ public:
+  MoveByPoints()
+      : Command(Info(cmd::MoveByPoint, "mnuMMove", msg::PickFirstPoint, P::Point),
+                {{P::Point, msg::PickSecondPoint}}) {}
+  std::string startPrompt(const Controller& c) const override {
+    const MessageTable& t = c.workspace().texts;
+    return t(c.toggle(5) ? msg::CopyPrefix : msg::MovePrefix) + t(info().promptMsg);
+  }
+  void onPicks(Controller& c) override { MovePicked(c); }
+  void onToggle(Controller& c, int tag) override {
+    if (tag != 5) return;
+    const std::string first = startPrompt(c);
+    c.setFirstPrompt(first);
+    c.showPrompt(c.stage() == Stage::FirstPick ? first : c.prompt());
+  }
+};
+
+class Transform final : public Command {
+ public:
+  Transform() : Command(Info(0, "mnuMXformChain", 0, P::None)) {}
+  bool run(Controller& c) override {
+    Workspace& app = c.workspace();
+    xform_.open(c.toggle(5));
+    c.openDialog(XformModel(xform_, RotationCentre(app), app.texts));
+    return true;
+  }
+  void onDialog(Controller& c, const std::vector<double>&) override { XformOk(c, xform_); }
+
+ private:
+  XformDialog xform_;
+};
+
+class Mirror final : public Command {
+ public:
+  Mirror() : Command(Info(0, "mnuMMirrorChain", 0, P::None)) {}
+  bool run(Controller& c) override {
+    Workspace& app = c.workspace();
+    mirror_.open(c.toggle(5));
+    c.openDialog(MirrorModel(mirror_, RotationCentre(app), app.texts));
+    return true;
+  }
+  void onDialog(Controller& c, const std::vector<double>&) override { MirrorOk(c, mirror_); }
+
+ private:
+  MirrorDialog mirror_;
+};
+
 }  // namespace
 
-void InstallTransformCommands(Controller& c) {
-  auto m = std::make_shared<TransformMemory>();
-
-  c.setAction("mnuMXformChain", [m, &c](int) {
-    Workspace& app = c.workspace();
-    m->xform.open(c.toggle(5));
-    c.openDialog(XformModel(m->xform, RotationCentre(app), app.texts));
-    return true;
-  });
-  c.setDialogHandler("frmXform", 0, [m](Controller& ctl, const std::vector<double>&) { XformOk(ctl, *m); });
-
-  c.setAction("mnuMMirrorChain", [m, &c](int) {
-    Workspace& app = c.workspace();
-    m->mirror.open(c.toggle(5));
-    c.openDialog(MirrorModel(m->mirror, RotationCentre(app), app.texts));
-    return true;
-  });
-  c.setDialogHandler("frmMirror", 0, [m](Controller& ctl, const std::vector<double>&) { MirrorOk(ctl, *m); });
-
-  c.setFinisher(cmd::MoveByPoint, MovePicked);
-}
+std::unique_ptr<Command> RotationCentreCommand() { return std::make_unique<CentreOfRotation>(); }
+std::unique_ptr<Command> SetDatumCommand() { return std::make_unique<SetDatum>(); }
+std::unique_ptr<Command> MoveByPointCommand() { return std::make_unique<MoveByPoints>(); }
+std::unique_ptr<Command> TransformCommand() { return std::make_unique<Transform>(); }
+std::unique_ptr<Command> MirrorCommand() { return std::make_unique<Mirror>(); }
 
 }  // namespace zk

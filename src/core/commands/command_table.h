@@ -1,7 +1,8 @@
 #pragma once
-// The commands of the drawing window: number, the control that starts each,
-// the prompt it starts with and what its first pick must be. The controller
-// runs them; scripts and tests walk the table.
+// What every command states about itself before it runs: its number, the
+// control that starts it, the prompt it starts with and what its first pick
+// must be. Each command class carries its own (command.h); scripts and tests
+// walk the table of them all.
 
 #include <string>
 #include <vector>
@@ -29,8 +30,8 @@ struct CommandInfo {
   int number = 0;
   const char* control = "";  // starting control ("mnuLPointPoint"); "" for keys only
   int controlIndex = -1;     // tool bar tag when the control is a tool bar
-  int promptMsg = 0;         // start prompt by number; 0: promptText
-  const char* promptText = "";
+  const char* otherControl = "";  // a second control that starts the same command
+  int promptMsg = 0;         // start prompt
   PickKind firstPick = PickKind::None;
   bool needsXYView = false;  // dimension entries: refused in a rotated view
   // Group selection: the window prompt is followed by " Group" and this
@@ -39,11 +40,8 @@ struct CommandInfo {
   int groupSuffixMsg = 0;
 };
 
-// The whole table, in menu order.
+// Every numbered command, in menu order, once for each control that starts it.
 const std::vector<CommandInfo>& CommandTable();
-const CommandInfo* FindCommand(int number);
-// The command a control starts; null for controls that start none.
-const CommandInfo* FindCommandByControl(const std::string& control, int index = -1);
 
 // Command numbers the controller refers to by name.
 namespace cmd {

@@ -2,7 +2,6 @@
 // picks, candidate choice, escape, and the mouse in the drawing window
 // (window selection, pan, pop-up menu, bounce guard).
 
-#include "commands/command_modules.h"
 #include "commands/controller.h"
 
 #include <cmath>
@@ -39,27 +38,12 @@ bool IsElementKind(PickKind k) {
   return false;
 }
 
-std::string Text(const Workspace& app, int msgNo, const char* text) {
-  return msgNo > 0 ? app.texts(msgNo) : std::string(text);
-}
-
 }  // namespace
 
 // --- starting and ending ---------------------------------------------------------------
 
-std::string Controller::Impl::startPrompt(const CommandInfo& info) const {
-  const MessageTable& t = app.texts;
-  if (info.number == cmd::TrimOrExtend) return t(toggles[3] ? msg::TrimDouble : msg::TrimSingle);
-  if (info.number == cmd::MoveByPoint) return t(toggles[5] ? msg::CopyPrefix : msg::MovePrefix) + t(info.promptMsg);
-  if (info.group) {
-    std::string p = t(msg::PickFirstWindow) + t(msg::GroupSuffix);
-    if (info.groupSuffixMsg > 0) p += t(info.groupSuffixMsg);
-    return p;
-  }
-  return Text(app, info.promptMsg, info.promptText);
-}
-
-void Controller::Impl::startCommand(const CommandInfo& info) {
+void Controller::Impl::startCommand(Command& c) {
+  const CommandInfo& info = c.info();
   if (info.needsXYView && app.view.rotated()) {
     app.host.messageBox(app.texts(msg::SelectXYViewFirst), app.texts(msg::DimensioningNotAllowed),
                         mb::Ok + mb::Exclamation);
@@ -67,32 +51,34 @@ void Controller::Impl::startCommand(const CommandInfo& info) {
   }
   // A new command ends the one before it, and any dialog it left open.
   closeDialog();
-  if (windowMode != 0) {
-    windowMode = 0;
+  if (windowMode != WindowMode::None) {
+    windowMode = WindowMode::None;
     windowForGroup = false;
   }
   clearCandidates();
   clearSelections();
   picks.clear();
-  command = info.number;
+  active = &c;
   if (info.firstPick == PickKind::None) {
-    // The command is its dialog.
-    stage = 0;
+    // The command is its dialog: begin opens it.
+    stage = Stage::Idle;
     prompt.clear();
     firstPrompt.clear();
     app.host.setStatus("");
-    if (info.number == cmd::GridSpacing) openValueDialog("frmSingle", 1);
-    else if (info.number == cmd::Hatch) openValueDialog("frmDouble", 7);
-    else if (info.number == cmd::Annotate) openValueDialog("frmDouble", 12);
-    return;
+  } else {
+    const std::string p = c.startPrompt(self);
+    firstPrompt = p;
+    setStage(Stage::FirstPick, p);
+    if (info.firstPick == PickKind::Window) beginWindow(info.group);
   }
-  const std::string p = startPrompt(info);
-  firstPrompt = p;
-  setStage(1, p);
-  if (info.firstPick == PickKind::Window) beginWindow(info.group);
+  dispatch(c, [&] { c.begin(self); });
 }
 
-void Controller::Impl::setStage(int s, const std::string& p) {
+void Controller::Impl::showNotAvailable(const Command& c) {
+  if (!c.available()) app.host.setStatus(app.texts(msg::NotAvailableYet) + " ");
+}
+
+void Controller::Impl::setStage(Stage s, const std::string& p) {
   stage = s;
   self.showPrompt(p);
 }
@@ -140,21 +126,23 @@ void Controller::Impl::endCommand() {
   clearCandidates();
   clearSelections();
   picks.clear();
-  command = 0;
-  stage = 0;
+  active = nullptr;
+  stage = Stage::Idle;
   prompt.clear();
   firstPrompt.clear();
   app.host.setStatus("");
 }
 
 void Controller::Impl::escape() {
-  windowMode = 0;
+  windowMode = WindowMode::None;
   windowForGroup = false;
   answer = 0;
   // A long loop stops at its next check; when none runs the flag would only
   // stop the next one before it starts, so it is left alone.
   if (polling || app.store.busy) app.store.abort = true;
   app.store.busy = false;
+  for (const auto& c : commands.all()) dispatch(*c, [&] { c->onEscape(self); });
+  borrower = lender = nullptr;
   for (const auto& hook : escapeHooks)
     if (hook) hook();
   endCommand();
@@ -178,8 +166,8 @@ void Controller::Impl::beep() {
 void Controller::Impl::showGeometryError(int code) {
   prompt.clear();
   app.host.setStatus("");
-  const int commandBefore = command;
-  stage = 0;
+  const bool running = active != nullptr;
+  stage = Stage::Idle;
   beep();
   app.host.messageBox(GeometryErrorText(app.texts, static_cast<GeoError>(code)), app.texts(msg::GeometryError),
                       mb::Ok + iconStyle());
@@ -187,7 +175,7 @@ void Controller::Impl::showGeometryError(int code) {
   clearSelections();
   picks.clear();
   if (app.store.parked > kScratchSlots) app.store.endPreview();
-  if (commandBefore != 0 && !firstPrompt.empty()) setStage(1, firstPrompt);
+  if (running && !firstPrompt.empty()) setStage(Stage::FirstPick, firstPrompt);
 }
 
 // --- the mouse ---------------------------------------------------------------------------
@@ -213,7 +201,7 @@ void Controller::Impl::pixelPoint(const MouseEvent& e, double& px, double& py) c
 
 LocateOptions Controller::Impl::locateOptions() const {
   LocateOptions opt;
-  opt.command = command;
+  opt.command = commandNumber();
   opt.midpoint = toggles[2];
   opt.reverse = reverseKey;
   opt.candidatesOnly = candidateMode;
@@ -232,7 +220,7 @@ void Controller::Impl::beginWindow(bool forGroup) {
     statusBeforeWindow = prompt;
     app.host.setStatus(app.texts(msg::PickFirstWindow) + " ");
   }
-  windowMode = 1;
+  windowMode = WindowMode::FirstCorner;
   app.host.stateChanged();
 }
 
@@ -244,10 +232,10 @@ void Controller::Impl::press(const MouseEvent& e) {
   if (e.button == MouseButton::Middle) {
     panX = cx1 = cx2 = px;
     panY = cy1 = cy2 = py;
-    windowMode = 99;
+    windowMode = WindowMode::Pan;
     return;
   }
-  if (e.button == MouseButton::Right && windowMode == 0) {
+  if (e.button == MouseButton::Right && windowMode == WindowMode::None) {
     if (app.settings.noEscMenu > 0) {
       escape();
     } else if (polling) {
@@ -257,32 +245,27 @@ void Controller::Impl::press(const MouseEvent& e) {
     }
     return;
   }
-  if (windowMode != 0 && windowOwner != app.view.current) return;
-  if (polling && windowMode == 0) {
+  if (windowMode != WindowMode::None && windowOwner != app.view.current) return;
+  if (polling && windowMode == WindowMode::None) {
     interrupt = e.button == MouseButton::Right ? 2 : 1;
     return;
   }
   if (app.store.busy || app.view.printing) return;
 
-  if (windowMode == 1) {
+  if (windowMode == WindowMode::FirstCorner) {
     cx1 = cx2 = px;
     cy1 = cy2 = py;
     if (e.button == MouseButton::Right) {
-      windowMode = 0;
+      windowMode = WindowMode::None;
       windowForGroup = false;
       app.host.setStatus("");
       app.host.stateChanged();
       return;
     }
-    windowMode = app.settings.waitMouseUp ? -2 : 2;
+    windowMode = app.settings.waitMouseUp ? WindowMode::SecondCornerAfterRelease : WindowMode::SecondCorner;
     std::string p = app.texts(msg::PickSecondWindow);
     if (windowForGroup) {
-      if (const CommandInfo* info = FindCommand(command)) {
-        // The group prompt's suffixes follow the window prompt.
-        const std::string start = startPrompt(*info);
-        const std::string first = app.texts(msg::PickFirstWindow);
-        if (start.size() >= first.size()) p += start.substr(first.size());
-      }
+      if (active) p += GroupPromptSuffix(app.texts, active->info());
       self.showPrompt(p);
     } else {
       app.host.setStatus(p + " ");
@@ -290,23 +273,23 @@ void Controller::Impl::press(const MouseEvent& e) {
     app.host.stateChanged();
     return;
   }
-  if (windowMode == 10) {
-    windowMode = 0;
+  if (windowMode == WindowMode::ScreenCentre) {
+    windowMode = WindowMode::None;
     app.viewCommands.screenCentre(px, py);
     app.host.setStatus(prompt.empty() ? std::string() : prompt + " ");
     return;
   }
-  if (windowMode != 0 || stage == 0) return;
+  if (windowMode != WindowMode::None || stage == Stage::Idle) return;
   if (e.button != MouseButton::Left) return;
-  runStage(e, drawingPoint(e));
+  runStage(drawingPoint(e));
 }
 
 void Controller::Impl::release(const MouseEvent& e) {
   double px = 0, py = 0;
   pixelPoint(e, px, py);
   if (e.button == MouseButton::Middle) {
-    if (windowMode == 99) {
-      windowMode = 0;
+    if (windowMode == WindowMode::Pan) {
+      windowMode = WindowMode::None;
       const double dx = px - panX, dy = py - panY;
       if (dx != 0 || dy != 0) {
         app.viewCommands.pan(dx, dy);
@@ -316,11 +299,11 @@ void Controller::Impl::release(const MouseEvent& e) {
     }
     return;
   }
-  if (windowMode == -2) {
-    windowMode = 2;
+  if (windowMode == WindowMode::SecondCornerAfterRelease) {
+    windowMode = WindowMode::SecondCorner;
     return;
   }
-  if (windowMode != 3) return;
+  if (windowMode != WindowMode::Dragging) return;
   cx2 = px;
   cy2 = py;
   const auto side = [](double a, double b) { return std::round(std::fabs(a - b) * 10) / 10; };
@@ -329,7 +312,7 @@ void Controller::Impl::release(const MouseEvent& e) {
 }
 
 void Controller::Impl::completeWindow(bool abandon) {
-  windowMode = 0;
+  windowMode = WindowMode::None;
   const bool group = windowForGroup;
   windowForGroup = false;
   if (!group) app.host.setStatus(statusBeforeWindow.empty() ? std::string() : statusBeforeWindow + " ");
@@ -349,8 +332,11 @@ void Controller::Impl::completeWindow(bool abandon) {
     corner2.point = {corner2.mouse.x, corner2.mouse.y, 0};
     picks.push_back(corner1);
     picks.push_back(corner2);
-    stage = 0;
-    if (auto f = finishers.find(command); f != finishers.end() && f->second) f->second(self);
+    stage = Stage::Idle;
+    if (Command* c = active) {
+      dispatch(*c, [&] { c->onPicks(self); });
+      showNotAvailable(*c);
+    }
     return;
   }
   app.viewCommands.zoomWindow(cx1, cy1, cx2, cy2);
@@ -361,14 +347,15 @@ void Controller::Impl::move(const MouseEvent& e) {
   if (app.store.busy || app.view.printing) return;
   double px = 0, py = 0;
   pixelPoint(e, px, py);
-  if (windowMode == 1 || windowMode == 2 || windowMode == 3 || windowMode == 99) {
+  if (windowMode == WindowMode::FirstCorner || windowMode == WindowMode::SecondCorner ||
+      windowMode == WindowMode::Dragging || windowMode == WindowMode::Pan) {
     cx2 = px;
     cy2 = py;
-    if (windowMode == 2) windowMode = 3;
+    if (windowMode == WindowMode::SecondCorner) windowMode = WindowMode::Dragging;
     app.host.stateChanged();
     return;
   }
-  if (windowMode == 0) {
+  if (windowMode == WindowMode::None) {
     const Point2 p = drawingPoint(e);
     app.host.setCoordinates(CoordinateText({p.x, p.y}, app.view.grid, app.texts));
   }
@@ -376,26 +363,25 @@ void Controller::Impl::move(const MouseEvent& e) {
 
 // --- stages ----------------------------------------------------------------------------
 
-void Controller::Impl::runStage(const MouseEvent& e, Point2 mouse) {
-  (void)e;
-  if (stage == 3) {
+void Controller::Impl::runStage(Point2 mouse) {
+  if (stage == Stage::ChooseCandidate) {
     chooseCandidate(mouse);
     return;
   }
-  const CommandInfo* info = FindCommand(command);
-  const std::vector<CommandStep> later = LaterSteps(command);
-  if (stage == 1) {
+  if (!active) return;
+  const std::vector<CommandStep>& later = active->laterSteps();
+  if (stage == Stage::FirstPick) {
     firstPrompt = prompt;
     picks.clear();
   }
-  // Stage 2 serves every pick after the first (three-point commands).
-  const size_t index = stage == 1 ? 0 : picks.size();
+  // The later stage serves every pick after the first (three-point commands).
+  const size_t index = stage == Stage::FirstPick ? 0 : picks.size();
   CommandStep step;
-  if (info && stage == 1) step = {info->firstPick, 0, ""};
-  else if (stage == 2 && index >= 1 && index - 1 < later.size()) step = later[index - 1];
-  if (!info || step.kind == PickKind::None || step.kind == PickKind::Window) {
-    app.host.messageBox("  nCommand =" + std::to_string(command) + "  n-select =" + std::to_string(stage), "",
-                        mb::Ok);
+  if (stage == Stage::FirstPick) step = {active->info().firstPick, 0};
+  else if (stage == Stage::LaterPick && index >= 1 && index - 1 < later.size()) step = later[index - 1];
+  if (step.kind == PickKind::None || step.kind == PickKind::Window) {
+    // A group whose window was given up: a click is not how it goes on.
+    app.host.setStatus(app.texts(msg::NotAvailableYet) + " ");
     return;
   }
   CommandPick hit;
@@ -420,20 +406,23 @@ void Controller::Impl::runStage(const MouseEvent& e, Point2 mouse) {
     app.renderer.highlighted = {sel1, sel2};
   }
   if (index < later.size()) {
-    const CommandStep& next = later[index];
-    setStage(2, Text(app, next.promptMsg, next.promptText));
+    setStage(Stage::LaterPick, app.texts(later[index].promptMsg));
     return;
   }
   finishCommand();
 }
 
 void Controller::Impl::finishCommand() {
-  auto f = finishers.find(command);
-  if (f != finishers.end() && f->second) {
-    f->second(self);
+  Command& c = *active;
+  if (borrower && lender == &c) {
+    Command& by = *borrower;
+    borrower = lender = nullptr;
+    const CommandPick pick = picks.front();
+    dispatch(by, [&] { by.onBorrowedPick(self, pick); });
     return;
   }
-  self.restartCommand();
+  dispatch(c, [&] { c.onPicks(self); });
+  showNotAvailable(c);
 }
 
 // Candidate points are not among what the element picker looks at: the
@@ -488,16 +477,15 @@ void Controller::Impl::chooseCandidate(Point2 mouse) {
     case et::Arc: made = AddArc(store, ctx, x[1], x[2], x[4], x[5], x[6]); break;
     default: break;
   }
-  if (auto h = choiceHandlers.find(command); made && h != choiceHandlers.end() && h->second)
-    h->second(self, made.slot, static_cast<int>(hit.slot) - 2);
+  if (Command* c = active; made && c)
+    dispatch(*c, [&] { c->onCandidateChosen(self, made.slot, static_cast<int>(hit.slot) - 2); });
   self.restartCommand();
 }
 
 // --- the public face -------------------------------------------------------------------------
 
 Controller::Controller(Workspace& app) : impl_(std::make_unique<Impl>(*this, app)) {
-  impl_->installBuiltins();
-  InstallCommandModules(*this);
+  RegisterCommands(impl_->commands);
 }
 Controller::~Controller() = default;
 
@@ -534,13 +522,12 @@ void Controller::dialogResult(bool accepted) {
 }
 bool Controller::dialogKey(const std::string& field, const KeyEvent& e) { return impl_->dialogKey(field, e); }
 
-int Controller::command() const { return impl_->command; }
-int Controller::stage() const { return impl_->stage; }
+int Controller::command() const { return impl_->commandNumber(); }
+Stage Controller::stage() const { return impl_->stage; }
 const std::string& Controller::prompt() const { return impl_->prompt; }
-const std::string& Controller::firstPrompt() const { return impl_->firstPrompt; }
 int32_t Controller::firstSelection() const { return impl_->sel1; }
 int32_t Controller::secondSelection() const { return impl_->sel2; }
-int Controller::windowMode() const { return impl_->windowMode; }
+WindowMode Controller::windowMode() const { return impl_->windowMode; }
 RubberBand Controller::rubberBand() const {
   return {impl_->windowMode, impl_->cx1, impl_->cy1, impl_->cx2, impl_->cy2};
 }
@@ -573,18 +560,29 @@ void Controller::restartCommand() {
   Impl& m = *impl_;
   m.clearSelections();
   m.picks.clear();
-  if (m.command == 0) return;
-  if (m.firstPrompt.empty()) {
-    if (const CommandInfo* info = FindCommand(m.command)) m.firstPrompt = m.startPrompt(*info);
-  }
-  if (const CommandInfo* info = FindCommand(m.command); info && info->firstPick == PickKind::None) {
+  if (!m.active) return;
+  if (m.firstPrompt.empty()) m.firstPrompt = m.active->startPrompt(*this);
+  if (!m.active->repeats()) {
     m.endCommand();  // a command that is only its dialog has nothing to repeat
     return;
   }
-  m.setStage(1, m.firstPrompt);
+  m.setStage(Stage::FirstPick, m.firstPrompt);
 }
 
-void Controller::openValueDialog(const std::string& form, int purpose) { impl_->openValueDialog(form, purpose); }
+void Controller::setFirstPrompt(const std::string& text) { impl_->firstPrompt = text; }
+void Controller::endCommand() { impl_->endCommand(); }
+void Controller::clearSelections() { impl_->clearSelections(); }
+
+void Controller::openValueDialog(DialogPurpose purpose) { impl_->openValueDialog(purpose); }
+
+bool Controller::borrowPick(Command& by, const std::string& control) {
+  Impl& m = *impl_;
+  if (!activate(control)) return false;
+  if (!m.active) return false;
+  m.borrower = &by;
+  m.lender = m.active;
+  return true;
+}
 
 void Controller::beginCandidates() {
   impl_->clearCandidates();
@@ -606,7 +604,7 @@ void Controller::offerCandidates(PickKind kind) {
   const int msgNo = kind == PickKind::Point ? msg::PickPointRequired
                     : kind == PickKind::Line ? msg::PickLineRequired
                                              : msg::PickArcRequired;
-  m.setStage(3, m.app.texts(msgNo));
+  m.setStage(Stage::ChooseCandidate, m.app.texts(msgNo));
 }
 
 AppendContext Controller::appendContext() {
@@ -652,10 +650,11 @@ void Controller::setEnabled(const std::string& control, bool enabled) {
   impl_->app.host.stateChanged();
 }
 void Controller::addEscapeHook(std::function<void()> hook) { impl_->escapeHooks.push_back(std::move(hook)); }
-void Controller::setFinisher(int command, Finisher f) { impl_->finishers[command] = std::move(f); }
-void Controller::setDialogHandler(const std::string& form, int purpose, DialogHandler h) {
-  impl_->dialogHandlers[{form, purpose}] = std::move(h);
-}
-void Controller::setChoiceHandler(int command, ChoiceHandler h) { impl_->choiceHandlers[command] = std::move(h); }
+
+}  // namespace zk
+
+namespace zk {
+
+const Workspace& Controller::workspace() const { return impl_->app; }
 
 }  // namespace zk

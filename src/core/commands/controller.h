@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command.h"
 #include "commands/command_table.h"
 #include "commands/input_events.h"
 #include "commands/menu_model.h"
@@ -36,7 +37,7 @@ struct CommandPick {
 
 // Where a window selection stands, for the window to draw its rubber band.
 struct RubberBand {
-  int mode = 0;          // the window mode (see Controller::windowMode)
+  WindowMode mode = WindowMode::None;
   double x1 = 0, y1 = 0; // first corner, pixels
   double x2 = 0, y2 = 0; // the pointer, pixels
 };
@@ -75,15 +76,13 @@ class Controller {
   // (Enter moves on, Esc hides, "?" and "`" mark the field for next time).
   bool dialogKey(const std::string& field, const KeyEvent& e);
 
+  // The running command's number, 0 none.
   int command() const;
-  int stage() const;
+  Stage stage() const;
   const std::string& prompt() const;
-  const std::string& firstPrompt() const;
   int32_t firstSelection() const;
   int32_t secondSelection() const;
-  // 0 none, 1 waiting for the first corner, 2 / -2 first corner fixed,
-  // 3 dragging, 10 waiting for a new screen centre, 99 middle button down.
-  int windowMode() const;
+  WindowMode windowMode() const;
   RubberBand rubberBand() const;
   // Read by long operations: 0 go on, 1 left button, 2 escape.
   int interruptState() const;
@@ -107,21 +106,36 @@ class Controller {
   void refreshMenus();
   // A rejected pick: the beep of the ErrorSound setting.
   void beep();
-  // Reports a geometry error code (2.2 texts) and restarts the command at its
+  // Reports a geometry error code (its message-table text) and restarts the command at its
   // first pick. Kernel code reports through geometryErrors().
   void showGeometryError(int code);
   GeometryErrorSink geometryErrors();
-  // Back to stage 1 with the first prompt, selections cleared: the command repeats.
+  // Back to the first pick with the prompt of the last first pick,
+  // selections cleared: the command repeats (or ends, when it is only its
+  // dialog).
   void restartCommand();
+  // The prompt restartCommand shows (a toggle that changes a command's
+  // first prompt sets it).
+  void setFirstPrompt(const std::string& text);
+  // The highlighted picks go (before the elements they show change).
+  void clearSelections();
+  // The command ends without an escape: no prompt, nothing selected.
+  void endCommand();
   // Opens frmSingle or frmDouble for a purpose with the last values used.
-  void openValueDialog(const std::string& form, int purpose);
-  // Opens a dialog a command module lays out itself (frmCircleValues,
-  // frmXform, frmMirror). Its OK runs the handler set for (form, 0) with no
-  // values: the handler reads the fields and options from dialog() and keeps
-  // the dialog up by opening it again. Its Cancel escapes.
+  // Its OK goes to the command that opened it.
+  void openValueDialog(DialogPurpose purpose);
+  // Opens a dialog a command lays out itself (frmCircleValues, frmXform,
+  // frmMirror). Its OK goes to the command that opened it with no values:
+  // the command reads the fields and options from dialog() and keeps the
+  // dialog up by opening it again. Its Cancel escapes.
   void openDialog(const DialogModel& model);
+  // Starts the command of `control` to make one pick for `by`: its last pick
+  // goes to by.onBorrowedPick instead of finishing it. False when the
+  // control would not start.
+  bool borrowPick(Command& by, const std::string& control);
   // The drawing the commands work on: store, view, settings, host.
   Workspace& workspace();
+  const Workspace& workspace() const;
   // Candidates: a construction parks the count (beginCandidates), appends
   // its solutions to the scratch slots and then offers them.
   void beginCandidates();
@@ -138,22 +152,8 @@ class Controller {
   void setAction(const std::string& control, Action action);
   // Enabling decided by another module (chain menus, Hatch to Lines ...).
   void setEnabled(const std::string& control, bool enabled);
-  // What a command does after its last pick; picks() holds them all. Without
-  // one the command simply repeats.
-  using Finisher = std::function<void(Controller&)>;
-  void setFinisher(int command, Finisher f);
-  // What the OK of a value dialog computes for a purpose; values are the
-  // parsed fields. Without one the command repeats.
-  using DialogHandler = std::function<void(Controller&, const std::vector<double>& values)>;
-  void setDialogHandler(const std::string& form, int purpose, DialogHandler h);
-  // What a command does once one of its candidates was chosen and appended
-  // (the circles' automatic trimming): `chosen` is the new slot, `index` the
-  // candidate's place among those offered, 0 first. picks() still holds the
-  // command's picks.
-  using ChoiceHandler = std::function<void(Controller&, int32_t chosen, int index)>;
-  void setChoiceHandler(int command, ChoiceHandler h);
-  // Runs on every escape, before the command ends (a chain being made ends
-  // with it, special pick modes switch off).
+  // Runs on every escape, after the commands' own reactions and before the
+  // command ends (a module outside the commands switching its modes off).
   void addEscapeHook(std::function<void()> hook);
   // The window shows the pop-up menu (PopupMenuTree) at a pixel position.
   std::function<void(double px, double py)> onPopup;

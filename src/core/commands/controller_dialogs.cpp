@@ -22,34 +22,29 @@ struct Purpose {
   std::string suffix2;
 };
 
-Purpose SinglePurpose(int purpose) {
+Purpose PurposeTexts(DialogPurpose purpose) {
+  using D = DialogPurpose;
   switch (purpose) {
-    case 1: return {0, "", msg::GridValueLabel, "", 0, ""};  // caption "Snap Grid" is joined below
-    case 2: return {msg::BreakCaption, "", msg::NumberLabel, "", 0, ""};
-    case 3: return {msg::LineOffsetCaption, "", msg::OffsetDistanceLabel, "", 0, ""};
-    case 4: return {msg::ArcOffsetCaption, "", msg::OffsetDistanceLabel, "", 0, ""};
-    case 5: return {msg::ArcCaption, "", msg::RadiusLabel, "", 0, ""};
-    case 6: return {msg::LineHorizontalCaption, "", msg::PositionLabel, " Y", 0, ""};
-    case 7: return {msg::LineVerticalCaption, "", msg::PositionLabel, " X", 0, ""};
-    case 8: return {msg::HandRoughCaption, "", msg::ToolDiameterLabel, "", 0, ""};
-    case 9: return {msg::TaperCaption, "", msg::TaperValueLabel, "", 0, ""};
-    case 115: return {msg::CornerCaption, "", msg::RadiusLabel, "", 0, ""};
-    default: return {};
+    case D::GridSpacing: return {0, "", msg::GridValueLabel, "", 0, ""};  // caption "Snap Grid" is joined below
+    case D::BreakCount: return {msg::BreakCaption, "", msg::NumberLabel, "", 0, ""};
+    case D::LineOffset: return {msg::LineOffsetCaption, "", msg::OffsetDistanceLabel, "", 0, ""};
+    case D::ArcOffset: return {msg::ArcOffsetCaption, "", msg::OffsetDistanceLabel, "", 0, ""};
+    case D::Radius: return {msg::ArcCaption, "", msg::RadiusLabel, "", 0, ""};
+    case D::HorizontalLine: return {msg::LineHorizontalCaption, "", msg::PositionLabel, " Y", 0, ""};
+    case D::VerticalLine: return {msg::LineVerticalCaption, "", msg::PositionLabel, " X", 0, ""};
+    case D::HandRough: return {msg::HandRoughCaption, "", msg::ToolDiameterLabel, "", 0, ""};
+    case D::Taper: return {msg::TaperCaption, "", msg::TaperValueLabel, "", 0, ""};
+    case D::CornerRadius: return {msg::CornerCaption, "", msg::RadiusLabel, "", 0, ""};
+    case D::PolarPoint: return {msg::PolarPointCaption, "", msg::RadiusLabel, "", msg::AngleLabel, ""};
+    case D::LinePointAngle: return {msg::LinePointAngleCaption, "", msg::LengthLabel, "", msg::AngleLabel, ""};
+    case D::LineArcAngle: return {msg::LineArcAngleCaption, "", msg::LengthLabel, "", msg::AngleLabel, ""};
+    case D::Chamfer: return {msg::ChamferCaption, "", msg::FirstChamfer, "", msg::SecondChamfer, ""};
+    case D::OffsetChain: return {msg::OffsetChainCaption, "", msg::DistanceLabel, "", msg::RepetitionsLabel, ""};
+    case D::Hatch: return {msg::ContinueCaption, "", msg::SpacingLabel, "", msg::AngleLabel, ""};
+    case D::EndpointValues: return {msg::EndpointValues, "", msg::PositionLabel, " X", msg::PositionLabel, " Y"};
+    case D::Annotate: return {msg::AnnotateCaption, "", msg::TextStringLabel, "", msg::TextHeightLabel, ""};
   }
-}
-
-Purpose DoublePurpose(int purpose) {
-  switch (purpose) {
-    case 1: return {msg::PolarPointCaption, "", msg::RadiusLabel, "", msg::AngleLabel, ""};
-    case 2: return {msg::LinePointAngleCaption, "", msg::LengthLabel, "", msg::AngleLabel, ""};
-    case 3: return {msg::LineArcAngleCaption, "", msg::LengthLabel, "", msg::AngleLabel, ""};
-    case 4: return {msg::ChamferCaption, "", msg::FirstChamfer, "", msg::SecondChamfer, ""};
-    case 5: return {msg::OffsetChainCaption, "", msg::DistanceLabel, "", msg::RepetitionsLabel, ""};
-    case 7: return {msg::ContinueCaption, "", msg::SpacingLabel, "", msg::AngleLabel, ""};
-    case 10: return {msg::EndpointValues, "", msg::PositionLabel, " X", msg::PositionLabel, " Y"};
-    case 12: return {msg::AnnotateCaption, "", msg::TextStringLabel, "", msg::TextHeightLabel, ""};
-    default: return {};
-  }
+  return {};
 }
 
 // A value as a dialog offers it: the dialog pattern without trailing zeros
@@ -65,46 +60,48 @@ std::string DialogText(double v) {
 }
 
 // Fields that hold text rather than a number.
-bool IsTextField(const std::string& form, int purpose, size_t field) {
-  return form == "frmDouble" && purpose == 12 && field == 0;
-}
+bool IsTextField(DialogPurpose purpose, size_t field) { return purpose == DialogPurpose::Annotate && field == 0; }
 
 }  // namespace
 
-void Controller::Impl::openValueDialog(const std::string& form, int purpose) {
-  const bool single = form == "frmSingle";
-  const Purpose p = single ? SinglePurpose(purpose) : DoublePurpose(purpose);
+void Controller::Impl::openValueDialog(DialogPurpose purpose) {
+  using D = DialogPurpose;
+  const bool single = !IsTwoValueDialog(purpose);
+  const Purpose p = PurposeTexts(purpose);
   const MessageTable& t = app.texts;
 
   dialog = {};
-  dialog.form = single ? "frmSingle" : "frmDouble";
+  dialog.form = DialogForm(purpose);
   dialog.caption = p.caption > 0 ? t(p.caption) : p.captionText;
-  if (single && purpose == 1) dialog.caption = t(msg::SnapCaption) + " " + t(msg::GridCaption);
+  if (purpose == D::GridSpacing) dialog.caption = t(msg::SnapCaption) + " " + t(msg::GridCaption);
+  valuePurpose = purpose;
+  dialogOwner = running ? running : active;
 
   const auto label = [&](int n, const std::string& suffix) { return (n > 0 ? t(n) : std::string()) + suffix + " "; };
   if (single) {
-    singlePurpose = purpose;
     std::string text;
     if (auto it = singleValues.find(purpose); it != singleValues.end()) {
       text = it->second;
     } else {
-      const double start = purpose == 1 ? app.view.grid : purpose == 2 ? 2 : (purpose == 3 || purpose == 4) ? 1 : 0;
+      const double start = purpose == D::GridSpacing                             ? app.view.grid
+                           : purpose == D::BreakCount                            ? 2
+                           : (purpose == D::LineOffset || purpose == D::ArcOffset) ? 1
+                                                                                   : 0;
       text = DialogText(start);
     }
     dialog.fields.push_back({"txtSingle", label(p.label1, p.suffix1), text, true});
   } else {
-    doublePurpose = purpose;
     std::array<std::string, 2> texts{{DialogText(0), DialogText(0)}};
-    if (purpose == 12) texts[0].clear();
+    if (IsTextField(purpose, 0)) texts[0].clear();
     if (auto it = doubleValues.find(purpose); it != doubleValues.end()) texts = it->second;
     dialog.fields.push_back({"txtDouble1", label(p.label1, p.suffix1), texts[0], true});
     dialog.fields.push_back({"txtDouble2", label(p.label2, p.suffix2), texts[1], true});
-    stage = 0;
+    stage = Stage::Idle;
   }
 
   // Focus: a marked field first; then OK when the same command shows the
   // same purpose again (so Enter repeats the last value); else the first field.
-  const std::pair<int, int> now{command, purpose};
+  const std::pair<int, DialogPurpose> now{commandNumber(), purpose};
   auto mark = marked.find(dialog.form);
   if (mark != marked.end() && dialog.field(mark->second)) {
     dialog.focus = mark->second;
@@ -135,14 +132,15 @@ void Controller::Impl::dialogResult(bool accepted) {
     escape();
     return;
   }
+  Command* owner = dialogOwner;
   if (dialog.form != "frmSingle" && dialog.form != "frmDouble") {
-    // A module's own dialog reads its fields itself (a scale field ends in an
-    // axis letter, options are not numbers).
-    if (auto h = dialogHandlers.find({dialog.form, 0}); h != dialogHandlers.end() && h->second) h->second(self, {});
+    // A command's own dialog reads its fields itself (a scale field ends in
+    // an axis letter, options are not numbers).
+    if (owner) dispatch(*owner, [&] { owner->onDialog(self, {}); });
     return;
   }
   const bool single = dialog.form == "frmSingle";
-  const int purpose = single ? singlePurpose : doublePurpose;
+  const DialogPurpose purpose = valuePurpose;
 
   // A mark typed into a field is not part of the value.
   for (DialogField& f : dialog.fields) {
@@ -158,7 +156,7 @@ void Controller::Impl::dialogResult(bool accepted) {
   const ValueVariables vars = DefaultValueVariables();
   for (size_t i = 0; i < dialog.fields.size(); ++i) {
     DialogField& f = dialog.fields[i];
-    if (IsTextField(dialog.form, purpose, i)) {
+    if (IsTextField(purpose, i)) {
       values.push_back(0);
       continue;
     }
@@ -174,16 +172,15 @@ void Controller::Impl::dialogResult(bool accepted) {
   } else {
     std::array<std::string, 2> keep;
     for (size_t i = 0; i < 2 && i < values.size(); ++i)
-      keep[i] = IsTextField(dialog.form, purpose, i) ? dialog.fields[i].text : DialogText(values[i]);
+      keep[i] = IsTextField(purpose, i) ? dialog.fields[i].text : DialogText(values[i]);
     doubleValues[purpose] = keep;
   }
 
-  const int commandBefore = command;
-  if (auto h = dialogHandlers.find({dialog.form, purpose}); h != dialogHandlers.end() && h->second) {
-    h->second(self, values);
-  }
+  Command* const before = active;
+  if (owner) dispatch(*owner, [&] { owner->onDialog(self, values); });
   // The command repeats, unless the computation moved on by itself.
-  if (command == commandBefore && command != 0 && !dialog.open && stage != 3) self.restartCommand();
+  if (active == before && active && !dialog.open && stage != Stage::ChooseCandidate) self.restartCommand();
+  if (owner) showNotAvailable(*owner);
 }
 
 bool Controller::Impl::dialogKey(const std::string& field, const KeyEvent& e) {
@@ -217,6 +214,7 @@ bool Controller::Impl::dialogKey(const std::string& field, const KeyEvent& e) {
 void Controller::openDialog(const DialogModel& model) {
   Impl& m = *impl_;
   m.closeDialog();
+  m.dialogOwner = m.running ? m.running : m.active;
   m.dialog = model;
   m.dialog.open = true;
   if (m.dialog.focus.empty() && !m.dialog.fields.empty()) m.dialog.focus = m.dialog.fields.front().name;

@@ -1,6 +1,6 @@
 #pragma once
 // The controller's state, shared by its source files (state machine, menus,
-// keyboard, dialogs). Not for use outside src/core/edit.
+// keyboard, dialogs). Not for use outside src/core/commands.
 
 #include <array>
 #include <map>
@@ -15,16 +15,6 @@
 namespace zk {
 
 class Workspace;
-
-// One step of a command: what the pick must hit and the prompt that asks for it.
-struct CommandStep {
-  PickKind kind = PickKind::None;
-  int promptMsg = 0;
-  const char* promptText = "";
-};
-
-// The steps after the first pick of a command (the first is in the command table).
-std::vector<CommandStep> LaterSteps(int command);
 
 // Finds what a click hits, for the kind of pick a command wants, through the
 // pick services.
@@ -49,10 +39,19 @@ struct Controller::Impl {
   Controller& self;
   Workspace& app;
 
+  // Every command, and the one running.
+  CommandRegistry commands;
+  Command* active = nullptr;
+  // The command whose hook runs now: a dialog it opens answers to it.
+  Command* running = nullptr;
+  Command* dialogOwner = nullptr;
+  Command* borrower = nullptr;  // gets the last pick of `lender`
+  Command* lender = nullptr;
+
   // Command state.
-  int command = 0;
-  int stage = 0;
+  Stage stage = Stage::Idle;
   std::string prompt;
+  // The prompt at the last first pick: shown again when the command repeats.
   std::string firstPrompt;
   int32_t sel1 = 0, sel2 = 0;
   std::vector<CommandPick> picks;
@@ -61,7 +60,7 @@ struct Controller::Impl {
   PickKind candidateKind = PickKind::Element;
 
   // Window selection.
-  int windowMode = 0;
+  WindowMode windowMode = WindowMode::None;
   int windowOwner = kMainWindow;
   bool windowForGroup = false;
   double cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;  // corners, pixels
@@ -83,26 +82,30 @@ struct Controller::Impl {
 
   // Value dialogs.
   DialogModel dialog;
-  int singlePurpose = 0, doublePurpose = 0;
-  std::map<std::string, std::pair<int, int>> lastShown;  // form -> (command, purpose)
+  DialogPurpose valuePurpose = DialogPurpose::GridSpacing;  // of the value dialog shown last
+  std::map<std::string, std::pair<int, DialogPurpose>> lastShown;  // form -> (command, purpose)
   std::map<std::string, std::string> marked;            // form -> field marked with "?"
-  std::map<int, std::string> singleValues;               // purpose -> last text
-  std::map<int, std::array<std::string, 2>> doubleValues;
-  int dialogStageBefore = 0;
+  std::map<DialogPurpose, std::string> singleValues;     // last text
+  std::map<DialogPurpose, std::array<std::string, 2>> doubleValues;
 
   // Plug-ins.
   std::map<std::string, Action> actions;
   std::map<std::string, bool> enabledOverride;
-  std::map<int, Finisher> finishers;
   ScriptRecorder* recorder = nullptr;
   std::vector<std::function<void()>> escapeHooks;
-  std::map<std::pair<std::string, int>, DialogHandler> dialogHandlers;
-  std::map<int, ChoiceHandler> choiceHandlers;
 
   // --- state machine (controller.cpp) ---------------------------------------------
-  void startCommand(const CommandInfo& info);
-  std::string startPrompt(const CommandInfo& info) const;
-  void setStage(int s, const std::string& p);
+  int commandNumber() const { return active ? active->number() : 0; }
+  // Runs a hook of a command with it marked as the one running.
+  template <class F>
+  void dispatch(Command& c, F&& hook) {
+    Command* before = running;
+    running = &c;
+    hook();
+    running = before;
+  }
+  void startCommand(Command& c);
+  void setStage(Stage s, const std::string& p);
   void clearSelections();
   void clearCandidates();
   void dropCandidates();
@@ -111,7 +114,9 @@ struct Controller::Impl {
   void press(const MouseEvent& e);
   void release(const MouseEvent& e);
   void move(const MouseEvent& e);
-  void runStage(const MouseEvent& e, Point2 mouse);
+  void runStage(Point2 mouse);
+  // After a command's work: one that is not there yet says so.
+  void showNotAvailable(const Command& c);
   void chooseCandidate(Point2 mouse);
   bool nearestCandidatePoint(Point2 mouse, CommandPick& hit) const;
   void finishCommand();
@@ -124,10 +129,6 @@ struct Controller::Impl {
   void showGeometryError(int code);
   void beep();
   int iconStyle() const;
-
-  // Built-in finishers: delete, change, break, trim ... (controller_edits.cpp)
-  void installBuiltins();
-  bool deletePicked(const CommandPick& p, int command);
 
   // Menus (controller_menus.cpp).
   bool activate(const std::string& control, int index);
@@ -145,7 +146,7 @@ struct Controller::Impl {
   void letterKey(char c);
 
   // Dialogs (controller_dialogs.cpp).
-  void openValueDialog(const std::string& form, int purpose);
+  void openValueDialog(DialogPurpose purpose);
   void dialogResult(bool accepted);
   bool dialogKey(const std::string& field, const KeyEvent& e);
   void closeDialog();

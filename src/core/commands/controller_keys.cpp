@@ -63,7 +63,7 @@ void Controller::Impl::key(const KeyEvent& e) {
     return;
   }
   if (k == "Delete") {
-    if (const CommandInfo* info = FindCommand(cmd::Delete)) startCommand(*info);
+    if (Command* del = commands.find(cmd::Delete)) startCommand(*del);
     return;
   }
   if (k == "Left" || k == "Right" || k == "Up" || k == "Down") return;
@@ -103,15 +103,12 @@ void Controller::Impl::key(const KeyEvent& e) {
 
 bool Controller::Impl::ctrlKey(char c) {
   switch (c) {
-    case 'A':
-      // Every element of a kind at once, in the matching delete command.
-      if (command == cmd::PointDelete || command == cmd::LineDelete) {
-        app.store.deleteAllOfType(command == cmd::PointDelete ? et::Point : et::Line);
-        endCommand();
-        app.refreshMenus();
-        return true;
-      }
-      return false;
+    case 'A': {
+      // The running command's own shortcut (select everything it works on).
+      bool used = false;
+      if (Command* c = active) dispatch(*c, [&] { used = c->onCtrlKey(self, 'A'); });
+      return used;
+    }
     case 'B':
       SaveWindowBitmap(app);
       app.host.beep();

@@ -12,8 +12,8 @@ namespace zk {
 
 namespace {
 
-// Entries carried out outside the core's state machine: disabled until a
-// window or a later module plugs an action in.
+// Entries carried out by a dialog alone or outside the core's state machine:
+// disabled until a command or an action of the window carries them out.
 const std::set<std::string>& PluggedEntries() {
   static const std::set<std::string> names = {
       "mnuFImport",      "mnuFExport",          "mnuFBrowse",           "mnuFPrint",
@@ -122,7 +122,7 @@ ControlState Controller::Impl::controlState(const std::string& c, int index) con
 
   // Enabling.
   s.enabled = CounterAllows(app, c);
-  if (PluggedEntries().count(c)) s.enabled = s.enabled && actions.count(c) > 0;
+  if (PluggedEntries().count(c)) s.enabled = s.enabled && (actions.count(c) > 0 || commands.findByControl(c, index));
   // The pop-up's Rotate is the Screen menu's Rotate.
   if (c == "mnuPopRotate") s.enabled = actions.count(c) > 0 || actions.count("mnuWRotate") > 0;
   if (ChainEntries().count(c)) s.enabled = s.enabled && ChainOrGroupExists(app.store);
@@ -166,8 +166,13 @@ bool Controller::Impl::activate(const std::string& c, int index) {
     return true;
   }
   if (c == "mnuFChain") return activate("btnChain", -1);
-  if (const CommandInfo* info = FindCommandByControl(c, index)) {
-    startCommand(*info);
+  if (Command* command = commands.findByControl(c, index)) {
+    if (command->number() == 0) {
+      bool done = false;
+      dispatch(*command, [&] { done = command->run(self); });
+      return done;
+    }
+    startCommand(*command);
     return true;
   }
 
@@ -207,7 +212,7 @@ bool Controller::Impl::activate(const std::string& c, int index) {
   if (c == "mnuZoomZoom") return zoomEntry(index);
   if (c == "mnuWScreenCentre") {
     if (app.store.busy) return false;
-    windowMode = 10;
+    windowMode = WindowMode::ScreenCentre;
     windowOwner = app.view.current;
     app.viewCommands.beginScreenCentre();
     return true;
@@ -270,14 +275,14 @@ bool Controller::Impl::zoomEntry(int index) {
 bool Controller::Impl::selectBar(int tag) {
   switch (tag) {
     case 1:
-      if (const CommandInfo* info = FindCommand(cmd::TrimOrExtend)) startCommand(*info);
+      if (Command* trim = commands.find(cmd::TrimOrExtend)) startCommand(*trim);
       return true;
     case 2: oops(); return true;
     case 3: return zoomEntry(kZoomWindow);
     case 4: return zoomEntry(kZoomLast);
     case 5:
-      if (command != 0) escape();
-      if (const CommandInfo* info = FindCommand(cmd::Delete)) startCommand(*info);
+      if (active) escape();
+      if (Command* del = commands.find(cmd::Delete)) startCommand(*del);
       return true;
     case 6: undeleteLast(); return true;
     case 7: return zoomEntry(kZoomFit);
@@ -290,21 +295,7 @@ void Controller::Impl::setToggle(int tag) {
   if (tag < 1 || tag > 6) return;
   bool& t = toggles[static_cast<size_t>(tag)];
   t = !t;
-  if (tag == 3 && command == cmd::TrimOrExtend && stage == 1) {
-    // The trim prompt follows the toggle at once.
-    if (const CommandInfo* info = FindCommand(command)) {
-      firstPrompt = startPrompt(*info);
-      self.showPrompt(firstPrompt);
-    }
-  }
-  if (tag == 5 && command == cmd::MoveByPoint) {
-    const std::string from = app.texts(t ? msg::MovePrefix : msg::CopyPrefix);
-    const std::string to = app.texts(t ? msg::CopyPrefix : msg::MovePrefix);
-    for (std::string* p : {&prompt, &firstPrompt}) {
-      if (p->compare(0, from.size(), from) == 0) p->replace(0, from.size(), to);
-    }
-    self.showPrompt(prompt);
-  }
+  if (Command* c = active) dispatch(*c, [&] { c->onToggle(self, tag); });
   app.host.stateChanged();
 }
 

@@ -279,8 +279,9 @@ std::optional<std::string> ScriptRunner::expectLine(const ScriptLine& line) {
       int cmd = 0, stage = 0;
       ParseScriptInt(a[0], cmd);
       ParseScriptInt(a[1], stage);
-      if (controller_->command() != cmd || controller_->stage() != stage)
-        failure = "command " + std::to_string(controller_->command()) + " stage " + std::to_string(controller_->stage());
+      const int have = static_cast<int>(controller_->stage());
+      if (controller_->command() != cmd || have != stage)
+        failure = "command " + std::to_string(controller_->command()) + " stage " + std::to_string(have);
     } else {
       const std::string have = TrimRight(controller_->prompt());
       if (have != TrimRight(Join(a))) failure = "prompt \"" + have + "\"";
@@ -371,9 +372,11 @@ std::optional<std::string> ScriptRunner::step(const ScriptLine& line) {
   }
   if (v == "state") {
     if (!controller_) return "the command state is not available";
-    std::string s = "state " + std::to_string(controller_->command()) + " " + std::to_string(controller_->stage());
+    std::string s = "state " + std::to_string(controller_->command()) + " " +
+                    std::to_string(static_cast<int>(controller_->stage()));
     // A window selection in progress says so: its mode is part of the state.
-    if (controller_->windowMode() != 0) s += " [window " + std::to_string(controller_->windowMode()) + "]";
+    if (const WindowMode mode = controller_->windowMode(); mode != WindowMode::None)
+      s += " [window " + std::to_string(static_cast<int>(mode)) + "]";
     const std::string prompt = TrimRight(controller_->prompt());
     if (!prompt.empty()) s += " " + prompt;
     print(s);

@@ -1,0 +1,99 @@
+// The one place that lists the program's commands, in menu order. A number
+// or control taken twice stops the program at start-up.
+
+#include "commands/command.h"
+#include "commands/command_list.h"
+
+namespace zk {
+
+void RegisterCommands(CommandRegistry& r) {
+  const auto current = std::make_shared<CurrentPoint>();
+  const auto pointsOption = std::make_shared<PointsOption>();
+  const auto editDefaults = std::make_shared<EditDefaults>();
+
+  // Points.
+  r.add(SketchCommand());
+  r.add(EndPointCommand());
+  r.add(MidPointCommand());
+  r.add(PointCentreCommand());
+  r.add(PointLineLineCommand());
+  r.add(PointLineArcCommand());
+  r.add(PointArcArcCommand());
+  r.add(PointOnPitchCircleCommand(pointsOption));
+  r.add(PointsOnLineCommand(pointsOption));
+  r.add(PolarPointCommand(current));
+  r.add(PointDeleteCommand());
+  r.add(PointOnCentresCommand());
+  r.add(PointValuesCommand());
+  // Lines.
+  r.add(LinePointPointCommand(current));
+  r.add(LinePointAngleCommand(current));
+  r.add(LinePointArcCommand(current));
+  r.add(LineArcAngleCommand());
+  r.add(RectangleByPointsCommand(current));
+  r.add(HorizontalLineCommand(current));
+  r.add(VerticalLineCommand(current));
+  r.add(LineOffsetCommand(editDefaults));
+  r.add(ChamferCommand());
+  r.add(LineDeleteCommand());
+  r.add(LineArcArcCommand());
+  r.add(PerpendicularCommand(current));
+  r.add(OnCornerCommand());
+  r.add(LineValuesCommand(current));
+  r.add(RectangleValuesCommand(current));
+  // Circles.
+  r.add(CircleCentrePointCommand());
+  r.add(CircleTwoPointsCommand());
+  r.add(CircleThreePointsCommand());
+  r.add(CirclePointArcCommand());
+  r.add(CircleArcArcCommand());
+  r.add(CircleLineLineCommand());
+  r.add(CircleLineArcCommand());
+  r.add(CircleLinePointCommand());
+  r.add(ArcOffsetCommand(editDefaults));
+  r.add(CircleDeleteCommand());
+  r.add(CircleValuesCommand());
+  // Modify.
+  r.add(TrimCommand());
+  r.add(BreakAtPointCommand());
+  r.add(BreakAtMiddleCommand());
+  r.add(BreakMultipleCommand(editDefaults));
+  r.add(RotationCentreCommand());
+  r.add(SetDatumCommand());
+  r.add(MoveByPointCommand());
+  r.add(TransformCommand());
+  r.add(MirrorCommand());
+  r.add(UndoChainCommand());
+  r.add(DeleteChainCommand());
+  r.add(OffsetChainCommand());
+  r.add(ReverseChainCommand());
+  r.add(FilletChainCommand());
+  // Screen and groups.
+  r.add(GridSpacingCommand());
+  r.add(ChangeColourCommand());
+  r.add(GroupAllCommand());
+  r.add(GroupPointsCommand());
+  r.add(GroupLinesCommand());
+  r.add(GroupArcsCommand());
+  r.add(GroupColourCommand());
+  r.add(GroupLinesArcsCommand());
+  r.add(ModifyGroupCommand());
+  r.add(ChangeLayerCommand());
+  // Drafting.
+  r.add(DimensionPointsCommand());
+  r.add(DimensionElementCommand());
+  r.add(DimensionAngleCommand());
+  r.add(HatchCommand());
+  r.add(AnalyseCommand());
+  r.add(DistanceCommand());
+  r.add(AnnotateCommand());
+  r.add(HatchToLinesCommand());
+  // Chaining, element attributes and the delete button.
+  r.add(ChainCommand());
+  r.add(SetTaperCommand());
+  r.add(SetStopCommand());
+  r.add(ToggleLineStyleCommand());
+  r.add(DeleteElementCommand());
+}
+
+}  // namespace zk
