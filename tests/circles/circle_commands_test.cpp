@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "command_fixture.h"
 #include "commands/command_table.h"
@@ -162,6 +164,34 @@ TEST_F(LineLine, AutomaticTrimmingEndsBothLinesAtTheArc) {
   EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick);
 }
 
+// What the window shows after a choice is what a redraw would show: the
+// candidates not chosen are gone and the trimmed lines show trimmed.
+TEST_F(LineLine, TheScreenAfterAChoiceIsTheDrawing) {
+  app->redraw();
+  ctl->activate("barToggle", 4);
+  construct(2);
+  click(2 - std::sqrt(2.0), 2 - std::sqrt(2.0));
+  ASSERT_EQ(arcs().size(), 1u);
+  const std::vector<uint32_t> shown(canvas.pixels().begin(), canvas.pixels().end());
+  app->redraw();
+  const std::vector<uint32_t> drawing(canvas.pixels().begin(), canvas.pixels().end());
+  size_t differ = 0;
+  for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != drawing[i];
+  EXPECT_EQ(differ, 0u) << "pixels left over from the candidates or the untrimmed lines";
+}
+
+TEST_F(LineLine, EscapeTakesTheCandidatesOffTheScreen) {
+  app->redraw();
+  const std::vector<uint32_t> before(canvas.pixels().begin(), canvas.pixels().end());
+  construct(2);
+  ASSERT_EQ(ctl->candidateCount(), 4);
+  ctl->key(KeyEvent{"Esc"});
+  const std::vector<uint32_t> after(canvas.pixels().begin(), canvas.pixels().end());
+  size_t differ = 0;
+  for (size_t i = 0; i < before.size(); ++i) differ += before[i] != after[i];
+  EXPECT_EQ(differ, 0u);
+}
+
 TEST_F(LineLine, RadiusZeroOnlyBeeps) {
   const int beeps = host.beeps;
   construct(0);
@@ -296,6 +326,37 @@ TEST_F(OnCorner, ThreeElementsAtTheCornerAreRefused) {
   EXPECT_GT(host.beeps, beeps);
   EXPECT_FALSE(ctl->dialog().open);
   EXPECT_EQ(ctl->firstSelection(), 0);
+}
+
+// A smooth joint is no corner: rounding it would add a whole circle. Each
+// case is refused at the pick with the parallel-lines message and the
+// drawing stays as it was.
+TEST_F(OnCorner, SmoothJointsAreRefusedLikeParallelLines) {
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+  } cases[] = {
+      {"collinear lines", [&] { addLine(-10, 0, 0, 0); addLine(0, 0, 10, 0); }},
+      // The arc about (0, 5) runs from the origin tangentially to the line.
+      {"line into a tangent arc", [&] { addLine(0, 0, 10, 0); addArc(0, 5, 5, 180, 270); }},
+      // Arcs about (0, 5) and (0, -5) meeting at the origin: an S-joint.
+      {"arc-arc S-joint", [&] { addArc(0, 5, 5, 180, 270); addArc(0, -5, 5, 0, 90); }},
+  };
+  for (const Case& c : cases) {
+    ctl.reset();
+    app.reset();
+    host.messages.clear();
+    SetUp();
+    c.draw();
+    const int before = ctl->workspace().store.count;
+    ASSERT_TRUE(ctl->activate("mnuCCorner")) << c.name;
+    click(0.02, 0.02);
+    EXPECT_FALSE(ctl->dialog().open) << c.name;
+    EXPECT_TRUE(messageShown("Parallel Lines")) << c.name;
+    EXPECT_EQ(ctl->workspace().store.count, before) << c.name << ": nothing appended";
+    EXPECT_TRUE(arcs().size() <= 2u) << c.name;
+    EXPECT_EQ(ctl->stage(), zk::Stage::FirstPick) << c.name;
+  }
 }
 
 TEST_F(OnCorner, TwoLinesAreRoundedAndTrimmed) {

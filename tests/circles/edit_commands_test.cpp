@@ -105,6 +105,28 @@ TEST_F(EditCommands, BreakAtPointAndAtTheEnd) {
   EXPECT_EQ(lines().size(), 2u);
 }
 
+// The break point is where the line was clicked, unless a point element or
+// an end lies in the gravity box.
+TEST_F(EditCommands, BreakAtPointOnTheLineItself) {
+  const int32_t line = addLine(0, 0, 10, 0);
+  ASSERT_TRUE(ctl->activate("mnuMBreakAtPoint"));
+  click(7, 0);
+  click(3, 0);  // on the line, far from either end
+  ASSERT_EQ(lines().size(), 2u);
+  EXPECT_TRUE(LineIs(at(line), {0, 0}, {3, 0}));
+  EXPECT_TRUE(LineIs(lines()[1], {3, 0}, {10, 0}));
+  EXPECT_FALSE(messageShown("Zero Length not allowed"));
+
+  // A point element near the click wins over the clicked spot.
+  addPoint(6, 0.01);
+  click(8, 0);
+  click(6.05, 0);
+  ASSERT_EQ(lines().size(), 3u);
+  bool atPoint = false;
+  for (const WorkElem& l : lines()) atPoint = atPoint || std::fabs(l.x[1] - 6) < 1e-9 || std::fabs(l.x[4] - 6) < 1e-9;
+  EXPECT_TRUE(atPoint) << "broken under the point element, not at the click";
+}
+
 TEST_F(EditCommands, ChamferTwoAndThreeAtTheOrigin) {
   const int32_t a = addLine(0, 0, 10, 0);
   const int32_t b = addLine(0, 0, 0, 10);

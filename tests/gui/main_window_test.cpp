@@ -160,7 +160,8 @@ TEST_F(WindowTest, TheWheelZoomsAboutThePointerAndLeavesTheCommandWaiting) {
   start(kPunch);
   zkapp::DrawingArea& area = window->drawingArea();
   action("mnuLPointPoint")->trigger();
-  const int command = window->controller().command(), stage = window->controller().stage();
+  const int command = window->controller().command();
+  const zk::Stage stage = window->controller().stage();
   const QString prompt = window->messagePanel()->text();
   const float fitted = scale();
   const QPointF at(area.width() * 0.3, area.height() * 0.7);

@@ -8,6 +8,7 @@
 #include "commands/command_list.h"
 #include "geom/construct_circles.h"
 #include "commands/controller.h"
+#include "geom/joint.h"
 #include "commands/controller_impl.h"
 #include "commands/dlg_circle_values.h"
 #include "ops/append.h"
@@ -302,6 +303,15 @@ Corner FindCorner(Controller& c, const CommandPick& first) {
   return k;
 }
 
+JointSide SideOf(const Reference& r) {
+  JointSide s;
+  s.arc = r.arc;
+  s.a = r.lineRef.a;
+  s.b = r.lineRef.b;
+  s.centre = r.circle.c;
+  return s;
+}
+
 void CornerPicked(Controller& c, CircleMemory& m) {
   Workspace& app = c.workspace();
   const CommandPick first = c.picks().at(0);
@@ -326,6 +336,14 @@ void CornerPicked(Controller& c, CircleMemory& m) {
   const bool swap = IsArcType(k.first.type) && IsLineType(k.second.type);
   m.ref1 = ReferenceOf(c, swap ? k.second : k.first);
   m.ref2 = ReferenceOf(c, swap ? k.first : k.second);
+  // Where one element runs straight on into the other (collinear lines, a
+  // tangent arc, an S-joint) every touching circle touches at the joint
+  // itself: there is no corner, as with two parallel lines.
+  if (IsSmoothJoint(SideOf(m.ref1), SideOf(m.ref2), m.ref1.pick.nearEnd.xy())) {
+    m.ref1 = m.ref2 = {};
+    c.showGeometryError(static_cast<int>(GeoError::ParallelLines));
+    return;
+  }
   c.openValueDialog(DialogPurpose::CornerRadius);
 }
 

@@ -73,7 +73,7 @@ class BreakElementAtPoint final : public Command {
  public:
   BreakElementAtPoint()
       : Command(Info(cmd::BreakAtPoint, "mnuMBreakAtPoint", msg::PickBreakAtPoint, P::Element),
-                {{P::Point, msg::PickBreakPoint}}) {}
+                {{P::PointOnElement, msg::PickBreakPoint}}) {}
   void onPicks(Controller& c) override {
     EditContext ctx = c.editContext();
     const CommandPick a = c.picks().at(0), p = c.picks().at(1);

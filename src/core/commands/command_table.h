@@ -16,6 +16,10 @@ enum class PickKind {
   None,         // no pick: the command opens a dialog
   Free,         // the mouse position itself (Sketch)
   Point,        // a point: snapped to an element point, else the mouse position
+  // A point on an element: a point element, the origin or an end point inside
+  // the gravity box when there is one, else the clicked point of the element
+  // under the cursor (Break at Point breaks where the user clicked).
+  PointOnElement,
   Element,      // any element
   Line,         // a line (or thick line)
   Arc,          // an arc

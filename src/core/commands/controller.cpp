@@ -32,6 +32,7 @@ bool IsElementKind(PickKind k) {
     case PickKind::None:
     case PickKind::Free:
     case PickKind::Point:
+    case PickKind::PointOnElement:
     case PickKind::Window:
       return false;
   }
@@ -96,20 +97,25 @@ void Controller::Impl::clearSelections() {
 }
 
 void Controller::Impl::clearCandidates() {
-  dropCandidates();
+  const bool shown = dropCandidates();
   if (app.store.parked > kScratchSlots) app.store.endPreview();
+  // Erasing an offered element also wipes what it crossed.
+  if (shown) app.redraw();
 }
 
 // Erases every live candidate and marks it deleted, taking it off the counters
 // its append put it on.
-void Controller::Impl::dropCandidates() {
+bool Controller::Impl::dropCandidates() {
   ElementStore& store = app.store;
+  bool dropped = false;
   if (candidateMode || candidateCount > 0) {
     // A preview starts at slot 2 (the count is parked at 1).
     const int32_t last = std::min<int32_t>(kScratchSlots, store.count);
     for (int32_t n = 2; n <= last; ++n) {
       if (store.typeAt(n) < 0) continue;
       highlight(n);
+      app.renderer.eraseSlot(n);
+      dropped = true;
       store.LoadElem(n);
       const int type = store.el.type;
       store.el.type = static_cast<int16_t>(et::deleted(type));
@@ -120,6 +126,7 @@ void Controller::Impl::dropCandidates() {
   candidateMode = false;
   candidateCount = 0;
   app.renderer.candidatesShown = false;
+  return dropped;
 }
 
 void Controller::Impl::endCommand() {
@@ -464,7 +471,7 @@ void Controller::Impl::chooseCandidate(Point2 mouse) {
   WorkElem chosen;
   ReadSlot(store, hit.slot, chosen);
   // Every candidate goes: erased and marked deleted before the count returns.
-  dropCandidates();
+  const bool shown = dropCandidates();
   clearSelections();
   if (store.parked > kScratchSlots) store.endPreview();
 
@@ -480,6 +487,9 @@ void Controller::Impl::chooseCandidate(Point2 mouse) {
   if (Command* c = active; made && c)
     dispatch(*c, [&] { c->onCandidateChosen(self, made.slot, static_cast<int>(hit.slot) - 2); });
   self.restartCommand();
+  // The erased candidates took pixels of what they crossed, and the chosen
+  // one may have trimmed its neighbours: show the drawing as it now is.
+  if (shown) app.redraw();
 }
 
 // --- the public face -------------------------------------------------------------------------

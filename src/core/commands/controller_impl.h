@@ -108,7 +108,7 @@ struct Controller::Impl {
   void setStage(Stage s, const std::string& p);
   void clearSelections();
   void clearCandidates();
-  void dropCandidates();
+  bool dropCandidates();  // true when candidates were on the screen
   void endCommand();
   void escape();
   void press(const MouseEvent& e);

@@ -20,6 +20,7 @@ bool Accepts(PickKind kind, int type, int link) {
     case PickKind::ChainMember: return link != 0;
     case PickKind::Element:
     case PickKind::Point:
+    case PickKind::PointOnElement:
       return type >= 0;
     case PickKind::None:
     case PickKind::Free:
@@ -37,6 +38,19 @@ CommandPick FromRecord(const ElementStore& store, const PickRecord& r, Point2 mo
   p.farEnd = {r.farX, r.farY, r.farZ};
   p.on = {r.onX, r.onY};
   p.mouse = mouse;
+  return p;
+}
+
+// The picked element's point at the cursor; on a line its z follows the line.
+Point3 PointAtCursor(const ElementStore& store, const PickRecord& r) {
+  Point3 p{r.onX, r.onY, r.z};
+  if (r.slot < 1 || r.slot > store.count || store.typeAt(r.slot) != et::Line) return p;
+  const double dx = r.farX - r.x, dy = r.farY - r.y;
+  const double len2 = dx * dx + dy * dy;
+  if (len2 > 0) {  // exact: only a line of no length has no direction
+    const double t = ((r.onX - r.x) * dx + (r.onY - r.y) * dy) / len2;
+    p.z = r.z + t * (r.farZ - r.z);
+  }
   return p;
 }
 
@@ -70,6 +84,14 @@ bool LocateHit(Workspace& app, Point2 mouse, PickKind kind, const LocateOptions&
     PickPoint(state, store, view, filter, opt.level);
     out = FromRecord(store, state.record, mouse);
     return true;  // nothing found: the mouse position itself
+  }
+  if (kind == PickKind::PointOnElement) {
+    PickPoint(state, store, view, filter, opt.level);
+    out = FromRecord(store, state.record, mouse);
+    // An element found with no snap point in the box: its point at the
+    // cursor, not its nearer end.
+    if (state.record.kind == PickHit::Element) out.point = PointAtCursor(store, state.record);
+    return true;
   }
   if (!PickElement(state, store, view, filter)) return false;
   out = FromRecord(store, state.record, mouse);
