@@ -75,6 +75,16 @@ void DrawingArea::paintEvent(QPaintEvent* event) {
   if (img.width() < width()) p.fillRect(img.width(), 0, width() - img.width(), height(), back);
   if (img.height() < height()) p.fillRect(0, img.height(), img.width(), height() - img.height(), back);
   if (rubberBand) paintBand(p, rubberBand());
+  if (preview) {
+    const zk::PreviewLine line = preview();
+    if (line.shown) {
+      // The same inverting pen as the window band: visible on any colour,
+      // and it never becomes part of the picture.
+      p.setPen(QPen(Qt::black, 0));
+      p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+      p.drawLine(QLineF(line.x1, line.y1, line.x2, line.y2));
+    }
+  }
 }
 
 void DrawingArea::paintBand(QPainter& p, const zk::RubberBand& band) {

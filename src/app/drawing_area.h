@@ -35,6 +35,8 @@ class DrawingArea : public QWidget {
   // The window selection in progress, drawn over the picture with the
   // inverting pen: cross-hair, rubber rectangle, the pan marker and line.
   std::function<zk::RubberBand()> rubberBand;
+  // The running command's rubber band (Line Point Point's next line).
+  std::function<zk::PreviewLine()> preview;
   int gravityPixels = 8;
   bool dottedBand = false;
 

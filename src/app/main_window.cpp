@@ -109,6 +109,7 @@ MainWindow::MainWindow(zk::Environment env, QWidget* parent) : QMainWindow(paren
     if (!closing_) app_->viewCommands.zoomAbout(px, py, zk::WheelZoomFactor(notches));
   };
   drawing_->rubberBand = [this] { return controller_->rubberBand(); };
+  drawing_->preview = [this] { return controller_->preview(); };
 
   timerRedraw_ = new QTimer(this);
   timerRedraw_->setObjectName(QStringLiteral("TimerRedraw"));

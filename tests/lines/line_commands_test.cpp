@@ -3,6 +3,7 @@
 // Results are checked against what they must touch or pass through.
 
 #include "construct_fixture.h"
+#include "view/screen_map.h"
 
 namespace zk {
 namespace {
@@ -35,6 +36,40 @@ class LineCommands : public test::ConstructFixture {
     return test::Dist(l.x[1], l.x[2], x, y) < kEps || test::Dist(l.x[4], l.x[5], x, y) < kEps;
   }
 };
+
+// The next line follows the pointer from the last point picked; it goes with Esc.
+TEST_F(LineCommands, PointPointShowsTheNextLineFollowingThePointer) {
+  const auto moveTo = [&](double x, double y) {
+    host.clock += 1000;  // past the bounce guard of the last press
+    ctl->mouse(At(MouseEvent::Kind::Move, x, y, MouseButton::None));
+  };
+  const auto expectLine = [&](Point2 from, Point2 to) {
+    const PreviewLine p = ctl->preview();
+    ASSERT_TRUE(p.shown);
+    const ScreenMap map = ScreenMap::For(app->view, app->view.current, app->display);
+    const PixelD a = map.toScreenD(from.x, from.y, 0), b = map.toScreenD(to.x, to.y, 0);
+    EXPECT_NEAR(p.x1, a.x, 1e-9);
+    EXPECT_NEAR(p.y1, a.y, 1e-9);
+    EXPECT_NEAR(p.x2, b.x, 1e-9);
+    EXPECT_NEAR(p.y2, b.y, 1e-9);
+  };
+  ASSERT_TRUE(ctl->activate("mnuLPointPoint"));
+  moveTo(150, 120);
+  EXPECT_FALSE(ctl->preview().shown) << "no line before the first point";
+  click(100, 100);
+  moveTo(150, 120);
+  expectLine({100, 100}, {150, 120});
+  click(300, 100);
+  moveTo(310, 200);
+  expectLine({300, 100}, {310, 200});
+  typeKey("Esc");
+  EXPECT_FALSE(ctl->preview().shown);
+  // Other commands show none.
+  ASSERT_TRUE(ctl->activate("mnuLHorizontal"));
+  click(0, 0);
+  moveTo(50, 50);
+  EXPECT_FALSE(ctl->preview().shown);
+}
 
 TEST_F(LineCommands, PointPointDrawsAChainOfLinesUntilEsc) {
   const int32_t before = app->store.count;

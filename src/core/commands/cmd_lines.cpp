@@ -94,6 +94,7 @@ class LinePointPoint final : public LineCommand {
     c.restartCommand();
     c.showPrompt(next);
   }
+  Preview preview(const Controller&, Point2 mouse) const override { return {started_, from_, mouse}; }
 
  private:
   bool started_ = false;

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "base/point.h"
 #include "commands/command_table.h"
 
 namespace zk {
@@ -89,6 +90,14 @@ struct CommandStep {
   int promptMsg = 0;
 };
 
+// What a command shows between picks, following the pointer: a rubber-band
+// line from its last point (drawing units). Drawn in the inverting pen, so it
+// never changes the drawing.
+struct Preview {
+  bool shown = false;
+  Point2 from, to;
+};
+
 class Command {
  public:
   explicit Command(CommandInfo info, std::vector<CommandStep> laterSteps = {})
@@ -139,6 +148,12 @@ class Command {
   // False for a command whose work comes with a later part of the program:
   // the status line says so where the work would be done.
   virtual bool available() const { return true; }
+  // The rubber band for the pointer at `mouse` while the command waits for
+  // a pick; none by default.
+  virtual Preview preview(const Controller&, Point2 mouse) const {
+    (void)mouse;
+    return {};
+  }
   // A Ctrl shortcut typed while the command runs; true when it used it.
   virtual bool onCtrlKey(Controller&, char key) {
     (void)key;

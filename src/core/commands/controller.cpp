@@ -365,6 +365,10 @@ void Controller::Impl::move(const MouseEvent& e) {
   if (windowMode == WindowMode::None) {
     const Point2 p = drawingPoint(e);
     app.host.setCoordinates(CoordinateText({p.x, p.y}, app.view.grid, app.texts));
+    pointer = p;
+    const bool shown = self.preview().shown;
+    if (shown || previewShown) app.host.stateChanged();  // the band follows, or goes
+    previewShown = shown;
   }
 }
 
@@ -538,6 +542,18 @@ const std::string& Controller::prompt() const { return impl_->prompt; }
 int32_t Controller::firstSelection() const { return impl_->sel1; }
 int32_t Controller::secondSelection() const { return impl_->sel2; }
 WindowMode Controller::windowMode() const { return impl_->windowMode; }
+PreviewLine Controller::preview() const {
+  const Impl& m = *impl_;
+  PreviewLine line;
+  if (!m.active || m.candidateMode || m.dialog.open || m.windowMode != WindowMode::None) return line;
+  if (m.stage != Stage::FirstPick && m.stage != Stage::LaterPick) return line;
+  const Preview p = m.active->preview(*this, m.pointer);
+  if (!p.shown) return line;
+  const ScreenMap map = ScreenMap::For(m.app.view, m.app.view.current, m.app.display);
+  const PixelD a = map.toScreenD(p.from.x, p.from.y, 0), b = map.toScreenD(p.to.x, p.to.y, 0);
+  return {true, a.x, a.y, b.x, b.y};
+}
+
 RubberBand Controller::rubberBand() const {
   return {impl_->windowMode, impl_->cx1, impl_->cy1, impl_->cx2, impl_->cy2};
 }

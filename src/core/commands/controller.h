@@ -42,6 +42,13 @@ struct RubberBand {
   double x2 = 0, y2 = 0; // the pointer, pixels
 };
 
+// The running command's rubber band in pixels of the current window, for the
+// window to draw over the picture.
+struct PreviewLine {
+  bool shown = false;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
 class Controller {
  public:
   explicit Controller(Workspace& app);
@@ -84,6 +91,7 @@ class Controller {
   int32_t secondSelection() const;
   WindowMode windowMode() const;
   RubberBand rubberBand() const;
+  PreviewLine preview() const;
   // Read by long operations: 0 go on, 1 left button, 2 escape.
   int interruptState() const;
   void setInterruptState(int state);

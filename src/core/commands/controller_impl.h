@@ -59,6 +59,10 @@ struct Controller::Impl {
   bool candidateMode = false;
   PickKind candidateKind = PickKind::Element;
 
+  // The pointer's last position in drawing units, for the command's preview.
+  Point2 pointer;
+  bool previewShown = false;
+
   // Window selection.
   WindowMode windowMode = WindowMode::None;
   int windowOwner = kMainWindow;
