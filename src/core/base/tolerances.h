@@ -112,6 +112,10 @@ inline bool SameChamferDirection(double alpha, double beta) {
          std::fabs(QZROUND(QZRADTODEG(diff), kChamferDirectionDecimals)) == 360.0;
 }
 
+// A rotated view whose tilt brings the drawing plane edge-on: its cosine is
+// 0 at the pick decimals, and nothing on the plane can be told apart.
+inline bool IsEdgeOn(double cosTilt) { return QZROUND(cosTilt, kPickDecimals) == 0.0; }
+
 // --- Angles of the edit operations ------------------------------------------------------
 
 // Two arcs on one circle join when one starts where the other ends: half the

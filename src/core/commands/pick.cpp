@@ -4,6 +4,7 @@
 
 #include "commands/command_table.h"
 #include "commands/pick_geometry.h"
+#include "base/tolerances.h"
 #include "base/support.h"
 #include "store/element_store.h"
 
@@ -76,7 +77,7 @@ DrawingPoint ProjectBack(const ScreenMap& map, double x, double y, double z) {
   double vx, vy;
   map.project(x, y, z, vx, vy);
   // The inverse the mouse position goes through, from view coordinates.
-  if (QZROUND(map.cosTilt, 5) != 0) vy /= map.cosTilt;
+  if (!IsEdgeOn(map.cosTilt)) vy /= map.cosTilt;
   const double rho = QZRAD(vx, vy);
   const double alpha = QZANG(vx, vy);
   return {rho * std::cos(alpha - map.rotation), rho * std::sin(alpha - map.rotation) * map.ySign};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/tolerances.h"
 #include "base/support.h"
 #include "view/redraw.h"
 
@@ -74,7 +75,7 @@ long DrawGrid(Renderer& r, const ViewState& view) {
   if (!r.useWindow(view.current)) return 0;
   const ScreenMap& m = r.map();
   if (!GridShown(g, m.scale)) return 0;
-  if (m.rotated() && QZROUND(std::cos(m.tilt), 5) == 0) return 0;  // the plane is seen edge-on
+  if (m.rotated() && IsEdgeOn(std::cos(m.tilt))) return 0;  // the plane is seen edge-on
   Canvas& c = *r.canvas();
   const double w = c.width(), h = c.height();
   // 16-bit surfaces: a grid that would need pixels beyond the range is left out.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/tolerances.h"
 #include "base/support.h"
 #include "base/host.h"
 #include "base/message_table.h"
@@ -461,7 +462,7 @@ void Renderer::drawToolpathMove(const WorkElem& e, int colour, PenStyle style) {
     end = {e.x[1] + r * std::cos(QZDEGTORAD(e.x[6])), e.x[2] + r * std::sin(QZDEGTORAD(e.x[6]))};
   }
   if (view_.toolpathDisplayed)
-    lastMoveJoined = QZROUND(start.x - lastMoveEnd.x, 4) == 0 && QZROUND(start.y - lastMoveEnd.y, 4) == 0;
+    lastMoveJoined = SameCoordinate(start.x, lastMoveEnd.x) && SameCoordinate(start.y, lastMoveEnd.y);
   lastMoveEnd = end;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/tolerances.h"
 #include "base/number_format.h"
 #include "base/number_text.h"
 #include "base/support.h"
@@ -73,7 +74,7 @@ DrawingPoint ScreenMap::toDrawing(double px, double py) const {
   } else {
     // Undo the tilt on the plane z = 0 (an edge-on plane has no inverse), then
     // the rotation, then the Y direction.
-    if (QZROUND(std::cos(tilt), 5) != 0) yr = yr / std::cos(tilt);
+    if (!IsEdgeOn(std::cos(tilt))) yr = yr / std::cos(tilt);
     const double rho = QZRAD(xr, yr);
     const double alpha = QZANG(xr, yr);
     d.x = rho * std::cos(alpha - rotation);
