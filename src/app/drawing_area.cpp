@@ -82,7 +82,13 @@ void DrawingArea::paintEvent(QPaintEvent* event) {
       // and it never becomes part of the picture.
       p.setPen(QPen(Qt::black, 0));
       p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-      p.drawLine(QLineF(line.x1, line.y1, line.x2, line.y2));
+      if (line.path.empty()) {
+        p.drawLine(QLineF(line.x1, line.y1, line.x2, line.y2));
+      } else {
+        QPolygonF poly;
+        for (const auto& [x, y] : line.path) poly << QPointF(x, y);
+        p.drawPolyline(poly);
+      }
     }
   }
 }

@@ -475,6 +475,9 @@ void MainWindow::showDialog(zk::DialogModel& model) {
   if (!d) {
     d = new ValueDialog(this);
     d->finishedWith = [this, form](bool accepted) { dialogFinished(form, accepted); };
+    d->edited = [this](const std::string& field, const std::string& text) {
+      controller_->dialogFieldEdited(field, text);
+    };
     d->controlKey = [this, d](const std::string& control, const std::string& key) {
       // What was typed so far goes with the key, so a re-shown dialog keeps it.
       d->store(controller_->dialog());

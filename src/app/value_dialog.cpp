@@ -88,6 +88,10 @@ void ValueDialog::present(zk::DialogModel& model) {
       edit->setEnabled(f.enabled);
       edit->setMinimumWidth(160);
       edit->installEventFilter(this);
+      const std::string name = f.name;
+      connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
+        if (edited) edited(name, text.toStdString());
+      });
       form->addRow(ToQ(f.label), edit);
       fields_.push_back({f.name, edit});
     }

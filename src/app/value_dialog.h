@@ -32,6 +32,9 @@ class ValueDialog : public QDialog {
   // Copies what the user entered into the model.
   void store(zk::DialogModel& model) const;
 
+  // A field's text changed as the user typed (its name, the new text).
+  std::function<void(const std::string& field, const std::string& text)> edited;
+
   // OK (true) or Cancel (false), after the entries were stored.
   std::function<void(bool accepted)> finishedWith;
 

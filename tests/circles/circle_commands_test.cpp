@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command_fixture.h"
+#include "view/screen_map.h"
 #include "commands/command_table.h"
 
 namespace zk {
@@ -310,6 +311,30 @@ TEST_F(CircleCommands, CircleByValuesStaysOpenForTheNext) {
   EXPECT_NEAR(made[1].x[6], 60, kEps);
   ctl->dialogResult(false);
   EXPECT_FALSE(ctl->dialog().open);
+}
+
+// Centre Point shows the circle of the radius being typed while its dialog is up.
+TEST_F(CircleCommands, CentrePointShowsTheCircleBeingTyped) {
+  addPoint(3, 4);  // the entry needs an end point in the drawing
+  ASSERT_TRUE(ctl->activate("mnuCCentrePoint"));
+  EXPECT_FALSE(ctl->preview().shown);
+  click(3, 4);
+  ASSERT_TRUE(ctl->dialog().open);
+  const std::string field = ctl->dialog().fields.front().name;
+  ctl->dialogFieldEdited(field, "2*2.5");
+  const PreviewLine p = ctl->preview();
+  ASSERT_TRUE(p.shown);
+  ASSERT_GT(p.path.size(), 8u);
+  const ScreenMap map = ScreenMap::For(app->view, app->view.current, app->display);
+  const PixelD centre = map.toScreenD(3, 4, 0), east = map.toScreenD(8, 4, 0);
+  const double rPixels = east.x - centre.x;
+  for (const auto& [x, y] : p.path) EXPECT_NEAR(std::hypot(x - centre.x, y - centre.y), std::fabs(rPixels), 1e-6);
+  ctl->dialogFieldEdited(field, "oops");
+  EXPECT_FALSE(ctl->preview().shown) << "no circle for a value that cannot be read";
+  ctl->dialogFieldEdited(field, "5");
+  ok("5");
+  EXPECT_FALSE(ctl->preview().shown) << "the circle is made; the dialog is gone";
+  ASSERT_EQ(arcs().size(), 1u);
 }
 
 class OnCorner : public CircleCommands {};

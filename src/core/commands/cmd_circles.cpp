@@ -412,6 +412,18 @@ class CircleConstruction final : public Command {
     if (!v.empty()) Construct(c, memory_, v[0]);
   }
   void onCandidateChosen(Controller& c, int32_t, int index) override { TrimReferences(c, memory_, index); }
+  // Centre Point: the circle of the radius being typed, about the centre.
+  Preview preview(const Controller& c, Point2) const override {
+    if (number() != cmd::CircleCentrePoint || c.picks().empty()) return {};
+    const DialogModel& d = c.dialog();
+    if (!d.open || d.fields.empty()) return {};
+    std::string text = d.fields.front().text;
+    bool bad = false;
+    const double r = std::fabs(ParseValue(text, DefaultValueVariables(), [&](int) { bad = true; }));
+    if (bad || !(r > 0) || !std::isfinite(r)) return {};
+    const Point2 centre = c.picks().front().point.xy();
+    return {true, centre, {centre.x + r, centre.y}, true};
+  }
 
  private:
   CircleMemory memory_;

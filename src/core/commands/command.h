@@ -90,12 +90,13 @@ struct CommandStep {
   int promptMsg = 0;
 };
 
-// What a command shows between picks, following the pointer: a rubber-band
-// line from its last point (drawing units). Drawn in the inverting pen, so it
+// What a command shows between picks: a rubber-band line from its last
+// point to the pointer, or the circle its dialog would make (drawing units). Drawn in the inverting pen, so it
 // never changes the drawing.
 struct Preview {
   bool shown = false;
-  Point2 from, to;
+  Point2 from, to;     // a line, or a circle's centre and a point on it
+  bool circle = false;
 };
 
 class Command {
@@ -149,7 +150,7 @@ class Command {
   // the status line says so where the work would be done.
   virtual bool available() const { return true; }
   // The rubber band for the pointer at `mouse` while the command waits for
-  // a pick; none by default.
+  // a pick or its dialog is up; none by default.
   virtual Preview preview(const Controller&, Point2 mouse) const {
     (void)mouse;
     return {};

@@ -530,6 +530,7 @@ void Controller::key(const KeyEvent& e) {
 void Controller::coordinatesDoubleClick() { impl_->escape(); }
 
 DialogModel& Controller::dialog() { return impl_->dialog; }
+const DialogModel& Controller::dialog() const { return impl_->dialog; }
 void Controller::dialogResult(bool accepted) {
   if (impl_->recorder) impl_->recorder->dialog(impl_->dialog, accepted);
   impl_->dialogResult(accepted);
@@ -545,13 +546,33 @@ WindowMode Controller::windowMode() const { return impl_->windowMode; }
 PreviewLine Controller::preview() const {
   const Impl& m = *impl_;
   PreviewLine line;
-  if (!m.active || m.candidateMode || m.dialog.open || m.windowMode != WindowMode::None) return line;
-  if (m.stage != Stage::FirstPick && m.stage != Stage::LaterPick) return line;
+  if (!m.active || m.candidateMode || m.windowMode != WindowMode::None) return line;
+  if (!m.dialog.open && m.stage != Stage::FirstPick && m.stage != Stage::LaterPick) return line;
   const Preview p = m.active->preview(*this, m.pointer);
   if (!p.shown) return line;
   const ScreenMap map = ScreenMap::For(m.app.view, m.app.view.current, m.app.display);
-  const PixelD a = map.toScreenD(p.from.x, p.from.y, 0), b = map.toScreenD(p.to.x, p.to.y, 0);
-  return {true, a.x, a.y, b.x, b.y};
+  const double z = 0;
+  const PixelD a = map.toScreenD(p.from.x, p.from.y, z), b = map.toScreenD(p.to.x, p.to.y, z);
+  line = {true, a.x, a.y, b.x, b.y, {}};
+  if (p.circle) {
+    // As a polyline, so it is right in rotated views too.
+    const double r = std::hypot(p.to.x - p.from.x, p.to.y - p.from.y);
+    constexpr int kSteps = 72;
+    for (int i = 0; i <= kSteps; ++i) {
+      const double t = 2 * kPi * i / kSteps;
+      const PixelD q = map.toScreenD(p.from.x + r * std::cos(t), p.from.y + r * std::sin(t), z);
+      line.path.emplace_back(q.x, q.y);
+    }
+  }
+  return line;
+}
+
+void Controller::dialogFieldEdited(const std::string& field, const std::string& text) {
+  Impl& m = *impl_;
+  if (!m.dialog.open) return;
+  for (DialogField& f : m.dialog.fields)
+    if (f.name == field) f.text = text;
+  if (m.active && m.active->preview(*this, m.pointer).shown) m.app.host.stateChanged();
 }
 
 RubberBand Controller::rubberBand() const {

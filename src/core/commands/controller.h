@@ -46,7 +46,8 @@ struct RubberBand {
 // window to draw over the picture.
 struct PreviewLine {
   bool shown = false;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a line: its two ends
+  std::vector<std::pair<double, double>> path;  // a circle: a closed polyline
 };
 
 class Controller {
@@ -74,6 +75,7 @@ class Controller {
   // The dialog the core has open (its `open` flag false when none). The
   // window shows it when it opens and hands the result back here.
   DialogModel& dialog();
+  const DialogModel& dialog() const;
   void dialogResult(bool accepted);
 
   // Every control, mouse, key and dialog event that reaches the controller is
@@ -92,6 +94,9 @@ class Controller {
   WindowMode windowMode() const;
   RubberBand rubberBand() const;
   PreviewLine preview() const;
+  // A field of the open dialog was edited: the model follows as the user
+  // types, so a preview can show what OK would make.
+  void dialogFieldEdited(const std::string& field, const std::string& text);
   // Read by long operations: 0 go on, 1 left button, 2 escape.
   int interruptState() const;
   void setInterruptState(int state);
