@@ -103,7 +103,7 @@ void Controller::Impl::clearCandidates() {
   if (shown) app.redraw();
 }
 
-// Erases every live candidate and marks it deleted, taking it off the counters
+// Marks every live candidate deleted (the callers redraw the window), taking it off the counters
 // its append put it on.
 bool Controller::Impl::dropCandidates() {
   ElementStore& store = app.store;
@@ -114,7 +114,6 @@ bool Controller::Impl::dropCandidates() {
     for (int32_t n = 2; n <= last; ++n) {
       if (store.typeAt(n) < 0) continue;
       highlight(n);
-      app.renderer.eraseSlot(n);
       dropped = true;
       store.LoadElem(n);
       const int type = store.el.type;
@@ -366,7 +365,7 @@ void Controller::Impl::move(const MouseEvent& e) {
     const Point2 p = drawingPoint(e);
     app.host.setCoordinates(CoordinateText({p.x, p.y}, app.view.grid, app.texts));
     pointer = p;
-    const bool shown = self.preview().shown;
+    const bool shown = activePreview().shown;
     if (shown || previewShown) app.host.stateChanged();  // the band follows, or goes
     previewShown = shown;
   }
@@ -543,12 +542,16 @@ const std::string& Controller::prompt() const { return impl_->prompt; }
 int32_t Controller::firstSelection() const { return impl_->sel1; }
 int32_t Controller::secondSelection() const { return impl_->sel2; }
 WindowMode Controller::windowMode() const { return impl_->windowMode; }
+Preview Controller::Impl::activePreview() const {
+  if (!active || candidateMode || windowMode != WindowMode::None) return {};
+  if (!dialog.open && stage != Stage::FirstPick && stage != Stage::LaterPick) return {};
+  return active->preview(self, pointer);
+}
+
 PreviewLine Controller::preview() const {
   const Impl& m = *impl_;
   PreviewLine line;
-  if (!m.active || m.candidateMode || m.windowMode != WindowMode::None) return line;
-  if (!m.dialog.open && m.stage != Stage::FirstPick && m.stage != Stage::LaterPick) return line;
-  const Preview p = m.active->preview(*this, m.pointer);
+  const Preview p = m.activePreview();
   if (!p.shown) return line;
   const ScreenMap map = ScreenMap::For(m.app.view, m.app.view.current, m.app.display);
   const double z = 0;
@@ -572,7 +575,7 @@ void Controller::dialogFieldEdited(const std::string& field, const std::string& 
   if (!m.dialog.open) return;
   for (DialogField& f : m.dialog.fields)
     if (f.name == field) f.text = text;
-  if (m.active && m.active->preview(*this, m.pointer).shown) m.app.host.stateChanged();
+  if (m.activePreview().shown) m.app.host.stateChanged();
 }
 
 RubberBand Controller::rubberBand() const {

@@ -113,6 +113,9 @@ struct Controller::Impl {
   void clearSelections();
   void clearCandidates();
   bool dropCandidates();  // true when candidates were on the screen
+  // The running command's preview where one may show (no window band, no
+  // candidate choice), in drawing units.
+  Preview activePreview() const;
   void endCommand();
   void escape();
   void press(const MouseEvent& e);
