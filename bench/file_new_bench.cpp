@@ -7,9 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <random>
 
-#include "base/recording_host.h"
+#include "bench_drawing.h"
 #include "program/application.h"
 #include "view/raster_canvas.h"
 
@@ -18,35 +17,9 @@ namespace {
 
 constexpr int kElements = 65000;
 
-class CanvasHost : public RecordingHost {
- public:
-  RasterCanvas picture{1600, 1000};
-  Canvas* canvas(int window) override { return window == kMainWindow ? &picture : nullptr; }
-};
+using bench::CanvasHost;
 
-// Lines and arcs over a 1000-unit square, every twentieth a text.
-void Fill(ElementStore& store) {
-  std::mt19937 rng(3);
-  std::uniform_real_distribution<double> c(-500.0, 500.0);
-  for (int i = 0; i < kElements; ++i) {
-    store.el = {};
-    store.el.colour = static_cast<int16_t>(1 + i % 15);
-    if (i % 20 == 0) {
-      store.el.type = et::Text;
-      store.el.x = {0, c(rng), c(rng), 0, 0, 0, 2.5};
-      store.el.text = "Hole " + std::to_string(i) + " for the punch";
-    } else if (i % 3 == 0) {
-      store.el.type = et::Arc;
-      double a0 = c(rng), a1 = c(rng);
-      NormaliseArc(a0, a1);
-      store.el.x = {0, c(rng), c(rng), 0, 1 + std::abs(c(rng)) / 20, a0, a1};
-    } else {
-      store.el.type = et::Line;
-      store.el.x = {0, c(rng), c(rng), 0, c(rng), c(rng), 0};
-    }
-    store.append();
-  }
-}
+void Fill(ElementStore& store) { bench::FillRandomDrawing(store, kElements, 20); }
 
 void BM_FileNewOnLargeDrawing(benchmark::State& st) {
   const auto dir = std::filesystem::temp_directory_path() / "zk-file-new-bench";

@@ -6,42 +6,22 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <random>
 
 #include "files/geometry_file.h"
 #include "program/application.h"
-#include "base/recording_host.h"
+#include "bench_drawing.h"
 #include "view/raster_canvas.h"
 
 namespace zk {
 namespace {
 
-class CanvasHost : public RecordingHost {
- public:
-  RasterCanvas picture{1600, 1000};
-  Canvas* canvas(int window) override { return window == kMainWindow ? &picture : nullptr; }
-};
+using bench::CanvasHost;
 
 std::string MakeDrawing(const std::filesystem::path& dir) {
   RecordingHost host;
   MessageTable texts;
   ElementStore store(host, texts);
-  std::mt19937 rng(3);
-  std::uniform_real_distribution<double> c(-500.0, 500.0);
-  for (int i = 0; i < 65000; ++i) {
-    store.el = {};
-    store.el.colour = static_cast<int16_t>(1 + i % 15);
-    if (i % 3 == 0) {
-      store.el.type = et::Arc;
-      double a0 = c(rng), a1 = c(rng);
-      NormaliseArc(a0, a1);
-      store.el.x = {0, c(rng), c(rng), 0, 1 + std::abs(c(rng)) / 20, a0, a1};
-    } else {
-      store.el.type = et::Line;
-      store.el.x = {0, c(rng), c(rng), 0, c(rng), c(rng), 0};
-    }
-    store.append();
-  }
+  bench::FillRandomDrawing(store, 65000);
   const std::string path = (dir / "big.geo").string();
   DrawingState state;
   GeometryFileFlags flags;
