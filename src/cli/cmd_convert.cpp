@@ -40,6 +40,11 @@ bool ImportExchangeFile(CliSession& s, const std::string& in, std::string& error
     error = "'" + in + "' holds more elements than a drawing can";
     return false;
   }
+  // As with a drawing file that holds no geometry: no empty drawing is written.
+  if (added.added == 0) {
+    error = "nothing in '" + in + "' could be imported (zelkora-cli import-report shows why)";
+    return false;
+  }
   return true;
 }
 

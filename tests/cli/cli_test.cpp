@@ -93,6 +93,14 @@ TEST(Cli, WhatIsNoDrawingFailsAndPartlyReadFilesSayWhichLines) {
     EXPECT_EQ(Cli("convert " + Quote(dir.file(name)) + " " + Quote(out)).status, 1);
     EXPECT_FALSE(std::filesystem::exists(out)) << "no empty drawing written";
   }
+  // The same noise offered as an exchange file: nothing imported, nothing written.
+  for (const char* name : {"noise.dxf", "noise.igs"}) {
+    SCOPED_TRACE(name);
+    test::WriteFileBytes(dir.file(name), noise);
+    const std::string out = dir.file(std::string("out-") + name + ".geo");
+    EXPECT_EQ(Cli("convert " + Quote(dir.file(name)) + " " + Quote(out), err).status, 1);
+    EXPECT_FALSE(std::filesystem::exists(out)) << "no empty drawing written";
+  }
 
   test::WriteFileBytes(dir.file("partly.geo"), "POINT 1, 2, 0, 7, 0, 1, 0\r\n#garbage\r\nPOINT 3, 4, 0, 7, 0, 1, 0\r\n");
   const CliRun r = Cli("info " + Quote(dir.file("partly.geo")), err);
