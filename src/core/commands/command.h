@@ -29,6 +29,7 @@
 
 #include "base/point.h"
 #include "commands/command_table.h"
+#include "commands/pick.h"
 
 namespace zk {
 
@@ -155,11 +156,16 @@ class Command {
     (void)mouse;
     return {};
   }
+  // What this command's picks may find beyond the kind of each pick.
+  const PickRules& pickRules() const { return pickRules_; }
   // A Ctrl shortcut typed while the command runs; true when it used it.
   virtual bool onCtrlKey(Controller&, char key) {
     (void)key;
     return false;
   }
+
+ protected:
+  PickRules pickRules_;
 
  private:
   CommandInfo info_;

@@ -207,7 +207,7 @@ void Controller::Impl::pixelPoint(const MouseEvent& e, double& px, double& py) c
 
 LocateOptions Controller::Impl::locateOptions() const {
   LocateOptions opt;
-  opt.command = commandNumber();
+  if (active) opt.rules = active->pickRules();
   opt.midpoint = toggles[2];
   opt.reverse = reverseKey;
   opt.candidatesOnly = candidateMode;

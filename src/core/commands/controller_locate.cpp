@@ -67,7 +67,7 @@ bool LocateHit(Workspace& app, Point2 mouse, PickKind kind, const LocateOptions&
   }
 
   PickSituation situation;
-  situation.command = opt.command;
+  situation.rules = opt.rules;
   situation.midpointToggle = opt.midpoint;
   situation.candidateMode = opt.candidatesOnly;
   situation.candidateCount = opt.candidateCount;
