@@ -578,6 +578,19 @@ void Controller::dialogFieldEdited(const std::string& field, const std::string& 
   if (m.activePreview().shown) m.app.host.stateChanged();
 }
 
+bool Controller::dialogOptionToggled(const std::string& option, bool checked) {
+  Impl& m = *impl_;
+  if (!m.dialog.open) return false;
+  DialogOption* o = m.dialog.option(option);
+  if (!o || !o->visible || !o->enabled) return false;
+  if (o->group >= 0 && checked)
+    for (DialogOption& other : m.dialog.options)
+      if (other.group == o->group) other.checked = false;
+  o->checked = checked;
+  if (m.active) m.active->onDialogOption(*this, m.dialog, option);
+  return true;
+}
+
 RubberBand Controller::rubberBand() const {
   return {impl_->windowMode, impl_->cx1, impl_->cy1, impl_->cx2, impl_->cy2};
 }
