@@ -99,6 +99,10 @@ struct PickRules {
   bool textPickable = true;     // texts (type 8)
   bool annotationsPickable = false;  // dimensions and hatch lines
   bool skipSelections = false;  // the first and second selection cannot be picked again (On Corner)
+  bool makingChain = false;     // a chain is being walked: texts and annotations are never part of it
+  // When not empty, only these slots can be picked (the branches offered
+  // while a chain is walked, a group's members).
+  std::vector<int32_t> onlySlots;
 };
 
 // The commands that pick a whole chain or group by one of its members.
