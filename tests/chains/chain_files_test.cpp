@@ -61,7 +61,8 @@ TEST(ChainTable, AllocatesLowestFreeAndCountsWithoutGivingBack) {
 TEST(ChainTable, ResetDeletesOnlyChainFilesOfTheTempFolder) {
   test::TempDir dir;
   const std::string temp = dir.path().string() + "/";
-  for (const char* name : {"00001.CW$", "00002.cw$", "keep.txt", "LastCh.M$$"}) test::WriteFileBytes(temp + name, "9,0.0,0.0,0.0,7,0\r\n");
+  for (const char* name : {"00001.CW$", "00002.cw$", "keep.txt", "LastCh.M$$"})
+    test::WriteFileBytes(temp + name, "9,0.0,0.0,0.0,7,0\r\n");
   DiskChainFiles fs;
   ChainTable t(5);
   t.allocate();
@@ -86,10 +87,10 @@ TEST(ChainRecords, FieldRules) {
   ChainRecordWriter w(0.0002);
   w.setSnapPoint({10, 20});
   w.start({10, 20, 0}, kThreadPointColour, 3);
-  w.line({10.0001, 19.9999, 1.5}, -1, 3);  // snapped; a negative colour writes 0
-  w.line({10.0003, 20, 0}, 5, 3);          // 0.0003 away in X: not snapped
+  w.line({10.0001, 19.9999, 1.5}, -1, 3);           // snapped; a negative colour writes 0
+  w.line({10.0003, 20, 0}, 5, 3);                   // 0.0003 away in X: not snapped
   w.arc({10, 20}, {5, 20}, 0, -5, 0, 180, -16, 2);  // the arc writer drops the sign
-  w.point({1, 2, 0}, 23, 0);               // a taper point is written with colour 0
+  w.point({1, 2, 0}, 23, 0);                        // a taper point is written with colour 0
   EXPECT_EQ(w.text(),
             "9,10.0,20.0,0.0,9928,3\r\n"
             "1,10.0,20.0,1.5,0,3\r\n"
@@ -152,9 +153,10 @@ TEST(ChainRecords, BadFilesNameTheLineAndLoadNothing) {
 
 TEST(ChainLoad, TaperThreadPointSplitArcsAndDirectionTest) {
   const std::vector<ChainRecord> recs = ParseChainText(
-      "9,1.0,2.0,3.5,9928,0\r\n"
-      "1,5.0,0.0,0.0,23,0\r\n"
-      "2,0.0,0.0,0.0,0.0,0.0,5.0,0.0,270.0,7,0\r\n").records;
+                                            "9,1.0,2.0,3.5,9928,0\r\n"
+                                            "1,5.0,0.0,0.0,23,0\r\n"
+                                            "2,0.0,0.0,0.0,0.0,0.0,5.0,0.0,270.0,7,0\r\n")
+                                            .records;
   ChainLoadOptions o;
   LoadedChain plain = RecordsToPath(recs, o);
   ASSERT_EQ(plain.list.entries.size(), 2u);
@@ -230,6 +232,49 @@ TEST(ChainExport, WritesChainSectionsWithElementLines) {
             "POINT   1.5,2.,0.,0, 0, 1,  0\r\n"
             "POINT   3.,4.,0.,7, 0, 1,  0\r\n");
   EXPECT_EQ(f.host.status, "Completed Output of [/out/x.chn]");
+}
+
+}  // namespace
+}  // namespace zk::chain_test
+
+#include "chains/chain_sections.h"
+#include "files/geometry_file.h"
+
+namespace zk::chain_test {
+namespace {
+
+TEST(ChainExport, ReadsBackIntoChainsWithTheSameWalk) {
+  for (const Point2 pick : {Point2{0, 0}, Point2{10, 0}}) {  // the arc forward, then clockwise
+    SCOPED_TRACE(pick.x);
+    ChainFixture f;
+    f.addLine(0, 0, 10, 0);
+    f.addArc(10, 5, 5, 270, 90);  // half circle from (10, 0) to (10, 10)
+    f.addLine(0, 10, 10, 10);     // stored the other way round
+    f.addLine(0, 10, 0, 0);
+    f.startAt(11, pick);
+    ASSERT_EQ(f.assembler.follow(std::nullopt).how, ChainEnd::Closed);
+    const std::vector<ChainRecord> original = f.records(1);
+    ASSERT_TRUE(ExportChains(f.files, f.host, f.texts, "/tmp-chains/", "/out/x.chn").written);
+    const std::string exported = f.files.files["/out/x.chn"];
+
+    ChainFixture g;
+    ChainSectionImport import(g.ctx);
+    DrawingState state;
+    GeometryReadOptions opts;
+    opts.quiet = true;
+    ReadGeometryText(g.store, state, exported, opts, import.hooks());
+    EXPECT_EQ(import.chainsRead(), 1);
+    const std::vector<ChainRecord> back = g.records(1);
+    ASSERT_EQ(back.size(), original.size());
+    for (size_t i = 0; i < back.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(back[i].kind, original[i].kind);
+      EXPECT_NEAR(back[i].at.x, original[i].at.x, 1e-9);
+      EXPECT_NEAR(back[i].at.y, original[i].at.y, 1e-9);
+      EXPECT_DOUBLE_EQ(back[i].radius, original[i].radius);
+    }
+    for (int32_t s = 11; s <= g.store.count; ++s) EXPECT_EQ(g.link(s), 1);
+  }
 }
 
 }  // namespace
