@@ -224,6 +224,8 @@ TEST(ChainExport, WritesChainSectionsWithElementLines) {
   ASSERT_TRUE(r.written);
   EXPECT_EQ(r.chains, 2);
   ASSERT_EQ(r.skipped.size(), 1u);
+  ASSERT_EQ(f.host.messages.size(), 1u);
+  EXPECT_EQ(f.host.messages[0].text, "Reading Chain 00005 Line 1: missing start record");
   EXPECT_EQ(f.files.files["/out/x.chn"],
             "CHAIN 00003\r\n"
             "LINE    0.,0.,0.,10.,0.,0.,7, 0, 1,  0\r\n"

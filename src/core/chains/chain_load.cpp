@@ -103,8 +103,7 @@ LoadedChain RecordsToPath(const std::vector<ChainRecord>& records, const ChainLo
         break;
     }
   }
-  c.contourEnd = c.list.entries.empty() ? c.list.start.to : EntryEnd(c.list.entries.back());
-  if (!c.list.entries.empty() && c.list.entries.back().kind != PathKind::Arc) c.contourEnd = c.list.entries.back().to;
+  c.contourEnd = c.list.entries.empty() ? c.list.start.to : c.list.entries.back().to;
   return c;
 }
 
@@ -225,8 +224,11 @@ ExportResult ExportChains(ChainFileSystem& fs, Host& host, const MessageTable& t
     const std::optional<std::string> text = fs.read(path);
     const ChainReadResult parsed = text ? ParseChainText(*text) : ChainReadResult{};
     if (!text || !parsed.ok()) {
-      // A damaged chain file is left out whole rather than half-written.
+      // A damaged chain file is left out whole rather than half-written, and said so.
       result.skipped.push_back(path);
+      const std::string where = parsed.error ? std::to_string(parsed.error->line) + ": " + parsed.error->reason : "0";
+      host.messageBox(texts(msg::ReadingChain) + stem + texts(msg::LineWord) + where, texts(msg::ChainError),
+                      mb::Information);
       continue;
     }
     out += ChainTextToExport(stem, parsed.records);
