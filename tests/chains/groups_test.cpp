@@ -231,3 +231,42 @@ TEST(GroupToChain, PointsFollowInStorageOrderAndFullTableStops) {
 
 }  // namespace
 }  // namespace zk::chain_test
+
+namespace zk::chain_test {
+namespace {
+
+TEST(GroupToChain, PickDrivenPiecesChooseNearestMembers) {
+  ChainFixture f;
+  f.addArc(0, 0, 5, 0, 90);  // ends (5, 0) and (0, 5)
+  f.addLine(20, 0, 30, 0);
+  f.addPoint(1, 1);
+  f.addPoint(9, 9);
+  f.addPoint(2, 2);
+  GroupByWindow(f.ctx, GroupWindow{{-10, -10}, {40, 40}, GroupFilter::All, 7, {}});
+  EXPECT_EQ(FirstGroupMember(f.store, 1), kFirst);
+  EXPECT_EQ(FirstGroupMember(f.store, 1, 3), 0);
+  const StartPick p = NearestGroupMember(f.store, 1, {0.5, 5.5});
+  EXPECT_EQ(p.slot, kFirst);
+  EXPECT_DOUBLE_EQ(p.radius, -5);  // its end angle was nearer: clockwise
+  EXPECT_EQ(NearestGroupPoint(f.store, 1, {1.2, 1.2}), kFirst + 2);
+  EXPECT_EQ(NearestGroupPoint(f.store, 1, {3, 3}), kFirst + 4);
+
+  // A point chain made of nearest points, as the command drives it.
+  f.assembler.groupMode = true;
+  f.assembler.groupNumber = 1;
+  ASSERT_EQ(f.assembler.start(StartPickNear(f.store, kFirst + 2, {1, 1})), StartStatus::Started);
+  EXPECT_TRUE(f.assembler.pointChain);
+  Point2 at{1, 1};
+  for (int32_t next; (next = NearestGroupPoint(f.store, 1, at)) != 0;) {
+    ASSERT_TRUE(f.assembler.addPoint(next));
+    at = {f.store.slot(next).x[1], f.store.slot(next).x[2]};
+  }
+  f.assembler.closeChainFile();
+  const auto recs = f.records(f.assembler.chainNumber());
+  ASSERT_EQ(recs.size(), 3u);
+  EXPECT_DOUBLE_EQ(recs[1].at.x, 2);
+  EXPECT_DOUBLE_EQ(recs[2].at.x, 9);
+}
+
+}  // namespace
+}  // namespace zk::chain_test

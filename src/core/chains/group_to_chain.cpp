@@ -178,4 +178,55 @@ GroupToChainResult GroupToChain(ChainContext& ctx, ChainAssembler& assembler, bo
   return result;
 }
 
+namespace {
+bool LiveMember(const ElementStore& store, int32_t j, int group) {
+  const Slot& s = store.slot(j);
+  return s.link == -group && Chainable(TypeOfCode(s.code)) &&
+         store.layerVisible[static_cast<size_t>(LayerOfCode(s.code))];
+}
+double Distance2(Point2 a, Point2 b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
+}  // namespace
+
+int32_t FirstGroupMember(const ElementStore& store, int group, int layer) {
+  for (int32_t j = kScratchSlots + 1; j <= store.count; ++j) {
+    if (LiveMember(store, j, group) && (layer < 0 || store.layerAt(j) == layer)) return j;
+  }
+  return 0;
+}
+
+StartPick NearestGroupMember(const ElementStore& store, int group, Point2 reference) {
+  int32_t best = 0;
+  double bestD = 0;
+  Point2 bestEnd;
+  for (int32_t j = kScratchSlots + 1; j <= store.count; ++j) {
+    if (!LiveMember(store, j, group)) continue;
+    Point3 s, e;
+    ChainEnds(store, j, s, e);
+    for (const Point3& p : {s, e}) {
+      const double d = Distance2(p.xy(), reference);
+      if (best == 0 || d <= bestD) {  // ties go to the later slot
+        best = j;
+        bestD = d;
+        bestEnd = p.xy();
+      }
+    }
+  }
+  return best ? StartPickNear(store, best, bestEnd) : StartPick{};
+}
+
+int32_t NearestGroupPoint(const ElementStore& store, int group, Point2 from) {
+  int32_t best = 0;
+  double bestD = 0;
+  for (int32_t j = kScratchSlots + 1; j <= store.count; ++j) {
+    if (!LiveMember(store, j, group) || store.typeAt(j) != et::Point) continue;
+    const Slot& s = store.slot(j);
+    const double d = Distance2({s.x[1], s.x[2]}, from);
+    if (best == 0 || d < bestD) {
+      best = j;
+      bestD = d;
+    }
+  }
+  return best;
+}
+
 }  // namespace zk
