@@ -131,6 +131,7 @@ TEST(ChainRecords, BadFilesNameTheLineAndLoadNothing) {
       {"too many fields", "9,0.0,0.0,0.0,7,0,4\r\n", 1, "too many"},
       {"second start", "9,0.0,0.0,0.0,7,0\r\n9,1.0,0.0,0.0,7,0\r\n", 2, "second start"},
       {"infinite", "9,0.0,inf,0.0,7,0\r\n", 1, "not a number"},
+      {"beyond the coordinate limit", "9,0,0,0\r\n2,1e308,0,1e308,0,0,1e308,0,0\r\n", 2, "out of range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 
 #include "base/number_format.h"
 #include "geom/path_list.h"
+#include "store/element.h"
 
 namespace zk {
 
@@ -137,6 +138,9 @@ ChainReadResult ParseChainText(std::string_view text) {
     for (size_t i = 1; i < fields.size(); ++i) {
       const std::optional<double> d = ParseReal(fields[i]);
       if (!d) return fail(lineNo, "not a number: " + std::string(Trim(fields[i])));
+      // Nothing the store can hold lies beyond its coordinate limit, and the
+      // points computed from such values would not be finite.
+      if (std::fabs(*d) > kCoordinateLimit) return fail(lineNo, "value out of range: " + std::string(Trim(fields[i])));
       v.push_back(*d);
     }
     if (given > reals && !ToInt(v[reals], colour)) return fail(lineNo, "colour out of range");
