@@ -304,3 +304,30 @@ TEST(ChainAssembly, IndexAndLinearScanBuildTheSameChains) {
 
 }  // namespace
 }  // namespace zk::chain_test
+
+#include "ops/edit_ops.h"
+
+namespace zk::chain_test {
+namespace {
+
+TEST(ChainAssembly, CtrlAltStartBreaksAndRunsAlongTheLongerPiece) {
+  ChainFixture f;
+  f.addLine(0, 0, 10, 0);
+  f.addLine(10, 0, 10, 5);
+  EditContext edit;
+  const StartPick p = BreakForChainStart(f.store, edit, kFirst, {3, 0.1, 0});
+  ASSERT_GT(p.slot, kFirst + 1);
+  EXPECT_NEAR(p.nearEnd.x, 3, 1e-9);
+  EXPECT_NEAR(p.farEnd.x, 10, 1e-9);
+  ASSERT_EQ(f.assembler.start(p), StartStatus::Started);
+  EXPECT_EQ(f.assembler.follow(std::nullopt).how, ChainEnd::Open);
+  const auto recs = f.records(1);
+  ASSERT_EQ(recs.size(), 3u);
+  EXPECT_NEAR(recs[0].at.x, 3, 1e-9);
+  EXPECT_DOUBLE_EQ(recs[2].at.y, 5);
+
+  EXPECT_EQ(BreakForChainStart(f.store, edit, 999, {0, 0, 0}).slot, 0);
+}
+
+}  // namespace
+}  // namespace zk::chain_test

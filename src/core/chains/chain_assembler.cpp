@@ -55,10 +55,11 @@ StartPick StartPickNear(const ElementStore& store, int32_t slot, Point2 cursor) 
 
 StartPick BreakForChainStart(ElementStore& store, EditContext& ctx, int32_t slot, Point3 cursor) {
   const EditResult r = BreakAtPoint(store, ctx, slot, cursor);
-  if (!r.done() || r.created.size() < 2) return {};
+  if (!r.done() || r.created.empty()) return {};
+  // The element keeps the first piece; the break appended the other.
   int32_t longer = 0;
   double best = -1;
-  for (int32_t piece : r.created) {
+  for (int32_t piece : {slot, r.created.front()}) {
     Point3 s, e;
     if (!ChainEnds(store, piece, s, e)) continue;
     double length = std::hypot(e.x - s.x, e.y - s.y);
