@@ -87,9 +87,6 @@ void GiveBackNumber(ChainTable& table, int number) {
 
 }  // namespace
 
-std::string ChainContext::chainFile(int number) const { return ChainFileName(settings.tempDirectory, number); }
-std::string ChainContext::backupFile() const { return settings.tempDirectory + kLastChainBackupName; }
-
 int GroupByWindow(ChainContext& ctx, const GroupWindow& w) {
   ElementStore& store = ctx.store;
   Host& host = store.host();
