@@ -212,5 +212,17 @@ enum : int {
   PickChainToReverse = 1157,   // "Pick Chain to Reverse"
   PickChainToFillet = 1158,    // "Pick Chain to Fillet"
   NotAvailableYet = 1159,      // "This command is not available yet"
+  // Chains and groups.
+  ElementInChain = 421,        // "Element already in Chain"
+  ElementInGroup = 422,        // "Element already in Group"
+  ChainNotClosed = 294,        // "Chain is not Closed!"
+  SelectNextElement = 875,     // "Select next element"
+  AbortChainAssembly = 506,    // "Hit ESC to Abort Chain assembly"
+  ReadingChain = 803,          // "Reading Chain "
+  LineWord = 49,               // " Line "
+  CompletedInput = 327,        // "Completed Input of ["
+  CompletedOutput = 328,       // "Completed Output of ["
+  MaxElementsExceeded = 599,   // "Maximum number of elements exceeded"
+  PickStartOnGroup = 738,      // "Pick Start position on Group ["
 };
 }  // namespace zk::msg
