@@ -32,19 +32,14 @@ const std::set<std::string>& PluggedEntries() {
 // Entries that need a chain or group to exist.
 const std::set<std::string>& ChainEntries() {
   static const std::set<std::string> names = {
-      "mnuMXformChain", "mnuMMirrorChain", "mnuMMove",        "mnuMUndoChain",        "mnuMDeleteChain",
-      "mnuMOffsetChain", "mnuMFilletChain", "mnuMReverseChain", "mnuDHatch", "mnuMWindowToFileChain",
+      "mnuMXformChain", "mnuMMirrorChain", "mnuMMove", "mnuMUndoChain", "mnuMDeleteChain",
   };
   return names;
 }
-
-bool ChainOrGroupExists(const ElementStore& store) {
-  for (int32_t n = kScratchSlots + 1; n <= store.count; ++n) {
-    if (store.typeAt(n) < 0) continue;
-    const int link = store.slot(n).link;
-    if (link != 0 && link > -1000) return true;
-  }
-  return false;
+// Entries that work on a chain's file.
+const std::set<std::string>& ChainFileEntries() {
+  static const std::set<std::string> names = {"mnuMOffsetChain", "mnuMFilletChain", "mnuMReverseChain", "mnuDHatch"};
+  return names;
 }
 
 // Controls that are not menu entries.
@@ -125,7 +120,9 @@ ControlState Controller::Impl::controlState(const std::string& c, int index) con
   if (PluggedEntries().count(c)) s.enabled = s.enabled && (actions.count(c) > 0 || commands.findByControl(c, index));
   // The pop-up's Rotate is the Screen menu's Rotate.
   if (c == "mnuPopRotate") s.enabled = actions.count(c) > 0 || actions.count("mnuWRotate") > 0;
-  if (ChainEntries().count(c)) s.enabled = s.enabled && ChainOrGroupExists(app.store);
+  if (ChainEntries().count(c)) s.enabled = s.enabled && app.chainMenus.any;
+  if (ChainFileEntries().count(c)) s.enabled = s.enabled && app.chainMenus.withFiles;
+  if (c == "mnuMWindowToFileChain") s.enabled = s.enabled && app.chainMenus.groups;
   if (c == "mnuPUnDelete") s.enabled = app.store.undeleteEnabled[0];
   if (c == "mnuLUnDelete") s.enabled = app.store.undeleteEnabled[1];
   if (c == "mnuCUnDelete") s.enabled = app.store.undeleteEnabled[2];

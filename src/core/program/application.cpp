@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "chains/chain_sections.h"
 #include "files/file_system.h"
 #include "base/number_text.h"
 #include "base/ini_file.h"
@@ -143,6 +144,11 @@ void Application::readSettings() {
   drawing.levelUV = reg.valUV;
   drawing.axesVisible = settings.axesDisplay;
   recent_ = ParseRecentList(settings.recent);
+  chains.configure(settings, location.programFolder);
+  // The chain files live where the other temporary files do.
+  chains.settings.tempDirectory = folders.temporary;
+  if (!folders.temporary.empty() && folders.temporary.back() != '/' && folders.temporary.back() != '\\')
+    chains.settings.tempDirectory += '/';
 }
 
 void Application::startUp(const std::string& commandLine) {
@@ -152,6 +158,8 @@ void Application::startUp(const std::string& commandLine) {
   view.grid = display.grid;
   clearDrawing();
   removeLeftoverChainFiles();
+  chains.reset();
+  refreshChainMenus();
 
   drawing.currentLayer = std::clamp(reg.layerOn, 0, 9);
   drawing.currentColour = drawing.layers.colours[static_cast<size_t>(drawing.currentLayer)];
@@ -239,6 +247,8 @@ bool Application::fileNew() {
       return false;
   }
   clearDrawing();
+  chains.reset();
+  refreshChainMenus();
   setCaption("");
   redraw();
   viewCommands.zoomFit();
@@ -266,8 +276,12 @@ bool Application::loadDrawing(const std::string& path, bool asOpened) {
   // the whole drawing once, which is far quicker for large files.
   const bool wasModified = store.modified;
   readingDrawing_ = true;
-  const GeometryReadResult r = ReadGeometryFile(store, drawing, path, o);
+  // The CHAIN sections of a chain export become chains again.
+  ChainContext chainContext = chains.context();
+  ChainSectionImport sections(chainContext);
+  const GeometryReadResult r = ReadGeometryFile(store, drawing, path, o, sections.hooks());
   readingDrawing_ = false;
+  refreshChainMenus();
   if (!r.opened) return false;
   applyDrawingState();
   if (r.layersRead || r.windowRead) {

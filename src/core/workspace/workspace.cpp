@@ -2,6 +2,7 @@
 
 #include "base/ini_file.h"
 #include "base/registry_store.h"
+#include "chains/groups.h"
 
 namespace zk {
 
@@ -10,7 +11,8 @@ Workspace::Workspace(Host& h, Environment e)
       env(std::move(e)),
       store(h, texts),
       renderer(store, h, texts, display, view, palette),
-      viewCommands(store, h, texts, display, view, renderer) {
+      viewCommands(store, h, texts, display, view, renderer),
+      chains(store, renderer, view) {
   store.setListener(this);
 }
 
@@ -20,6 +22,22 @@ void Workspace::redraw() { viewCommands.redraw(); }
 
 void Workspace::refreshMenus() {
   enabling = ComputeCounterEnabling(store.counters);
+  host.stateChanged();
+}
+
+void Workspace::undoChainOrGroup(int link) {
+  ChainContext ctx = chains.context();
+  RestoreDeletedChain(ctx, link);
+  refreshChainMenus();
+}
+
+void Workspace::refreshChainMenus() {
+  ChainContext ctx = chains.context();
+  const bool any = AnyChain(ctx);
+  const bool files = any && chains.anyChainFile();
+  chainMenus.any = any;
+  chainMenus.withFiles = files;
+  chainMenus.groups = chains.table->groupCount > 0;
   host.stateChanged();
 }
 

@@ -23,6 +23,7 @@
 #include "view/redraw.h"
 #include "view/view_state.h"
 #include "view/zoom.h"
+#include "workspace/chain_work.h"
 
 namespace zk {
 
@@ -55,6 +56,10 @@ class Workspace : private StoreListener {
   void redraw();
   // Recomputes the enabling that depends on the counters and tells the host.
   void refreshMenus() override;
+  // The chain menus follow the chain table: enabled while a chain or group
+  // exists, the offset, fillet, reverse and hatch entries while a chain file
+  // does too; with none left every link is cleared.
+  void refreshChainMenus();
 
   Host& host;
   Environment env;
@@ -73,6 +78,12 @@ class Workspace : private StoreListener {
   Palette palette;
   Renderer renderer;
   ViewCommands viewCommands;
+  ChainWork chains;
+  struct ChainMenus {
+    bool any = false;        // some chain or group number is in use
+    bool withFiles = false;  // ... and a chain file exists or a chain is being made
+    bool groups = false;     // Group to Chain has groups to work on
+  } chainMenus;
   GeometryFileFlags fileFlags;
   CounterEnabling enabling;
   bool layerDefaultTicked = false;  // the Layers dialog's automatic-layer box
@@ -89,6 +100,7 @@ class Workspace : private StoreListener {
   void drawElement(int32_t slot, int colour) override;
   void eraseElement(int32_t slot) override;
   void firstElementStored() override;
+  void undoChainOrGroup(int link) override;
 };
 
 }  // namespace zk

@@ -1,0 +1,59 @@
+#include "workspace/chain_work.h"
+
+#include "base/settings.h"
+#include "store/element.h"
+#include "store/element_store.h"
+#include "view/redraw.h"
+#include "view/view_state.h"
+
+namespace zk {
+
+void ViewChainDrawer::pointMarker(Point3 p, int colour) {
+  WorkElem e;
+  e.type = et::Point;
+  e.x = {0, p.x, p.y, p.z, 0, 0, 0};
+  renderer_.drawElement(e, colour);
+}
+
+void ViewChainDrawer::circle(Point3 p, double pixels, int colour) {
+  const double scale = view_.view().now.scale;
+  if (!(scale > 0)) return;
+  WorkElem e;
+  e.type = et::Arc;
+  e.x = {0, p.x, p.y, p.z, pixels / scale, 0, 360};
+  renderer_.drawElement(e, colour);
+}
+
+void ViewChainDrawer::stopMarker(Point3 p, bool twoCircles) {
+  circle(p, 2, cc::Stop);
+  if (twoCircles) circle(p, 1, cc::Stop);
+}
+
+ChainWork::ChainWork(ElementStore& store, Renderer& renderer, const ViewState& view)
+    : table(std::make_unique<ChainTable>(settings.maximumChains)), drawer(store, renderer, view), store_(store) {
+  assembler = std::make_unique<ChainAssembler>(store_, *table, files, settings, drawer);
+}
+
+ChainWork::~ChainWork() = default;
+
+void ChainWork::configure(const Settings& s, const std::string& programFolder) {
+  std::string folder = programFolder;
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+  settings = ChainSettingsFrom(s, folder);
+  assembler.reset();
+  table = std::make_unique<ChainTable>(settings.maximumChains);
+  assembler = std::make_unique<ChainAssembler>(store_, *table, files, settings, drawer);
+}
+
+void ChainWork::reset() {
+  if (assembler->inProgress()) assembler->closeChainFile();
+  table->reset(files, settings.tempDirectory);
+}
+
+ChainContext ChainWork::context() { return {store_, *table, files, settings, drawer}; }
+
+bool ChainWork::anyChainFile() const {
+  return assembler->inProgress() || !files.list(settings.tempDirectory, ".CW$").empty();
+}
+
+}  // namespace zk
