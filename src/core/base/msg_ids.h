@@ -208,5 +208,13 @@ enum : int {
   PickChainToReverse = 1157,   // "Pick Chain to Reverse"
   PickChainToFillet = 1158,    // "Pick Chain to Fillet"
   NotAvailableYet = 1159,      // "This command is not available yet"
+  CheckingElements = 307,      // "Checking Elements"
+  DeletedPrefix = 376,         // "Deleted "
+  DuplicatesSuffix = 29,       // " Duplicate(s)"
+  ImportTitle = 512,           // "Import"
+  ImportFilter = 412,          // "DXF Files *.dxf|*.dxf|IGES Files ... LNK Files *.lnk|*.lnk|"
+  GeometryFilesSuffix = 35,    // " Files *.geo|*.geo"
+  ChainFilesFilter = 1162,     // "|Chain Files *.chn|*.chn"
+  TraceNotAvailable = 988,     // "Trace DLL not available"
 };
 }  // namespace zk::msg
