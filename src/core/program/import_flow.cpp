@@ -6,6 +6,7 @@
 
 #include "base/app_name.h"
 #include "base/msg_ids.h"
+#include "base/paths.h"
 #include "base/registry_store.h"
 #include "exchange/import_file.h"
 #include "exchange/import_store.h"
@@ -75,7 +76,7 @@ bool Application::chooseImportFile(std::string& path, int& filterIndex) {
   filterIndex = a.filterIndex;
   if (registry) {
     registry->set(kImportFilterSection, kLastImportKey, std::to_string(a.filterIndex));
-    registry->set(kImportFolderSection, kLastImportKey, a.path);
+    registry->set(kImportFolderSection, kLastImportKey, WithoutTrailingSeparator(FolderOf(a.path)));
   }
   return true;
 }
