@@ -79,6 +79,14 @@ TEST_F(ImportFlow, DxfIntoAnEmptyDrawingAsksNothingAndRemembersTheFolder) {
   host.queueFile({});
   EXPECT_FALSE(app->fileImport());  // cancelled: nothing asked, nothing changed
   EXPECT_EQ(host.fileRequests[2].filterIndex, 2);
+
+  // A damaged remembered filter starts at the first one.
+  for (const char* damaged : {"x", "0", "99999999999999999999", "10"}) {
+    ASSERT_TRUE(app->registry->set("ToolPathWireFilter", "LastImport", damaged));
+    host.queueFile({});
+    EXPECT_FALSE(app->fileImport());
+    EXPECT_EQ(host.fileRequests.back().filterIndex, 1) << damaged;
+  }
 }
 
 TEST_F(ImportFlow, TheDrawingThereIsKeptOrClearedAsTheUserAnswers) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 
 #include "base/app_name.h"
@@ -27,6 +28,7 @@ std::string UpperTail(const std::string& path, size_t n) {
 constexpr const char* kImportFolderSection = "ToolPathWireImport";
 constexpr const char* kImportFilterSection = "ToolPathWireFilter";
 constexpr const char* kLastImportKey = "LastImport";
+constexpr long kImportFilters = 9;
 
 }  // namespace
 
@@ -65,10 +67,9 @@ bool Application::chooseImportFile(std::string& path, int& filterIndex) {
   req.initialDir = location.programFolder;
   if (registry) {
     req.initialDir = registry->get(kImportFolderSection, kLastImportKey, location.programFolder);
-    const std::string f = registry->get(kImportFilterSection, kLastImportKey);
-    if (!f.empty() && std::all_of(f.begin(), f.end(), [](unsigned char c) { return std::isdigit(c); }) &&
-        f.size() < 4)
-      req.filterIndex = std::max(1, std::stoi(f));
+    // A damaged value falls back to the first filter.
+    const long f = std::strtol(registry->get(kImportFilterSection, kLastImportKey).c_str(), nullptr, 10);
+    req.filterIndex = f >= 1 && f <= kImportFilters ? static_cast<int>(f) : 1;
   }
   const FileAnswer a = host.chooseFile(req);
   if (!a.accepted || a.path.empty()) return false;
