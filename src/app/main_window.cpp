@@ -478,6 +478,10 @@ void MainWindow::showDialog(zk::DialogModel& model) {
     d->edited = [this](const std::string& field, const std::string& text) {
       controller_->dialogFieldEdited(field, text);
     };
+    d->toggled = [this, d](const std::string& option, bool checked) {
+      controller_->dialogOptionToggled(option, checked);
+      d->syncOptions(controller_->dialog());
+    };
     d->controlKey = [this, d](const std::string& control, const std::string& key) {
       // What was typed so far goes with the key, so a re-shown dialog keeps it.
       d->store(controller_->dialog());

@@ -68,6 +68,7 @@ void ValueDialog::present(zk::DialogModel& model) {
       if (fields_[i].edit->text() != text) fields_[i].edit->setText(text);
       fields_[i].edit->setEnabled(model.fields[i].enabled);
     }
+    syncOptions(model);
     raise();
     activateWindow();
     focusOn(model);
@@ -111,7 +112,13 @@ void ValueDialog::present(zk::DialogModel& model) {
     b->setObjectName(QString::fromStdString(o.name));
     b->setChecked(o.checked);
     b->setEnabled(o.enabled);
+    b->setVisible(o.visible);
     layout->addWidget(b);
+    const std::string name = o.name;
+    // Clicks only: the core's own changes come back through syncOptions.
+    connect(b, &QAbstractButton::clicked, this, [this, name](bool checked) {
+      if (toggled) toggled(name, checked);
+    });
     options_.push_back({o.name, b});
   }
   body_->addWidget(content_);
@@ -169,6 +176,16 @@ void ValueDialog::store(zk::DialogModel& model) const {
     if (zk::DialogField* m = model.field(f.name)) m->text = f.edit->text().toStdString();
   for (const OptionControl& o : options_)
     if (zk::DialogOption* m = model.option(o.name)) m->checked = o.button->isChecked();
+}
+
+void ValueDialog::syncOptions(const zk::DialogModel& model) {
+  for (const OptionControl& o : options_)
+    if (const zk::DialogOption* m = model.option(o.name)) {
+      o.button->setChecked(m->checked);
+      o.button->setEnabled(m->enabled);
+      o.button->setVisible(m->visible);
+    }
+  adjustSize();
 }
 
 QLineEdit* ValueDialog::field(const std::string& name) const {

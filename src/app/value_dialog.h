@@ -35,6 +35,12 @@ class ValueDialog : public QDialog {
   // A field's text changed as the user typed (its name, the new text).
   std::function<void(const std::string& field, const std::string& text)> edited;
 
+  // The user set or cleared an option button or check box.
+  std::function<void(const std::string& option, bool checked)> toggled;
+  // Takes the options' state, visibility and enabling from the model (after
+  // the core answered a toggle).
+  void syncOptions(const zk::DialogModel& model);
+
   // OK (true) or Cancel (false), after the entries were stored.
   std::function<void(bool accepted)> finishedWith;
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command.h"
 #include "commands/pick.h"
 #include "base/support.h"
 #include "test_env.h"
@@ -344,6 +345,19 @@ TEST(Pick, HiddenPointIsPassedOverForTheElementUnderIt) {
   EXPECT_EQ(f.st.record.kind, PickHit::Element);
 }
 
+// Each command class carries its own pick rules: read them as the controller
+// does, from the registered command.
+PickRules RulesOf(int command) {
+  static const CommandRegistry registry = [] {
+    CommandRegistry r;
+    RegisterCommands(r);
+    return r;
+  }();
+  const Command* c = registry.find(command);
+  if (!c) ADD_FAILURE() << "no command " << command;
+  return c ? c->pickRules() : PickRules{};
+}
+
 // --- the midpoint toggle -----------------------------------------------------
 
 struct MidCase {
@@ -360,7 +374,7 @@ TEST_P(MidpointToggle, MidpointExceptWhereTheCommandNeedsEnds) {
   f.addLine(0, 0, 10, 0);
   f.addArc(50, 0, 10, 0, 90);
   PickSituation sit;
-  sit.command = c.command;
+  sit.rules = RulesOf(c.command);
   sit.midpointToggle = true;
   f.filter = PickFilterFor(sit);
 
@@ -411,7 +425,7 @@ TEST(Pick, FiltersPerCommand) {
   };
   auto sit = [](int command) {
     PickSituation s;
-    s.command = command;
+    s.rules = RulesOf(command);
     return s;
   };
   PickSituation building = sit(6201);
@@ -425,6 +439,9 @@ TEST(Pick, FiltersPerCommand) {
       {"chain_member", sit(5402), 5, 4.5, 12},
       {"chain_cmd_skips_free", sit(5413), 5, 0.5, -1},
       {"chain_cmd_takes_member", sit(5413), 5, 4.5, 12},
+      {"fillet_chain_skips_free", sit(15412), 5, 0.5, -1},
+      {"fillet_chain_takes_member", sit(15412), 5, 4.5, 12},
+      {"undo_chain_skips_free_text", sit(5410), 1, 21, -1},
       {"building_skips_member", building, 5, 4.5, -1},
       {"building_takes_free", building, 5, 0.5, 11},
       {"group_to_chain_takes_member", groupToChain, 5, 4.5, 12},
@@ -450,7 +467,7 @@ TEST(Pick, ChainCommandsSnapOnlyToPoints) {
   PickFixture f;
   f.addLine(0.5, 0.5, 20, 0.5);
   PickSituation s;
-  s.command = 5413;
+  s.rules = RulesOf(5413);
   f.filter = PickFilterFor(s);
   f.at(0.6, 0.6);
   EXPECT_FALSE(SnapPoint(f.st, f.store, f.view, f.filter, 0)) << "neither the origin nor an end";
@@ -469,7 +486,7 @@ TEST(Pick, CandidateChoiceSeesOnlyTheCandidates) {
   f.store.el.x = {0, 0, 5, 0, 10, 5, 0};
   f.store.append();  // slot 3
   PickSituation s;
-  s.command = 5307;
+  s.rules = RulesOf(5307);
   s.candidateMode = true;
   s.candidateCount = 2;
   f.filter = PickFilterFor(s);
@@ -487,7 +504,7 @@ TEST(Pick, GroupListLimitsTheCandidates) {
   f.addLine(0, 0.5, 10, 0.5);
   const std::vector<int32_t> list{12};
   PickSituation s;
-  s.command = 5512;
+  s.rules = RulesOf(5512);
   s.groupList = &list;
   f.filter = PickFilterFor(s);
   f.at(5, 0);

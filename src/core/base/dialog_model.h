@@ -22,6 +22,7 @@ struct DialogOption {
   bool checked = false;
   int group = -1;       // option buttons sharing a group exclude each other; -1: check box
   bool enabled = true;
+  bool visible = true;  // hidden controls keep their state but cannot be changed
 };
 
 struct DialogModel {
@@ -39,6 +40,11 @@ struct DialogModel {
   }
   DialogOption* option(const std::string& name) {
     for (DialogOption& o : options)
+      if (o.name == name) return &o;
+    return nullptr;
+  }
+  const DialogOption* option(const std::string& name) const {
+    for (const DialogOption& o : options)
       if (o.name == name) return &o;
     return nullptr;
   }

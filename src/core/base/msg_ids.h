@@ -107,6 +107,10 @@ enum : int {
   PositionLabel = 775,         // "Position"
   RadiusLabel = 798,           // "Radius"
   RepetitionsLabel = 822,      // "Repetitions"
+  FilletChainCheck = 470,      // "Fillet Chain"
+  LeftOption = 564,            // "Left"
+  RightOption = 836,           // "Right"
+  RollCornersCheck = 838,      // "Roll Corners"
   SecondChamfer = 866,
   SnapCaption = 912,           // "Snap"
   SpacingLabel = 915,          // "Spacing"

@@ -56,7 +56,9 @@ void ChangePicked(Controller& c, const std::function<void(WorkElem&)>& edit, boo
 
 class ChangeColour final : public Command {
  public:
-  ChangeColour() : Command(Info(cmd::ChangeColour, "mnuWChangeColour", msg::SelectElementToChange, P::Element)) {}
+  ChangeColour() : Command(Info(cmd::ChangeColour, "mnuWChangeColour", msg::SelectElementToChange, P::Element)) {
+    pickRules_ = AnyTypeRules();
+  }
   void onPicks(Controller& c) override {
     const int colour = c.workspace().drawing.currentColour;
     ChangePicked(
@@ -72,7 +74,9 @@ class ChangeColour final : public Command {
 
 class ChangeLayer final : public Command {
  public:
-  ChangeLayer() : Command(Info(cmd::ChangeLayer, "mnuWChangeLayer", msg::SelectElementToChange, P::Element)) {}
+  ChangeLayer() : Command(Info(cmd::ChangeLayer, "mnuWChangeLayer", msg::SelectElementToChange, P::Element)) {
+    pickRules_ = AnyTypeRules();
+  }
   void onPicks(Controller& c) override {
     const Workspace& app = c.workspace();
     const int layer = app.drawing.currentLayer, colour = app.drawing.currentColour;

@@ -288,7 +288,7 @@ Corner FindCorner(Controller& c, const CommandPick& first) {
   k.found = 1;
   const auto meets = [&](int32_t skipA, int32_t skipB, CommandPick& out) {
     LocateOptions opt;
-    opt.command = cmd::OnCorner;
+    opt.rules.skipSelections = true;
     opt.reverse = c.reverseSearch();
     opt.firstSelection = skipA;
     opt.secondSelection = skipB;
@@ -439,7 +439,9 @@ class CircleThreePoints final : public Command {
 
 class OnCorner final : public Command {
  public:
-  OnCorner() : Command(Info(cmd::OnCorner, "mnuCCorner", msg::PickCorner, P::Corner)) {}
+  OnCorner() : Command(Info(cmd::OnCorner, "mnuCCorner", msg::PickCorner, P::Corner)) {
+    pickRules_.skipSelections = true;
+  }
   void onPicks(Controller& c) override { CornerPicked(c, memory_); }
   void onDialog(Controller& c, const std::vector<double>& v) override {
     if (!v.empty()) RoundCorner(c, memory_, v[0]);

@@ -26,7 +26,9 @@ DeleteKind KindOfType(int type) {
 
 class DeleteCommand final : public Command {
  public:
-  DeleteCommand(CommandInfo info, int allOfType) : Command(info), allOfType_(allOfType) {}
+  DeleteCommand(CommandInfo info, int allOfType, bool annotations = false) : Command(info), allOfType_(allOfType) {
+    pickRules_.annotationsPickable = annotations;  // the general delete also takes dimensions and hatch lines
+  }
 
   void onPicks(Controller& c) override {
     const CommandPick p = c.picks().front();
@@ -93,7 +95,7 @@ std::unique_ptr<Command> CircleDeleteCommand() {
 std::unique_ptr<Command> DeleteElementCommand() {
   CommandInfo info = Command::Info(cmd::Delete, "barSelect", msg::SelectElementToDelete, P::Element);
   info.controlIndex = 5;
-  return std::make_unique<DeleteCommand>(info, -1);
+  return std::make_unique<DeleteCommand>(info, -1, true);
 }
 
 }  // namespace zk

@@ -46,7 +46,9 @@ class TrimOrExtend final : public Command {
  public:
   TrimOrExtend()
       : Command(Info(cmd::TrimOrExtend, "mnuMTrimOrExtend", msg::TrimSingle, P::LineOrArc),
-                {{P::LineOrArc, msg::PickTrimmingElement}}) {}
+                {{P::LineOrArc, msg::PickTrimmingElement}}) {
+    pickRules_.needsEnds = true;  // the end nearer the pick is the one trimmed
+  }
   std::string startPrompt(const Controller& c) const override {
     return c.workspace().texts(c.toggle(3) ? msg::TrimDouble : msg::TrimSingle);
   }
@@ -130,7 +132,9 @@ class Offset final : public Command {
                      : Info(cmd::ArcOffset, "mnuCOffset", msg::PickArcToOffset, P::Arc),
                 {{P::Free, msg::IndicateOffsetSide}}),
         line_(line),
-        defaults_(std::move(defaults)) {}
+        defaults_(std::move(defaults)) {
+    pickRules_.needsEnds = line;
+  }
   void onPicks(Controller& c) override {
     OpenWith(c, line_ ? DialogPurpose::LineOffset : DialogPurpose::ArcOffset, defaults_->offset);
   }

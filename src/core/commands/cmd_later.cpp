@@ -17,8 +17,10 @@ using P = PickKind;
 class NotYetCommand final : public Command {
  public:
   NotYetCommand(CommandInfo info, std::vector<CommandStep> later = {}, DialogPurpose dialog = DialogPurpose::Hatch,
-                bool hasDialog = false)
-      : Command(info, std::move(later)), dialog_(dialog), hasDialog_(hasDialog) {}
+                bool hasDialog = false, PickRules rules = {})
+      : Command(info, std::move(later)), dialog_(dialog), hasDialog_(hasDialog) {
+    pickRules_ = rules;
+  }
   bool available() const override { return false; }
   void begin(Controller& c) override {
     if (hasDialog_) c.openValueDialog(dialog_);
@@ -34,8 +36,30 @@ class NotYetCommand final : public Command {
 };
 
 std::unique_ptr<Command> NotYet(int number, const char* control, int prompt, PickKind pick,
-                                std::vector<CommandStep> later = {}) {
-  return std::make_unique<NotYetCommand>(Command::Info(number, control, prompt, pick), std::move(later));
+                                std::vector<CommandStep> later = {}, PickRules rules = {}) {
+  return std::make_unique<NotYetCommand>(Command::Info(number, control, prompt, pick), std::move(later),
+                                         DialogPurpose::Hatch, false, rules);
+}
+
+PickRules WithAnyType(PickRules r) {
+  r.anyType = true;
+  return r;
+}
+
+// Analyse reads a point element or the real ends of what it picks.
+PickRules AnalyseRules() {
+  PickRules r;
+  r.needsEnds = true;
+  r.pointsOnly = true;
+  return r;
+}
+
+// A chain starts at a real end of a line or arc, or at a point; texts are
+// never part of a chain.
+PickRules ChainStartRules() {
+  PickRules r = AnalyseRules();
+  r.textPickable = false;
+  return r;
 }
 
 std::unique_ptr<Command> Dimension(int number, const char* control, int prompt, PickKind pick,
@@ -75,19 +99,21 @@ std::unique_ptr<Command> WithDialog(int number, const char* control, DialogPurpo
 }  // namespace
 
 std::unique_ptr<Command> UndoChainCommand() {
-  return NotYet(cmd::UndoChain, "mnuMUndoChain", msg::PickChainGroupToUndo, P::ChainMember);
+  return NotYet(cmd::UndoChain, "mnuMUndoChain", msg::PickChainGroupToUndo, P::ChainMember, {},
+                WithAnyType(ChainMemberRules()));
 }
 std::unique_ptr<Command> DeleteChainCommand() {
-  return NotYet(cmd::DeleteChain, "mnuMDeleteChain", msg::PickChainGroupToDelete, P::ChainMember);
+  return NotYet(cmd::DeleteChain, "mnuMDeleteChain", msg::PickChainGroupToDelete, P::ChainMember, {},
+                WithAnyType(ChainMemberRules()));
 }
 std::unique_ptr<Command> OffsetChainCommand() {
-  return NotYet(cmd::OffsetChain, "mnuMOffsetChain", msg::PickChainToOffset, P::ChainMember);
+  return NotYet(cmd::OffsetChain, "mnuMOffsetChain", msg::PickChainToOffset, P::ChainMember, {}, ChainMemberRules());
 }
 std::unique_ptr<Command> ReverseChainCommand() {
-  return NotYet(cmd::ReverseChain, "mnuMReverseChain", msg::PickChainToReverse, P::ChainMember);
+  return NotYet(cmd::ReverseChain, "mnuMReverseChain", msg::PickChainToReverse, P::ChainMember, {}, ChainMemberRules());
 }
 std::unique_ptr<Command> FilletChainCommand() {
-  return NotYet(cmd::FilletChain, "mnuMFilletChain", msg::PickChainToFillet, P::ChainMember);
+  return NotYet(cmd::FilletChain, "mnuMFilletChain", msg::PickChainToFillet, P::ChainMember, {}, ChainMemberRules());
 }
 std::unique_ptr<Command> GroupAllCommand() {
   return std::make_unique<GroupCommand>(cmd::GroupAll, "mnuMChainAllElements", 0);
@@ -109,7 +135,8 @@ std::unique_ptr<Command> GroupLinesArcsCommand() {
   return std::make_unique<GroupCommand>(cmd::GroupLinesArcs, "mnuMChainLinesArcs", msg::OfLinesAndArcsSuffix);
 }
 std::unique_ptr<Command> ModifyGroupCommand() {
-  return NotYet(cmd::ModifyGroup, "mnuMModifyWindowChain", msg::SelectElementToAddRemove, P::Element);
+  return NotYet(cmd::ModifyGroup, "mnuMModifyWindowChain", msg::SelectElementToAddRemove, P::Element, {},
+                AnyTypeRules());
 }
 std::unique_ptr<Command> DimensionPointsCommand() {
   return Dimension(cmd::DimPoints, "mnuDPoints", msg::PickFirstDimensionPoint, P::Point,
@@ -123,7 +150,7 @@ std::unique_ptr<Command> DimensionAngleCommand() {
 }
 std::unique_ptr<Command> HatchCommand() { return WithDialog(cmd::Hatch, "mnuDHatch", DialogPurpose::Hatch); }
 std::unique_ptr<Command> AnalyseCommand() {
-  return NotYet(cmd::Analyse, "mnuDAnalyse", msg::PickElementToAnalyse, P::Element);
+  return NotYet(cmd::Analyse, "mnuDAnalyse", msg::PickElementToAnalyse, P::Element, {}, AnalyseRules());
 }
 std::unique_ptr<Command> DistanceCommand() {
   return NotYet(cmd::Distance, "mnuDDistance", msg::PickFirstPosition, P::Point,
@@ -133,10 +160,11 @@ std::unique_ptr<Command> AnnotateCommand() {
   return WithDialog(cmd::Annotate, "mnuDAnnotate", DialogPurpose::Annotate);
 }
 std::unique_ptr<Command> HatchToLinesCommand() {
-  return NotYet(cmd::HatchToLines, "mnuDHatchToLines", msg::SelectElementToChange, P::HatchLine);
+  return NotYet(cmd::HatchToLines, "mnuDHatchToLines", msg::SelectElementToChange, P::HatchLine, {},
+                AnyTypeRules());
 }
 std::unique_ptr<Command> ChainCommand() {
-  return NotYet(cmd::Chain, "btnChain", msg::PickStartOfChain, P::Element);
+  return NotYet(cmd::Chain, "btnChain", msg::PickStartOfChain, P::Element, {}, ChainStartRules());
 }
 
 }  // namespace zk

@@ -78,7 +78,9 @@ class Sketch final : public OnePointCommand {
 
 class EndPoint final : public OnePointCommand {
  public:
-  EndPoint() : OnePointCommand(Info(cmd::EndPoint, "mnuPEndPoint", msg::PickEndPoint, P::LineOrArc)) {}
+  EndPoint() : OnePointCommand(Info(cmd::EndPoint, "mnuPEndPoint", msg::PickEndPoint, P::LineOrArc)) {
+    pickRules_.needsEnds = true;
+  }
   Point2 pointOf(Controller& c, const CommandPick& p) const override { return PickedEnd(c, p); }
 };
 

@@ -27,8 +27,10 @@
 #include <string>
 #include <vector>
 
+#include "base/dialog_model.h"
 #include "base/point.h"
 #include "commands/command_table.h"
+#include "commands/pick.h"
 
 namespace zk {
 
@@ -155,11 +157,22 @@ class Command {
     (void)mouse;
     return {};
   }
+  // What this command's picks may find beyond the kind of each pick.
+  const PickRules& pickRules() const { return pickRules_; }
+  // An option button or check box of this command's dialog changed (the
+  // model already holds its new state): what it shows or hides follows here.
+  virtual void onDialogOption(Controller&, DialogModel& model, const std::string& name) {
+    (void)model;
+    (void)name;
+  }
   // A Ctrl shortcut typed while the command runs; true when it used it.
   virtual bool onCtrlKey(Controller&, char key) {
     (void)key;
     return false;
   }
+
+ protected:
+  PickRules pickRules_;
 
  private:
   CommandInfo info_;

@@ -207,7 +207,7 @@ void Controller::Impl::pixelPoint(const MouseEvent& e, double& px, double& py) c
 
 LocateOptions Controller::Impl::locateOptions() const {
   LocateOptions opt;
-  opt.command = commandNumber();
+  if (active) opt.rules = active->pickRules();
   opt.midpoint = toggles[2];
   opt.reverse = reverseKey;
   opt.candidatesOnly = candidateMode;
@@ -576,6 +576,19 @@ void Controller::dialogFieldEdited(const std::string& field, const std::string& 
   for (DialogField& f : m.dialog.fields)
     if (f.name == field) f.text = text;
   if (m.activePreview().shown) m.app.host.stateChanged();
+}
+
+bool Controller::dialogOptionToggled(const std::string& option, bool checked) {
+  Impl& m = *impl_;
+  if (!m.dialog.open) return false;
+  DialogOption* o = m.dialog.option(option);
+  if (!o || !o->visible || !o->enabled) return false;
+  if (o->group >= 0 && checked)
+    for (DialogOption& other : m.dialog.options)
+      if (other.group == o->group) other.checked = false;
+  o->checked = checked;
+  if (m.active) m.active->onDialogOption(*this, m.dialog, option);
+  return true;
 }
 
 RubberBand Controller::rubberBand() const {

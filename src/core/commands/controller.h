@@ -97,6 +97,9 @@ class Controller {
   // A field of the open dialog was edited: the model follows as the user
   // types, so a preview can show what OK would make.
   void dialogFieldEdited(const std::string& field, const std::string& text);
+  // An option button or check box of the open dialog was set or cleared by
+  // the user; false when the dialog shows no such control.
+  bool dialogOptionToggled(const std::string& option, bool checked);
   // Read by long operations: 0 go on, 1 left button, 2 escape.
   int interruptState() const;
   void setInterruptState(int state);

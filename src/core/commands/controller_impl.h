@@ -9,6 +9,7 @@
 
 #include "commands/command_table.h"
 #include "commands/controller.h"
+#include "commands/pick.h"
 #include "base/msg_ids.h"
 #include "view/view_state.h"
 
@@ -19,7 +20,7 @@ class Workspace;
 // Finds what a click hits, for the kind of pick a command wants, through the
 // pick services.
 struct LocateOptions {
-  int command = 0;              // decides what the pick may find
+  PickRules rules;              // the running command's: what the pick may find
   bool midpoint = false;        // toggle 2: element picks give the midpoint
   bool reverse = false;         // Ctrl held: highest slot first
   bool candidatesOnly = false;  // stage 3: only the candidates

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "commands/command_table.h"
 #include "commands/pick_geometry.h"
 #include "base/tolerances.h"
 #include "base/support.h"
@@ -10,28 +9,6 @@
 
 namespace zk {
 
-namespace {
-
-bool Between(int command, int lo, int hi) { return command >= lo && command <= hi; }
-
-// Commands whose picks may take every element type: the chain and group
-// commands, colour and layer changes, Modify Group and Hatch to Lines.
-bool TakesAnyType(int command) {
-  return command == cmd::UndoChain || command == cmd::DeleteChain || command == cmd::ChangeColour ||
-         command == cmd::ModifyGroup || command == cmd::ChangeLayer || command == cmd::HatchToLines;
-}
-
-// Commands that need the real end of an element even with the midpoint toggle
-// on: Line Offset, Trim or Extend, Chain, Analyse and End Point.
-bool NeedsEnds(int command) {
-  return command == cmd::LineOffset || command == cmd::TrimOrExtend || command == cmd::Chain ||
-         command == cmd::Analyse || command == cmd::EndPoint;
-}
-
-// Undo, Delete, Offset and Reverse Chain/Group work on chain members only.
-bool ChainCommand(int command) { return Between(command, cmd::UndoChain, cmd::ReverseChain); }
-
-}  // namespace
 
 PickView PickView::For(const ViewState& view, const DisplaySettings& settings, int window) {
   PickView v;
@@ -42,7 +19,7 @@ PickView PickView::For(const ViewState& view, const DisplaySettings& settings, i
 
 PickFilter PickFilterFor(const PickSituation& s) {
   PickFilter f;
-  const int c = s.command;
+  const PickRules& r = s.rules;
   if (s.candidateMode) {
     f.scope = PickFilter::Scope::Candidates;
     f.candidateCount = s.candidateCount;
@@ -51,22 +28,22 @@ PickFilter PickFilterFor(const PickSituation& s) {
     f.list = *s.groupList;
   }
   f.skipLinked = s.buildingList && !s.groupToChain;
-  f.skipFree = ChainCommand(c);
-  if (c == cmd::OnCorner) {
+  f.skipFree = r.membersOnly;
+  if (r.skipSelections) {
     f.skipSlotA = s.firstSelection;
     f.skipSlotB = s.secondSelection;
   }
-  if (TakesAnyType(c)) {
+  if (r.anyType) {
     f.textPickable = f.annotationsPickable = true;
   } else if (s.makingChain) {
     f.textPickable = f.annotationsPickable = false;
   } else {
-    f.textPickable = c != cmd::Chain;
-    f.annotationsPickable = c == cmd::Delete;
+    f.textPickable = r.textPickable;
+    f.annotationsPickable = r.annotationsPickable;
   }
-  f.pointsOnly = ChainCommand(c) || c == cmd::Analyse || c == cmd::Chain;
+  f.pointsOnly = r.pointsOnly;
   f.snapEnds = !s.midpointToggle;
-  f.midpoint = s.midpointToggle && !NeedsEnds(c);
+  f.midpoint = s.midpointToggle && !r.needsEnds;
   return f;
 }
 

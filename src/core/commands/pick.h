@@ -63,7 +63,7 @@ struct PickView {
 inline constexpr double kRotatedBoxFactor = 1.4;
 
 // What the running command lets a pick find. PickFilterFor builds it from the
-// command number and the controller's situation; tests spell it out.
+// command's PickRules and the controller's situation; tests spell it out.
 struct PickFilter {
   enum class Scope {
     Drawing,     // slots 11 to the element count
@@ -89,9 +89,39 @@ struct PickFilter {
   bool midpoint = false;
 };
 
+// What a command asks of every pick it makes, beyond the kind of each pick.
+// Each command class holds its own; the default suits drawing commands.
+struct PickRules {
+  bool anyType = false;         // texts, dimensions and hatch lines too (colour, layer, group edits)
+  bool needsEnds = false;       // the real end even with the midpoint toggle on
+  bool membersOnly = false;     // only chain or group members (the chain and group commands)
+  bool pointsOnly = false;      // snapping stops after point elements
+  bool textPickable = true;     // texts (type 8)
+  bool annotationsPickable = false;  // dimensions and hatch lines
+  bool skipSelections = false;  // the first and second selection cannot be picked again (On Corner)
+  bool makingChain = false;     // a chain is being walked: texts and annotations are never part of it
+  // When not empty, only these slots can be picked (the branches offered
+  // while a chain is walked, a group's members).
+  std::vector<int32_t> onlySlots;
+};
+
+// The commands that pick a whole chain or group by one of its members.
+inline PickRules ChainMemberRules() {
+  PickRules r;
+  r.membersOnly = true;
+  r.pointsOnly = true;
+  return r;
+}
+// The commands that change any element, whatever its type.
+inline PickRules AnyTypeRules() {
+  PickRules r;
+  r.anyType = true;
+  return r;
+}
+
 // The controller's situation that decides a PickFilter.
 struct PickSituation {
-  int command = 0;
+  PickRules rules;
   bool midpointToggle = false;
   bool candidateMode = false;
   int32_t candidateCount = 0;

@@ -252,15 +252,11 @@ std::optional<std::string> ScriptRunner::dialogLine(const ScriptLine& line) {
   } else {
     DialogOption* o = d.option(a[0]);
     if (!o) return d.form + " has no option or check box " + a[0];
-    if (line.verb == "option") {
-      if (o->group < 0) return a[0] + " is a check box: use check";
-      for (DialogOption& other : d.options)
-        if (other.group == o->group) other.checked = false;
-      o->checked = true;
-    } else {
-      if (o->group >= 0) return a[0] + " is an option button: use option";
-      o->checked = a[1] == "on";
-    }
+    if (line.verb == "option" && o->group < 0) return a[0] + " is a check box: use check";
+    if (line.verb == "check" && o->group >= 0) return a[0] + " is an option button: use option";
+    if (!o->visible) return a[0] + " is not shown";
+    if (!o->enabled) return a[0] + " is disabled";
+    controller_->dialogOptionToggled(a[0], line.verb == "option" || a[1] == "on");
   }
   return std::nullopt;
 }
