@@ -129,11 +129,11 @@ TEST_F(MenuState, EnablingFollowsTheCounters) {
 
   // Chain entries wait for a chain or group; unbuilt entries for an action.
   EXPECT_FALSE(enabled("mnuMUndoChain"));
-  EXPECT_FALSE(enabled("mnuFImport"));
+  EXPECT_FALSE(enabled("mnuFBrowse"));
   bool ran = false;
-  ctl->setAction("mnuFImport", [&](int) { return ran = true; });
-  EXPECT_TRUE(enabled("mnuFImport"));
-  EXPECT_TRUE(ctl->activate("mnuFImport"));
+  ctl->setAction("mnuFBrowse", [&](int) { return ran = true; });
+  EXPECT_TRUE(enabled("mnuFBrowse"));
+  EXPECT_TRUE(ctl->activate("mnuFBrowse"));
   EXPECT_TRUE(ran);
   EXPECT_FALSE(ctl->activate("mnuNoSuchEntry"));
 }

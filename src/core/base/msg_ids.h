@@ -224,5 +224,13 @@ enum : int {
   CompletedOutput = 328,       // "Completed Output of ["
   MaxElementsExceeded = 599,   // "Maximum number of elements exceeded"
   PickStartOnGroup = 738,      // "Pick Start position on Group ["
+  CheckingElements = 307,      // "Checking Elements"
+  DeletedPrefix = 376,         // "Deleted "
+  DuplicatesSuffix = 29,       // " Duplicate(s)"
+  ImportTitle = 512,           // "Import"
+  ImportFilter = 412,          // "DXF Files *.dxf|*.dxf|IGES Files ... LNK Files *.lnk|*.lnk|"
+  GeometryFilesSuffix = 35,    // " Files *.geo|*.geo"
+  ChainFilesFilter = 1162,     // "|Chain Files *.chn|*.chn"
+  TraceNotAvailable = 988,     // "Trace DLL not available"
 };
 }  // namespace zk::msg

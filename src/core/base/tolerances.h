@@ -135,4 +135,15 @@ inline constexpr double kMinimumOnElementSlack = 0.0000001;
 // Stands in for a zero radius when an angle is derived from a length along it.
 inline constexpr double kNegligibleRadius = 1e-12;
 
+// --- Duplicate removal ---------------------------------------------------------------------
+
+// Exact method: two elements are one when every coordinate agrees at this
+// many decimals, finer than the stored-coordinate tests so that near but
+// distinct geometry survives.
+inline constexpr int kDuplicateCoordinateDecimals = 5;
+// Smart method: directions of lines from a shared end (radians) and arc
+// angles (degrees) are compared at these decimals.
+inline constexpr int kDuplicateDirectionDecimals = 3;
+inline constexpr int kDuplicateArcAngleDecimals = 5;
+
 }  // namespace zk

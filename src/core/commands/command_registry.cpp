@@ -11,6 +11,7 @@ void RegisterCommands(CommandRegistry& r) {
   const auto pointsOption = std::make_shared<PointsOption>();
   const auto editDefaults = std::make_shared<EditDefaults>();
 
+  r.add(ImportCommand());
   // Points.
   r.add(SketchCommand());
   r.add(EndPointCommand());
@@ -68,6 +69,8 @@ void RegisterCommands(CommandRegistry& r) {
   r.add(OffsetChainCommand());
   r.add(ReverseChainCommand());
   r.add(FilletChainCommand());
+  r.add(DeleteDuplicatesSmartCommand());
+  r.add(DeleteDuplicatesExactCommand());
   // Screen and groups.
   r.add(GridSpacingCommand());
   r.add(ChangeColourCommand());

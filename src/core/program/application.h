@@ -13,6 +13,8 @@
 
 namespace zk {
 
+struct ImportResult;
+
 inline constexpr const char* kTitlePrefix = "Zelkora Wire V5.165 - ";
 inline constexpr size_t kRecentMax = 8;
 
@@ -39,6 +41,7 @@ class Application : public Workspace {
   bool fileSave() override;
   bool fileSaveAs(const std::string& path = {}) override;
   bool openRecent(size_t index) override;
+  bool fileImport(const std::string& path = {}) override;
   bool shutdown() override;
 
   // Reads a drawing into the store (Open's reading step, also the command line).
@@ -61,6 +64,9 @@ class Application : public Workspace {
   void removeLeftoverChainFiles();
   void removeTemporaryFiles();
   void writeThumbnail(const std::string& drawingPath);
+  // Import's steps (import_flow.cpp).
+  bool chooseImportFile(std::string& path, int& filterIndex);
+  bool readExchangeInto(const std::string& path, const ImportResult& r);
 
   std::string caption_;
   bool settingsCopies_ = false;

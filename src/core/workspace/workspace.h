@@ -48,6 +48,9 @@ class Workspace : private StoreListener {
   // Asks for a name when `path` is empty.
   virtual bool fileSaveAs(const std::string& path = {}) = 0;
   virtual bool openRecent(size_t index) = 0;
+  // Reads a DXF, IGES or geometry file into the drawing, replacing it or
+  // merged with it as the user answers; asks for the file when `path` is empty.
+  virtual bool fileImport(const std::string& path = {}) = 0;
   // Closing the program: false keeps it running (the user cancelled).
   virtual bool shutdown() = 0;
   const std::string& fileName() const { return fileName_; }

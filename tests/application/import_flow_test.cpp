@@ -1,0 +1,192 @@
+// File > Import with scripted answers: the dialog, the question about the
+// drawing already there, the reader chosen by the name, and what is refused
+// before the drawing is touched.
+
+#include <gtest/gtest.h>
+
+#include "base/registry_store.h"
+#include "program/application.h"
+#include "program/import_flow.h"
+#include "test_env.h"
+
+namespace zk {
+namespace {
+
+const std::string kCorpus = ZK_CORPUS_DIR;
+const std::string kOpenScadLines = kCorpus + "/dxf/nohdr_openscad_lines_skymakerolof.dxf";
+const std::string kBinaryDxf = kCorpus + "/dxf/binary_r2000_ezdxf.dxf";
+const std::string kIgesWireframe = kCorpus + "/iges/solidworks2018_wireframe_100_110_124_inch_igesfilereader.IGS";
+
+class ImportFlow : public ::testing::Test {
+ protected:
+  test::TempDir home;
+  RecordingHost host;
+  std::unique_ptr<Application> app;
+
+  void SetUp() override {
+    app = std::make_unique<Application>(host, test::IsolatedEnvironment(home));
+    app->startUp();
+  }
+
+  void addLine(double x) {
+    app->store.el = {};
+    app->store.el.type = et::Line;
+    app->store.el.x = {0, x, 0, 0, x + 5, 5, 0};
+    app->store.append();
+    app->store.countElement(et::Line, +1);
+  }
+  int elements() const {
+    int n = 0;
+    for (int32_t s = 11; s <= app->store.count; ++s) n += app->store.typeAt(s) >= 0;
+    return n;
+  }
+  std::vector<std::string> titles() const {
+    std::vector<std::string> out;
+    for (const auto& m : host.messages) out.push_back(m.title + ": " + m.text);
+    return out;
+  }
+};
+
+TEST_F(ImportFlow, DxfIntoAnEmptyDrawingAsksNothingAndRemembersTheFolder) {
+  host.queueFile({true, kOpenScadLines, 1});
+  ASSERT_TRUE(app->fileImport());
+  ASSERT_EQ(host.fileRequests.size(), 1u);
+  const FileRequest& req = host.fileRequests[0];
+  EXPECT_EQ(req.title, "Import");
+  EXPECT_EQ(req.defaultExt, "DXF");
+  EXPECT_EQ(req.filter,
+            "DXF Files *.dxf|*.dxf|IGES Files *.igs|*.igs|Zelk Files *.zkr|*.zkr|Trace Files *.bmp|*.bmp|"
+            "Post Files *.pst|*.pst|CNK Files *.cnk|*.cnk|LNK Files *.lnk|*.lnk|Zelkora V5 Files *.geo|*.geo"
+            "|Chain Files *.chn|*.chn");
+  EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(titles());
+  EXPECT_GT(app->store.counters.lines, 400);
+  EXPECT_EQ(host.status, "Loaded File [" + kOpenScadLines + "]");
+  EXPECT_EQ(app->caption(), "Zelkora Wire V5.165 - [" + kOpenScadLines + "]");
+  // The drawing is no DXF: Save asks for a name rather than writing over it.
+  EXPECT_EQ(app->fileName(), "New File.Geo");
+  EXPECT_TRUE(app->store.modified);
+  ASSERT_FALSE(app->recentFiles().empty());
+  EXPECT_EQ(app->recentFiles()[0], kOpenScadLines);
+
+  // The next dialog starts where this one ended, with the same filter.
+  host.queueFile({true, kIgesWireframe, 2});
+  host.queueAnswer(mb::AnsNo);  // save changes
+  host.queueAnswer(mb::AnsNo);  // keep the drawing: merge
+  ASSERT_TRUE(app->fileImport());
+  ASSERT_EQ(host.fileRequests.size(), 2u);
+  EXPECT_EQ(host.fileRequests[1].initialDir, kCorpus + "/dxf");
+  EXPECT_EQ(host.fileRequests[1].filterIndex, 1);
+  host.queueFile({});
+  EXPECT_FALSE(app->fileImport());  // cancelled: nothing asked, nothing changed
+  EXPECT_EQ(host.fileRequests[2].filterIndex, 2);
+
+  // A damaged remembered filter starts at the first one.
+  for (const char* damaged : {"x", "0", "99999999999999999999", "10"}) {
+    ASSERT_TRUE(app->registry->set("ToolPathWireFilter", "LastImport", damaged));
+    host.queueFile({});
+    EXPECT_FALSE(app->fileImport());
+    EXPECT_EQ(host.fileRequests.back().filterIndex, 1) << damaged;
+  }
+}
+
+TEST_F(ImportFlow, TheDrawingThereIsKeptOrClearedAsTheUserAnswers) {
+  host.queueFile({true, kOpenScadLines, 1});
+  ASSERT_TRUE(app->fileImport());
+  const int n = elements();
+  ASSERT_GT(n, 0);
+
+  host.queueAnswer(mb::AnsNo);  // save changes
+  host.queueAnswer(mb::AnsNo);  // delete current geometry
+  ASSERT_TRUE(app->fileImport(kOpenScadLines));
+  EXPECT_EQ(elements(), 2 * n);
+
+  app->store.layerVisible[3] = false;
+  host.queueAnswer(mb::AnsNo);
+  host.queueAnswer(mb::AnsYes);
+  ASSERT_TRUE(app->fileImport(kOpenScadLines));
+  EXPECT_EQ(elements(), n);
+  EXPECT_TRUE(app->store.layerVisible[3]);
+  const auto t = titles();
+  ASSERT_EQ(t.size(), 4u);
+  EXPECT_EQ(t[0], "New: Save Changes");
+  EXPECT_EQ(t[1], "Delete: Delete Current Geometry");
+  // Already in the recent list: it stays where it is.
+  EXPECT_EQ(app->recentFiles().size(), 1u);
+}
+
+TEST_F(ImportFlow, CancelAtSaveChangesLeavesTheDrawingAlone) {
+  addLine(0);
+  host.queueAnswer(mb::AnsCancel);
+  EXPECT_FALSE(app->fileImport(kOpenScadLines));
+  EXPECT_EQ(elements(), 1);
+  EXPECT_TRUE(app->recentFiles().empty());
+}
+
+TEST_F(ImportFlow, GeometryFilesMergeThroughTheDrawingReader) {
+  const std::string square = std::string(ZK_SOURCE_DIR) + "/tests/scripts/cases/square.geo";
+  ASSERT_TRUE(app->fileImport(square));
+  EXPECT_EQ(elements(), 6);
+  host.queueAnswer(mb::AnsNo);
+  host.queueAnswer(mb::AnsNo);
+  ASSERT_TRUE(app->fileImport(square));
+  EXPECT_EQ(elements(), 12);
+  EXPECT_EQ(app->fileName(), "New File.Geo");
+}
+
+// What cannot be read says so before any question, and the drawing stays.
+TEST_F(ImportFlow, RefusedFilesLeaveTheDrawingUntouched) {
+  struct Case {
+    std::string path;
+    std::string message;  // "" for a status line only
+    std::string status;
+  };
+  const std::string missing = home.file("nowhere.dxf");
+  const Case cases[] = {
+      {kBinaryDxf, "DXF file is Binary: Only ASCII DXF files supported", ""},
+      {home.file("part.pst"), "Import Information: This command is not available yet", ""},
+      {home.file("part.CNK"), "Import Information: This command is not available yet", ""},
+      {home.file("photo.bmp"), "Import Information: Trace DLL not available", ""},
+      {missing, "", "File [" + missing + "] not found"},
+  };
+  addLine(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    host.messages.clear();
+    host.status.clear();
+    EXPECT_FALSE(app->fileImport(c.path));
+    if (c.message.empty()) {
+      EXPECT_TRUE(host.messages.empty());
+    } else {
+      EXPECT_EQ(titles(), std::vector<std::string>{c.message});
+    }
+    if (!c.status.empty()) {
+      EXPECT_EQ(host.status, c.status);
+    }
+    EXPECT_EQ(elements(), 1);
+    EXPECT_TRUE(app->recentFiles().empty());
+  }
+}
+
+TEST(ImportKind, ByTheNameElseByTheDialogsFilter) {
+  struct Case {
+    const char* path;
+    int filter;
+    ImportKind kind;
+  };
+  const Case cases[] = {
+      {"a.dxf", 2, ImportKind::Dxf},        {"a.DXF", 1, ImportKind::Dxf},
+      {"a.igs", 1, ImportKind::Iges},       {"a.iges", 1, ImportKind::Iges},
+      {"a.Zkr", 1, ImportKind::Geometry},   {"a.geo", 1, ImportKind::Geometry},
+      {"a.chn", 1, ImportKind::Geometry},   {"a.bmp", 1, ImportKind::Picture},
+      {"a.lnk", 1, ImportKind::Toolpath},   {"a.txt", 1, ImportKind::Dxf},
+      {"a.txt", 2, ImportKind::Iges},       {"a.txt", 4, ImportKind::Picture},
+      {"a.txt", 6, ImportKind::Toolpath},   {"a.txt", 9, ImportKind::Geometry},
+      {"dxf", 3, ImportKind::Geometry},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ImportKindOf(c.path, c.filter), c.kind) << c.path << " " << c.filter;
+  EXPECT_EQ(ImportedFilePath("/work/parts/tmb/bracket.TMB"), "/work/parts/bracket.Geo");
+  EXPECT_EQ(ImportedFilePath("/work/parts/bracket.dxf"), "/work/parts/bracket.dxf");
+}
+
+}  // namespace
+}  // namespace zk
