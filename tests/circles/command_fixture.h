@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../edit/edit_fixture.h"
+#include "chain_helpers.h"
 #include "view/redraw.h"
 
 namespace zk::test {
@@ -61,11 +62,7 @@ class CommandFixture : public EditFixture {
            (near(l.x[1], l.x[2], b) && near(l.x[4], l.x[5], a));
   }
   // Makes a slot a member of group n.
-  void group(int32_t slot, int n = 1) {
-    app->store.LoadElem(slot);
-    app->store.el.link = static_cast<int16_t>(-n);
-    app->store.SaveElem(slot);
-  }
+  void group(int32_t slot, int n = 1) { JoinGroup(*app, slot, n); }
 };
 
 }  // namespace zk::test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/command_table.h"
+#include "chain_helpers.h"
 #include "edit_fixture.h"
 
 namespace zk {
@@ -20,9 +21,7 @@ class CommandStart : public test::EditFixture {
     addArc(50, 50, 20, 0, 90);
     addArc(-50, 50, 20, 0, 90);
     const int32_t chained = addLine(0, 100, 100, 100);
-    app->store.LoadElem(chained);
-    app->store.el.link = 1;
-    app->store.SaveElem(chained);
+    test::ChainOfOne(*app, chained);
     app->store.counters.hatchLines = 1;
     app->settings.lineStyle = true;
   }

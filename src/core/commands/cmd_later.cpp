@@ -1,5 +1,5 @@
-// Commands whose work comes with later parts of the program: chains and
-// groups, dimensions, hatching, annotation and analysis. Each already starts
+// Commands whose work comes with later parts of the program: Modify Group,
+// dimensions, hatching, annotation and analysis. Each already starts
 // from its control with its prompts and takes its picks; where its work
 // would be done, the status line says it is not available yet.
 
@@ -41,24 +41,11 @@ std::unique_ptr<Command> NotYet(int number, const char* control, int prompt, Pic
                                          DialogPurpose::Hatch, false, rules);
 }
 
-PickRules WithAnyType(PickRules r) {
-  r.anyType = true;
-  return r;
-}
-
 // Analyse reads a point element or the real ends of what it picks.
 PickRules AnalyseRules() {
   PickRules r;
   r.needsEnds = true;
   r.pointsOnly = true;
-  return r;
-}
-
-// A chain starts at a real end of a line or arc, or at a point; texts are
-// never part of a chain.
-PickRules ChainStartRules() {
-  PickRules r = AnalyseRules();
-  r.textPickable = false;
   return r;
 }
 
@@ -69,28 +56,6 @@ std::unique_ptr<Command> Dimension(int number, const char* control, int prompt, 
   return std::make_unique<NotYetCommand>(info, std::move(later));
 }
 
-// Group selection: a window; its prompts carry " Group" and the suffix.
-class GroupCommand final : public Command {
- public:
-  GroupCommand(int number, const char* control, int suffixMsg, const char* otherControl = "")
-      : Command(GroupInfo(number, control, suffixMsg, otherControl)) {}
-  std::string startPrompt(const Controller& c) const override {
-    const MessageTable& t = c.workspace().texts;
-    return t(msg::PickFirstWindow) + GroupPromptSuffix(t, info());
-  }
-  bool available() const override { return false; }
-  void onPicks(Controller&) override {}
-
- private:
-  static CommandInfo GroupInfo(int number, const char* control, int suffixMsg, const char* otherControl) {
-    CommandInfo info = Info(number, control, msg::PickFirstWindow, P::Window);
-    info.otherControl = otherControl;
-    info.group = true;
-    info.groupSuffixMsg = suffixMsg;
-    return info;
-  }
-};
-
 std::unique_ptr<Command> WithDialog(int number, const char* control, DialogPurpose dialog) {
   return std::make_unique<NotYetCommand>(Command::Info(number, control, 0, P::None), std::vector<CommandStep>{},
                                          dialog, true);
@@ -98,42 +63,6 @@ std::unique_ptr<Command> WithDialog(int number, const char* control, DialogPurpo
 
 }  // namespace
 
-std::unique_ptr<Command> UndoChainCommand() {
-  return NotYet(cmd::UndoChain, "mnuMUndoChain", msg::PickChainGroupToUndo, P::ChainMember, {},
-                WithAnyType(ChainMemberRules()));
-}
-std::unique_ptr<Command> DeleteChainCommand() {
-  return NotYet(cmd::DeleteChain, "mnuMDeleteChain", msg::PickChainGroupToDelete, P::ChainMember, {},
-                WithAnyType(ChainMemberRules()));
-}
-std::unique_ptr<Command> OffsetChainCommand() {
-  return NotYet(cmd::OffsetChain, "mnuMOffsetChain", msg::PickChainToOffset, P::ChainMember, {}, ChainMemberRules());
-}
-std::unique_ptr<Command> ReverseChainCommand() {
-  return NotYet(cmd::ReverseChain, "mnuMReverseChain", msg::PickChainToReverse, P::ChainMember, {}, ChainMemberRules());
-}
-std::unique_ptr<Command> FilletChainCommand() {
-  return NotYet(cmd::FilletChain, "mnuMFilletChain", msg::PickChainToFillet, P::ChainMember, {}, ChainMemberRules());
-}
-std::unique_ptr<Command> GroupAllCommand() {
-  return std::make_unique<GroupCommand>(cmd::GroupAll, "mnuMChainAllElements", 0);
-}
-std::unique_ptr<Command> GroupPointsCommand() {
-  return std::make_unique<GroupCommand>(cmd::GroupPoints, "mnuMChainPointsOnly", msg::OfPointsSuffix);
-}
-std::unique_ptr<Command> GroupLinesCommand() {
-  return std::make_unique<GroupCommand>(cmd::GroupLines, "mnuMChainLinesOnly", msg::OfLinesSuffix);
-}
-std::unique_ptr<Command> GroupArcsCommand() {
-  return std::make_unique<GroupCommand>(cmd::GroupArcs, "mnuMChainArcsOnly", msg::OfArcsSuffix);
-}
-std::unique_ptr<Command> GroupColourCommand() {
-  return std::make_unique<GroupCommand>(cmd::GroupColour, "mnuMChainByColour", msg::OfColourSuffix,
-                                        "mnuMChainNotColour");
-}
-std::unique_ptr<Command> GroupLinesArcsCommand() {
-  return std::make_unique<GroupCommand>(cmd::GroupLinesArcs, "mnuMChainLinesArcs", msg::OfLinesAndArcsSuffix);
-}
 std::unique_ptr<Command> ModifyGroupCommand() {
   return NotYet(cmd::ModifyGroup, "mnuMModifyWindowChain", msg::SelectElementToAddRemove, P::Element, {},
                 AnyTypeRules());
@@ -162,9 +91,6 @@ std::unique_ptr<Command> AnnotateCommand() {
 std::unique_ptr<Command> HatchToLinesCommand() {
   return NotYet(cmd::HatchToLines, "mnuDHatchToLines", msg::SelectElementToChange, P::HatchLine, {},
                 AnyTypeRules());
-}
-std::unique_ptr<Command> ChainCommand() {
-  return NotYet(cmd::Chain, "btnChain", msg::PickStartOfChain, P::Element, {}, ChainStartRules());
 }
 
 }  // namespace zk

@@ -71,6 +71,7 @@ enum class DialogPurpose {
   VerticalLine = 7,
   HandRough = 8,
   Taper = 9,
+  FilletRadius = 15,
   CornerRadius = 115,
   // frmDouble
   PolarPoint = 1001,

@@ -116,6 +116,7 @@ std::unique_ptr<Command> DistanceCommand();
 std::unique_ptr<Command> AnnotateCommand();
 std::unique_ptr<Command> HatchToLinesCommand();
 std::unique_ptr<Command> ChainCommand();
+std::unique_ptr<Command> GroupToChainCommand();
 std::unique_ptr<Command> DeleteDuplicatesSmartCommand();  // cmd_duplicates.cpp
 std::unique_ptr<Command> DeleteDuplicatesExactCommand();
 std::unique_ptr<Command> ImportCommand();  // cmd_import.cpp

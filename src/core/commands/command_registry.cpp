@@ -81,6 +81,7 @@ void RegisterCommands(CommandRegistry& r) {
   r.add(GroupColourCommand());
   r.add(GroupLinesArcsCommand());
   r.add(ModifyGroupCommand());
+  r.add(GroupToChainCommand());
   r.add(ChangeLayerCommand());
   // Drafting.
   r.add(DimensionPointsCommand());

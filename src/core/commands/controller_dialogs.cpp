@@ -34,6 +34,7 @@ Purpose PurposeTexts(DialogPurpose purpose) {
     case D::VerticalLine: return {msg::LineVerticalCaption, "", msg::PositionLabel, " X", 0, ""};
     case D::HandRough: return {msg::HandRoughCaption, "", msg::ToolDiameterLabel, "", 0, ""};
     case D::Taper: return {msg::TaperCaption, "", msg::TaperValueLabel, "", 0, ""};
+    case D::FilletRadius: return {msg::FilletChainCheck, "", msg::RadiusLabel, "", 0, ""};
     case D::CornerRadius: return {msg::CornerCaption, "", msg::RadiusLabel, "", 0, ""};
     case D::PolarPoint: return {msg::PolarPointCaption, "", msg::RadiusLabel, "", msg::AngleLabel, ""};
     case D::LinePointAngle: return {msg::LinePointAngleCaption, "", msg::LengthLabel, "", msg::AngleLabel, ""};

@@ -1,0 +1,389 @@
+// The chain and group commands: making a chain by picks, grouping by a
+// window, Group to Chain, and the commands that take a whole chain or group
+// by one of its members (undo, delete, reverse, offset, fillet).
+
+#include <cmath>
+#include <optional>
+
+#include "chains/chain_offset.h"
+#include "chains/group_to_chain.h"
+#include "chains/groups.h"
+#include "commands/command_list.h"
+#include "commands/controller.h"
+#include "commands/dlg_offset.h"
+#include "base/msg_ids.h"
+#include "base/support.h"
+#include "store/element_store.h"
+#include "workspace/workspace.h"
+
+namespace zk {
+
+namespace {
+
+using P = PickKind;
+
+// The link of the picked element (a hatch line's reads as 0).
+int PickedLink(Controller& c) {
+  const ElementStore& store = c.workspace().store;
+  const int32_t slot = c.picks().front().slot;
+  if (!store.validSlot(slot) || store.typeAt(slot) == et::Hatch) return 0;
+  return store.slot(slot).link;
+}
+
+// --- making a chain by picks ------------------------------------------------------------
+
+// First pick: the start element, at the end the chain starts from. Every
+// later pick names the last element; the walk follows connected ends towards
+// it. When the walk meets a branch, the next pick chooses among the offered
+// elements. The chain button while a chain is being made closes it.
+class MakeChain final : public Command {
+ public:
+  MakeChain() : Command(Info(cmd::Chain, "btnChain", msg::PickStartOfChain, P::Element)) { startRules(); }
+
+  void begin(Controller& c) override {
+    ChainAssembler& a = assembler(c);
+    if (a.inProgress() && !a.waiting()) finish(c, a.follow(std::nullopt));
+  }
+
+  void onPicks(Controller& c) override {
+    Workspace& app = c.workspace();
+    ChainAssembler& a = assembler(c);
+    const CommandPick p = c.picks().front();
+    c.clearSelections();
+    if (a.waiting()) {
+      finish(c, a.choose(p.slot));
+      return;
+    }
+    if (a.inProgress()) {
+      finish(c, a.follow(p.slot));
+      return;
+    }
+    a.branchChecking = c.toggle(kBranchToggle);
+    a.groupMode = a.pointChain = false;
+    const StartStatus s = a.start(StartPickNear(app.store, p.slot, p.mouse));
+    app.refreshChainMenus();
+    if (s != StartStatus::Started) {
+      c.restartCommand();
+      return;
+    }
+    pickRules_ = PickRules{};
+    pickRules_.needsEnds = true;
+    pickRules_.makingChain = true;
+    c.setFirstPrompt(app.texts(msg::PickLastPoint));
+    c.restartCommand();
+  }
+
+  void onEscape(Controller& c) override {
+    ChainAssembler& a = assembler(c);
+    if (a.waiting()) a.abandon();
+    if (a.inProgress()) a.closeChainFile();
+    startRules();
+    c.workspace().refreshChainMenus();
+  }
+
+ private:
+  static constexpr int kBranchToggle = 6;
+
+  static ChainAssembler& assembler(Controller& c) { return *c.workspace().chains.assembler; }
+
+  void startRules() {
+    pickRules_ = PickRules{};
+    pickRules_.needsEnds = true;
+    pickRules_.pointsOnly = true;
+    pickRules_.textPickable = false;
+  }
+
+  void finish(Controller& c, const FollowResult& r) {
+    Workspace& app = c.workspace();
+    app.store.modified = true;
+    if (r.needsChoice()) {
+      pickRules_.onlySlots.clear();
+      for (const ChainCandidate& k : r.candidates) pickRules_.onlySlots.push_back(k.slot);
+      c.setFirstPrompt(app.texts(msg::SelectNextElement));
+      c.restartCommand();
+      return;
+    }
+    startRules();
+    app.refreshChainMenus();
+    c.setFirstPrompt(app.texts(msg::PickStartOfChain));
+    c.restartCommand();
+    // The walk's complaint stays readable until the next pick.
+    if (r.how == ChainEnd::Open) app.host.setStatus(app.texts(msg::ChainNotClosed));
+  }
+};
+
+// --- commands that take a chain or group by one of its members ---------------------------
+
+class ChainPickCommand : public Command {
+ public:
+  ChainPickCommand(int number, const char* control, int prompt, bool anyType) : Command(Info(number, control, prompt, P::ChainMember)) {
+    pickRules_ = ChainMemberRules();
+    pickRules_.anyType = anyType;
+  }
+  // The chain being made is closed first; without any chain or group the
+  // prompt shows but no pick is taken.
+  void begin(Controller& c) override {
+    Workspace& app = c.workspace();
+    ChainAssembler& a = *app.chains.assembler;
+    if (a.waiting()) a.abandon();
+    if (a.inProgress()) a.closeChainFile();
+    app.refreshChainMenus();
+    if (!app.chainMenus.any) {
+      c.endCommand();
+      app.host.setStatus(startPrompt(c));
+    }
+  }
+};
+
+class UnlinkChain final : public ChainPickCommand {
+ public:
+  UnlinkChain(int number, const char* control, int prompt, UnlinkMode mode)
+      : ChainPickCommand(number, control, prompt, true), mode_(mode) {}
+  void onPicks(Controller& c) override {
+    const int link = PickedLink(c);
+    c.clearSelections();
+    Workspace& app = c.workspace();
+    if (link != 0) {
+      ChainContext ctx = app.chains.context();
+      if (UnlinkChainOrGroup(ctx, link, mode_)) app.store.modified = true;
+      app.refreshMenus();
+      app.refreshChainMenus();
+    }
+    if (app.chainMenus.any) c.restartCommand();
+    else c.endCommand();
+  }
+  // Ctrl+A: every chain and group at once.
+  bool onCtrlKey(Controller& c, char key) override {
+    if (key != 'A' && key != 'a') return false;
+    Workspace& app = c.workspace();
+    c.clearSelections();
+    ChainContext ctx = app.chains.context();
+    UnlinkAll(ctx, mode_);
+    app.store.modified = true;
+    app.refreshMenus();
+    app.refreshChainMenus();
+    c.endCommand();
+    return true;
+  }
+
+ private:
+  UnlinkMode mode_;
+};
+
+class ReverseOneChain final : public ChainPickCommand {
+ public:
+  ReverseOneChain() : ChainPickCommand(cmd::ReverseChain, "mnuMReverseChain", msg::PickChainToReverse, false) {}
+  void onPicks(Controller& c) override {
+    const int link = PickedLink(c);
+    c.clearSelections();
+    if (link > 0) {
+      ChainContext ctx = c.workspace().chains.context();
+      if (!ReverseChain(ctx, link)) c.beep();
+    } else {
+      c.beep();
+    }
+    c.restartCommand();
+  }
+};
+
+// Offset Chain asks for distance, repetitions, side and corners; Fillet
+// Chain for a radius. Both run the chain offset on the picked chain.
+class OffsetOneChain final : public ChainPickCommand {
+ public:
+  explicit OffsetOneChain(bool fillet)
+      : ChainPickCommand(fillet ? cmd::FilletChain : cmd::OffsetChain, fillet ? "mnuMFilletChain" : "mnuMOffsetChain",
+                         fillet ? msg::PickChainToFillet : msg::PickChainToOffset, false),
+        fillet_(fillet) {}
+
+  void onPicks(Controller& c) override {
+    chain_ = PickedLink(c);
+    c.clearSelections();
+    if (chain_ <= 0) {
+      c.beep();
+      c.restartCommand();
+      return;
+    }
+    if (fillet_) c.openValueDialog(DialogPurpose::FilletRadius);
+    else c.openDialog(dialog_.model(c.workspace().texts));
+  }
+
+  void onDialogOption(Controller&, DialogModel& model, const std::string& name) override {
+    OffsetChainDialog::Toggled(model, name);
+  }
+
+  void onDialog(Controller& c, const std::vector<double>& values) override {
+    ChainOffsetRequest r;
+    r.chain = chain_;
+    Workspace& app = c.workspace();
+    if (fillet_) {
+      if (values.empty()) return;
+      r.distance = std::fabs(values[0]) - kOffsetSideBias;
+      r.corners = CornerStyle::Roll;
+      r.fillet = true;
+    } else {
+      ChainOffsetInput in;
+      if (!dialog_.accept(c.dialog(), in, [&](int code) { c.showGeometryError(code); })) return;
+      r.distance = in.distance;
+      r.repetitions = in.repetitions;
+      r.corners = in.roll ? CornerStyle::Roll : CornerStyle::Sharp;
+      r.fillet = in.fillet;
+    }
+    c.dialog().open = false;
+    if (r.distance != 0) run(c, r);
+    app.refreshMenus();
+    app.refreshChainMenus();
+    c.restartCommand();
+  }
+
+ private:
+  void run(Controller& c, ChainOffsetRequest& r) {
+    Workspace& app = c.workspace();
+    ChainAssembler& a = *app.chains.assembler;
+    if (a.inProgress()) a.closeChainFile();
+    ChainContext ctx = app.chains.context();
+    int group = 0;
+    if (fillet_) {
+      // The filleted copy becomes a group of its own.
+      group = app.chains.table->allocate();
+      if (group == 0) {
+        app.host.messageBox(app.texts(msg::MaxElementsExceeded), app.texts(msg::ChainError), mb::Ok + mb::Information);
+        return;
+      }
+      r.newLink = -group;
+    }
+    app.host.setWaitCursor(true);
+    AppendContext append = c.appendContext();
+    const ChainOffsetResult res = OffsetChain(ctx, append, r);
+    app.host.setWaitCursor(false);
+    if (fillet_ && res.created.empty()) {
+      app.chains.table->free(group);
+      --app.chains.table->allocations;
+    } else if (fillet_) {
+      ++app.chains.table->groupCount;
+    }
+    if (!res.created.empty()) app.store.modified = true;
+  }
+
+  bool fillet_;
+  int chain_ = 0;
+  OffsetChainDialog dialog_;
+};
+
+// --- groups ------------------------------------------------------------------------------
+
+class GroupByWindowCommand final : public Command {
+ public:
+  GroupByWindowCommand(int number, const char* control, int suffixMsg, GroupFilter filter,
+                       const char* otherControl = "")
+      : Command(GroupInfo(number, control, suffixMsg, otherControl)), filter_(filter) {}
+  std::string startPrompt(const Controller& c) const override {
+    const MessageTable& t = c.workspace().texts;
+    return t(msg::PickFirstWindow) + GroupPromptSuffix(t, info());
+  }
+  bool run(Controller&) override { return false; }
+  void begin(Controller& c) override {
+    Workspace& app = c.workspace();
+    ChainAssembler& a = *app.chains.assembler;
+    if (a.waiting()) a.abandon();
+    if (a.inProgress()) a.closeChainFile();
+  }
+  void onPicks(Controller& c) override {
+    Workspace& app = c.workspace();
+    if (c.picks().size() < 2) return;
+    GroupWindow w;
+    w.corner1 = c.picks()[0].mouse;
+    w.corner2 = c.picks()[1].mouse;
+    w.filter = filter_;
+    if (filter_ == GroupFilter::Colour && notColour_) w.filter = GroupFilter::NotColour;
+    w.currentColour = app.drawing.currentColour;
+    if (app.view.rotated()) {
+      const ViewState& v = app.view;
+      w.toView = [&v](Point3 p) {
+        double x = p.x, y = p.y, z = p.z;
+        QZDOROTATE(x, y, z, v.rotation, v.tilt);
+        return Point2{x, y};
+      };
+    }
+    ChainContext ctx = app.chains.context();
+    if (GroupByWindow(ctx, w) != 0) app.store.modified = true;
+    app.refreshChainMenus();
+    app.host.setStatus("");
+    c.endCommand();
+  }
+  // "Not Colour" shares the command of "Colour".
+  void setNotColour(bool on) { notColour_ = on; }
+
+ private:
+  static CommandInfo GroupInfo(int number, const char* control, int suffixMsg, const char* otherControl) {
+    CommandInfo info = Info(number, control, msg::PickFirstWindow, P::Window);
+    info.otherControl = otherControl;
+    info.group = true;
+    info.groupSuffixMsg = suffixMsg;
+    return info;
+  }
+  GroupFilter filter_;
+  bool notColour_ = false;
+};
+
+// Group to Chain: every group becomes chains, walked without picks.
+class GroupsToChains final : public Command {
+ public:
+  GroupsToChains() : Command(Info(0, "mnuMWindowToFileChain", 0, P::None)) {}
+  bool run(Controller& c) override {
+    Workspace& app = c.workspace();
+    ChainAssembler& a = *app.chains.assembler;
+    if (a.waiting()) a.abandon();
+    if (a.inProgress()) a.closeChainFile();
+    if (app.chains.table->allocations == 0) return false;
+    app.host.setWaitCursor(true);
+    a.branchChecking = false;
+    ChainContext ctx = app.chains.context();
+    const GroupToChainResult r = GroupToChain(ctx, a, app.chains.settings.windowPathByLayer);
+    a.groupMode = false;
+    app.host.setWaitCursor(false);
+    if (r.full) app.host.messageBox(app.texts(msg::MaxElementsExceeded), app.texts(msg::ChainError), mb::Ok + mb::Information);
+    if (r.chainsMade > 0) app.store.modified = true;
+    app.refreshChainMenus();
+    return true;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Command> ChainCommand() { return std::make_unique<MakeChain>(); }
+std::unique_ptr<Command> UndoChainCommand() {
+  return std::make_unique<UnlinkChain>(cmd::UndoChain, "mnuMUndoChain", msg::PickChainGroupToUndo, UnlinkMode::Undo);
+}
+std::unique_ptr<Command> DeleteChainCommand() {
+  return std::make_unique<UnlinkChain>(cmd::DeleteChain, "mnuMDeleteChain", msg::PickChainGroupToDelete,
+                                       UnlinkMode::Delete);
+}
+std::unique_ptr<Command> OffsetChainCommand() { return std::make_unique<OffsetOneChain>(false); }
+std::unique_ptr<Command> FilletChainCommand() { return std::make_unique<OffsetOneChain>(true); }
+std::unique_ptr<Command> ReverseChainCommand() { return std::make_unique<ReverseOneChain>(); }
+std::unique_ptr<Command> GroupAllCommand() {
+  return std::make_unique<GroupByWindowCommand>(cmd::GroupAll, "mnuMChainAllElements", 0, GroupFilter::All);
+}
+std::unique_ptr<Command> GroupPointsCommand() {
+  return std::make_unique<GroupByWindowCommand>(cmd::GroupPoints, "mnuMChainPointsOnly", msg::OfPointsSuffix,
+                                                GroupFilter::Points);
+}
+std::unique_ptr<Command> GroupLinesCommand() {
+  return std::make_unique<GroupByWindowCommand>(cmd::GroupLines, "mnuMChainLinesOnly", msg::OfLinesSuffix,
+                                                GroupFilter::Lines);
+}
+std::unique_ptr<Command> GroupArcsCommand() {
+  return std::make_unique<GroupByWindowCommand>(cmd::GroupArcs, "mnuMChainArcsOnly", msg::OfArcsSuffix,
+                                                GroupFilter::Arcs);
+}
+std::unique_ptr<Command> GroupColourCommand() {
+  return std::make_unique<GroupByWindowCommand>(cmd::GroupColour, "mnuMChainByColour", msg::OfColourSuffix,
+                                                GroupFilter::Colour, "mnuMChainNotColour");
+}
+std::unique_ptr<Command> GroupLinesArcsCommand() {
+  return std::make_unique<GroupByWindowCommand>(cmd::GroupLinesArcs, "mnuMChainLinesArcs",
+                                                msg::OfLinesAndArcsSuffix, GroupFilter::LinesAndArcs);
+}
+std::unique_ptr<Command> GroupToChainCommand() { return std::make_unique<GroupsToChains>(); }
+
+}  // namespace zk
