@@ -1,10 +1,11 @@
-// zelkora-cli convert IN OUT: re-writes a drawing (.geo, .zkr, .chn in;
-// .geo or .zkr out).
+// zelkora-cli convert IN OUT: re-writes a drawing (.geo, .zkr, .chn, .dxf,
+// .igs, .iges in; .geo, .zkr or .dxf out).
 
 #include <cstdio>
 
 #include "cli_command.h"
 #include "cli_support.h"
+#include "exchange/dxf_writer.h"
 #include "exchange/import_file.h"
 #include "exchange/import_store.h"
 
@@ -48,6 +49,24 @@ bool ImportExchangeFile(CliSession& s, const std::string& in, std::string& error
   return true;
 }
 
+// The drawing as File > Export writes it: the elements of the visible
+// layers, each full circle as one CIRCLE.
+int WriteDxf(CliSession& s, const std::string& out) {
+  DxfWriteOptions opts;
+  std::copy(s.store.layerVisible.begin(), s.store.layerVisible.end(), opts.layerVisible.begin());
+  opts.fontName = s.state.font.face;
+  const DxfWriteResult r = WriteDxfFile(s.store, out, opts);
+  if (!r.written) {
+    std::string why = s.host.messages.empty() ? "not written" : s.host.messages.back().text;
+    return Fail(kBadInput, "cannot write '" + out + "': " + why);
+  }
+  std::printf("%s: %d elements\n", out.c_str(), r.count.elements);
+  if (r.count.hiddenLayer > 0)
+    std::fprintf(stderr, "%d elements on switched-off layers left out\n", r.count.hiddenLayer);
+  if (r.count.dimensions > 0) std::fprintf(stderr, "%d dimensions left out\n", r.count.dimensions);
+  return kOk;
+}
+
 int Run(const std::vector<std::string>& args) {
   if (args.size() != 2) return Fail(kUsage, "convert takes IN and OUT (see zelkora-cli convert --help)");
   const std::string& in = args[0];
@@ -57,7 +76,8 @@ int Run(const std::vector<std::string>& args) {
   if (inExt != ".geo" && inExt != ".zkr" && inExt != ".chn" && !exchange)
     return Fail(kUsage, "IN must be a .geo, .zkr, .chn, .dxf, .igs or .iges file");
   const std::string outExt = LowerExtension(out);
-  if (outExt != ".geo" && outExt != ".zkr") return Fail(kUsage, "OUT must end in .geo or .zkr");
+  if (outExt != ".geo" && outExt != ".zkr" && outExt != ".dxf")
+    return Fail(kUsage, "OUT must end in .geo, .zkr or .dxf");
 
   CliSession s;
   std::string error;
@@ -69,6 +89,7 @@ int Run(const std::vector<std::string>& args) {
   // The command line replaces without asking, as the user named the target.
   s.host.queueAnswer(mb::AnsYes);
   s.host.queueAnswer(mb::AnsYes);
+  if (outExt == ".dxf") return WriteDxf(s, out);
   GeometryFileFlags flags;
   GeometryWriteOptions opts;
   opts.quiet = true;
@@ -81,11 +102,13 @@ int Run(const std::vector<std::string>& args) {
   return kOk;
 }
 
-ZK_CLI_COMMAND({"convert", "re-write a drawing as .geo or .zkr",
+ZK_CLI_COMMAND({"convert", "re-write a drawing as .geo, .zkr or .dxf",
                 "usage: zelkora-cli convert IN OUT\n\n"
                 "Reads IN (.geo, .zkr or .chn; .dxf, .igs or .iges are imported into an empty\n"
-                "drawing) and writes OUT (.geo or .zkr) in the current geometry file layout.\n"
-                "An existing OUT is replaced, its old contents kept as .BAK.\n"
+                "drawing) and writes OUT: .geo or .zkr in the current geometry file layout,\n"
+                "an existing OUT replaced and its old contents kept as .BAK; or .dxf as\n"
+                "File > Export writes it (ASCII DXF, the elements of the visible layers;\n"
+                "dimensions are left out), an existing OUT replaced.\n"
                 "Exit status: 0 success, 1 unreadable input or unwritable output, 2 wrong usage.\n",
                 &Run});
 

@@ -208,5 +208,7 @@ enum : int {
   PickChainToReverse = 1157,   // "Pick Chain to Reverse"
   PickChainToFillet = 1158,    // "Pick Chain to Fillet"
   NotAvailableYet = 1159,      // "This command is not available yet"
+  // Drawing exchange: DXF export.
+  InvisibleLayersNotSaved = 534,  // "Invisible Layers NOT Saved!"
 };
 }  // namespace zk::msg
