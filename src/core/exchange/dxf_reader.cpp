@@ -117,6 +117,7 @@ class Converter {
       : doc_(doc), o_(o), r_(r), rep_(r.report), textHeight_(o.defaultTextHeight) {}
 
   void run() {
+    reserve();
     Frame top;
     applyUnits(top);
     if (doc_.dimTxt > 0) textHeight_ = doc_.dimTxt * 1.5;
@@ -129,6 +130,15 @@ class Converter {
   }
 
  private:
+  // Room for one element per point the entities give, so a big drawing is
+  // not copied over and over as the list grows.
+  void reserve() {
+    size_t points = 0;
+    for (const Record& e : doc_.entities)
+      for (size_t k = e.begin; k < e.end; ++k) points += doc_.pairs[k].code == 10;
+    r_.elements.reserve(std::min(points, o_.maxElements));
+  }
+
   void applyUnits(Frame& top) {
     static const char* const kNames[] = {"unitless", "inches", "feet", "miles", "millimetres", "centimetres",
                                          "metres", "kilometres", "microinches", "mils", "yards", "angstroms",
