@@ -302,8 +302,8 @@ std::string Col8(int v) {
   return b;
 }
 
-// Lines, arcs and cubic B-splines of eight control points in turn, as a
-// wireframe export of a large plate would hold them.
+// Lines, arcs and smooth cubic B-splines of eight control points in turn,
+// as a wireframe export of a large plate would hold them.
 std::string BigIges(int curves) {
   std::string s = IgesRecord("generated for the benchmark", 'S', 1);
   s += IgesRecord("1H,,1H;,5Hbench,9Hbench.igs,5Hbench,5Hbench,32,38,6,308,15,5Hbench,1.,2,2HMM,1,", 'G', 1);
@@ -335,9 +335,10 @@ std::string BigIges(int curves) {
         params = "7,3,0,0,1,0,";
         for (double k : {0.0, 0.0, 0.0, 0.0, 0.2, 0.4, 0.6, 0.8, 1.0, 1.0, 1.0, 1.0}) add(k);
         for (int k = 0; k < 8; ++k) add(1);
+        // a smooth bow, as a fillet or a cam flank would be drawn
         for (int k = 0; k < 8; ++k) {
           add(x + k * 2.5);
-          add(y + (k % 2) * 4);
+          add(y + 6 * std::sin(k * 0.45));
           add(0);
         }
         params += "0.,1.,0.,0.,1.,";

@@ -72,19 +72,25 @@ Point3 ArcPoint(const CurvePiece& p, double deg) {
   return {p.centre.x + p.radius * std::cos(r), p.centre.y + p.radius * std::sin(r), p.centre.z};
 }
 
+// Distances that are only compared with the tolerance: the plain root is
+// exact enough there and several times quicker than hypot's.
+double Near(V2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+double RadialGap(V2 q, const CurvePiece& arc) { return std::fabs(Near(q - Xy(arc.centre)) - arc.radius); }
+
 double DistanceToPiece(V2 q, const CurvePiece& p) {
   if (!p.arc) {
     const V2 a = Xy(p.a), d = Xy(p.b) - a;
     const double l2 = Dot(d, d);
     double t = l2 > 0 ? Dot(q - a, d) / l2 : 0;
     t = std::clamp(t, 0.0, 1.0);
-    return Len(q - (a + t * d));
+    return Near(q - (a + t * d));
   }
   const V2 c = Xy(p.centre);
   double ang = AngleOf(q - c);
   while (ang < p.start) ang += 360;
-  if (ang <= p.end) return std::fabs(Len(q - c) - p.radius);
-  return std::min(Len(q - Xy(ArcPoint(p, p.start))), Len(q - Xy(ArcPoint(p, p.end))));
+  if (ang <= p.end) return RadialGap(q, p);
+  return std::min(Near(q - Xy(ArcPoint(p, p.start))), Near(q - Xy(ArcPoint(p, p.end))));
 }
 
 // The circular arc leaving `from` along unit tangent `t` and reaching `to`;
@@ -131,7 +137,12 @@ class Fitter {
     for (int i = 1; i < kSamples; ++i) {
       const V2 q = Xy(at_(t0 + (t1 - t0) * i / kSamples));
       double best = 1e300;
-      for (int k = 0; k < n; ++k) best = std::min(best, DistanceToPiece(q, pieces[k]));
+      for (int k = 0; k < n; ++k) {
+        // An arc is never nearer than its circle: when the circle is no
+        // nearer than the best so far the arc's ends need not be looked at.
+        if (pieces[k].arc && RadialGap(q, pieces[k]) >= best) continue;
+        best = std::min(best, DistanceToPiece(q, pieces[k]));
+      }
       worst = std::max(worst, best);
     }
     return worst;
