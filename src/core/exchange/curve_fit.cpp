@@ -347,20 +347,28 @@ size_t FindSpan(const std::vector<double>& U, int p, size_t n, double u) {
 H4 DeBoor(const std::vector<double>& U, const std::vector<H4>& P, int p, double u) {
   const size_t n = P.size();
   const size_t k = FindSpan(U, p, n, u);
-  std::array<H4, kMaxNurbsDegree + 1> d;
-  for (int j = 0; j <= p; ++j) d[static_cast<size_t>(j)] = P[k - static_cast<size_t>(p) + static_cast<size_t>(j)];
+  // Left uninitialised: only the first p + 1 are used, each written first,
+  // and clearing all 26 on every evaluation was a good part of the cost.
+  struct Work {
+    double x, y, z, w;
+  };
+  Work d[kMaxNurbsDegree + 1];
+  for (int j = 0; j <= p; ++j) {
+    const H4& q = P[k - static_cast<size_t>(p) + static_cast<size_t>(j)];
+    d[j] = {q.x, q.y, q.z, q.w};
+  }
   for (int r = 1; r <= p; ++r) {
     for (int j = p; j >= r; --j) {
       const size_t i = k - static_cast<size_t>(p) + static_cast<size_t>(j);
       const double den = U[i + static_cast<size_t>(p - r) + 1] - U[i];
       const double alpha = den != 0 ? (u - U[i]) / den : 0;  // exact: repeated knots
-      H4& a = d[static_cast<size_t>(j)];
-      const H4& b = d[static_cast<size_t>(j - 1)];
+      Work& a = d[j];
+      const Work& b = d[j - 1];
       a = {(1 - alpha) * b.x + alpha * a.x, (1 - alpha) * b.y + alpha * a.y, (1 - alpha) * b.z + alpha * a.z,
            (1 - alpha) * b.w + alpha * a.w};
     }
   }
-  return d[static_cast<size_t>(p)];
+  return {d[p].x, d[p].y, d[p].z, d[p].w};
 }
 
 std::vector<H4> Homogeneous(const Nurbs& c) {
