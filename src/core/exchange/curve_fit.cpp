@@ -109,11 +109,14 @@ CurvePiece ArcFrom(Point3 from, V2 t, V2 to, double flatness) {
   return MakeArc(centre, from.z, std::fabs(1.0 / k), p, to, k > 0);
 }
 
+// At and Deriv are the curve's point and derivative for a parameter; taken
+// as they are (not as std::function) since the fitter calls them thousands
+// of times per curve.
+template <class At, class Deriv>
 class Fitter {
  public:
-  Fitter(std::function<Point3(double)> at, std::function<V2(double)> deriv, double tolerance,
-         std::vector<CurvePiece>& out)
-      : at_(std::move(at)), deriv_(std::move(deriv)), tol_(tolerance > 0 ? tolerance : 0.01), out_(out) {}
+  Fitter(At at, Deriv deriv, double tolerance, std::vector<CurvePiece>& out)
+      : at_(at), deriv_(deriv), tol_(tolerance > 0 ? tolerance : 0.01), out_(out) {}
 
   // One smooth stretch of the curve.
   void fitSpan(double t0, double t1, bool tryCircle) {
@@ -132,10 +135,21 @@ class Fitter {
     return (1.0 / l) * d;
   }
 
-  double deviation(double t0, double t1, const CurvePiece* pieces, int n) {
+  // The curve's points inside a span, where the pieces are measured; taken
+  // once per span, as the chord is tried on the same points after a biarc.
+  struct Samples {
+    V2 q[kSamples];
+  };
+  Samples samples(double t0, double t1) {
+    Samples s;
+    for (int i = 1; i < kSamples; ++i) s.q[i] = Xy(at_(t0 + (t1 - t0) * i / kSamples));
+    return s;
+  }
+
+  double deviation(const Samples& s, const CurvePiece* pieces, int n) {
     double worst = 0;
     for (int i = 1; i < kSamples; ++i) {
-      const V2 q = Xy(at_(t0 + (t1 - t0) * i / kSamples));
+      const V2 q = s.q[i];
       double best = 1e300;
       for (int k = 0; k < n; ++k) {
         // An arc is never nearer than its circle: when the circle is no
@@ -195,13 +209,14 @@ class Fitter {
       pieces[0] = MakeLine(p0, p1);
       n = 1;
     }
-    bool accept = n > 0 && deviation(t0, t1, pieces, n) <= tol_;
+    const Samples inside = samples(t0, t1);
+    bool accept = n > 0 && deviation(inside, pieces, n) <= tol_;
     if (!accept) {
       // No biarc (a tangent vanishes in XY, as on a curve seen edge-on), or
       // a poor one: the chord may still do. A span that stays on one spot in
       // XY (it runs along Z) leaves nothing to draw.
       const CurvePiece chord = MakeLine(p0, p1);
-      if (deviation(t0, t1, &chord, 1) <= tol_) {
+      if (deviation(inside, &chord, 1) <= tol_) {
         if (Len(v) <= 1e-12 * (1 + Len(a))) return;
         pieces[0] = chord;
         n = 1;
@@ -255,8 +270,8 @@ class Fitter {
     return 2;
   }
 
-  std::function<Point3(double)> at_;
-  std::function<V2(double)> deriv_;
+  At at_;
+  Deriv deriv_;
   double tol_;
   std::vector<CurvePiece>& out_;
   int budget_ = kPieceBudget;

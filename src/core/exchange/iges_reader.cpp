@@ -101,10 +101,22 @@ std::vector<Field> SplitFields(std::string_view s, char delim, char end) {
 int WholeOf(double v) { return std::isfinite(v) && std::fabs(v) <= 1e9 ? static_cast<int>(v) : 0; }
 
 int FieldInt(std::string_view s) {
-  std::string digits;
-  for (char c : s)
-    if (c != ' ') digits += c;
-  if (digits.empty()) return 0;
+  // Fixed-format fields are at most eight columns: no allocation for them.
+  char buf[72];
+  size_t n = 0;
+  std::string longer;
+  for (char c : s) {
+    if (c == ' ') continue;
+    if (n < sizeof buf) buf[n] = c;
+    ++n;
+  }
+  if (n == 0) return 0;
+  std::string_view digits(buf, std::min(n, sizeof buf));
+  if (n > sizeof buf) {
+    for (char c : s)
+      if (c != ' ') longer += c;
+    digits = longer;
+  }
   const double v = Val(digits);
   if (!std::isfinite(v) || std::fabs(v) > 1e9) return 0;
   return static_cast<int>(v);
@@ -123,15 +135,24 @@ class IgesConverter {
     const std::vector<Record> records = split(text);
     std::string global;
     std::vector<const Record*> dLines;
-    std::map<int, std::vector<const Record*>> pByEntry;
     std::vector<const Record*> pLines;
+    // The parameter lines by the entry their back pointer names, made only
+    // when some entry's own pointer is damaged.
+    std::map<int, std::vector<const Record*>> pByEntry;
+    bool indexed = false;
+    auto byEntry = [&]() -> const std::map<int, std::vector<const Record*>>& {
+      if (!indexed) {
+        for (const Record* rec : pLines) pByEntry[FieldInt(Column(rec->text, 64, 8))].push_back(rec);
+        indexed = true;
+      }
+      return pByEntry;
+    };
     for (const Record& rec : records) {
       switch (rec.section) {
         case 'G': global += std::string(Column(rec.text, 0, 72)); break;
         case 'D': dLines.push_back(&rec); break;
         case 'P':
           pLines.push_back(&rec);
-          pByEntry[FieldInt(Column(rec.text, 64, 8))].push_back(&rec);
           break;
         default: break;
       }
@@ -161,7 +182,7 @@ class IgesConverter {
         d.paramLine = pLines[first]->line;
         d.params.reserve((last - first) * 64);
         for (size_t k = first; k < last; ++k) d.params += Column(pLines[k]->text, 0, 64);
-      } else if (const auto p = pByEntry.find(de); p != pByEntry.end()) {
+      } else if (const auto p = byEntry().find(de); p != pByEntry.end()) {
         d.paramLine = p->second.front()->line;
         for (const Record* rec : p->second) d.params += Column(rec->text, 0, 64);
       }
