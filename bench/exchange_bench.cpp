@@ -254,13 +254,16 @@ BENCHMARK(BM_BigDxf_Dxflib)->Unit(benchmark::kMillisecond);
 #endif
 
 // The floor: lines split at CR LF, the group code made a number, the value
-// left as the bytes it is. Nothing is checked or converted beyond that.
+// left as the bytes it is (or, with numbers = 1, the coordinates and other
+// reals of groups 10 to 59 converted too). Nothing is checked or kept.
 void BM_BigDxf_Tokenizer(benchmark::State& state) {
   const std::string& text = Big();
+  const bool numbers = state.range(0) != 0;
   long pairs = 0;
   for (auto _ : state) {
     long n = 0, codeSum = 0;
     size_t valueBytes = 0;
+    double realSum = 0;
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {
@@ -276,8 +279,16 @@ void BM_BigDxf_Tokenizer(benchmark::State& state) {
       p = eol + 1;
       codeSum += code;
       valueBytes += value.size();
+      if (numbers && code >= 10 && code < 60) {
+        const char* v = value.data();
+        while (v < eol && *v == ' ') ++v;
+        double x = 0;
+        std::from_chars(v, value.data() + value.size(), x);
+        realSum += x;
+      }
       ++n;
     }
+    benchmark::DoNotOptimize(realSum);
     benchmark::DoNotOptimize(codeSum);
     benchmark::DoNotOptimize(valueBytes);
     pairs = n;
@@ -285,7 +296,7 @@ void BM_BigDxf_Tokenizer(benchmark::State& state) {
   Bytes(state, text);
   state.counters["pairs"] = static_cast<double>(pairs);
 }
-BENCHMARK(BM_BigDxf_Tokenizer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigDxf_Tokenizer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // --- 100,000 IGES curves ----------------------------------------------------------------
 
