@@ -328,6 +328,7 @@ class IgesConverter {
                                  std::to_string(d.type) + " have no end)");
       rep_.unexpectedEnd = true;
     }
+    v.reserve(d.params.size() / 8 + 4);  // a number and its delimiter take at least two characters; most take ten
     ForEachField(d.params, delim_, end_, [&](std::string_view text, bool string) {
       const double x = string ? 0 : Val(text);
       v.push_back(std::isfinite(x) ? x : 0);
