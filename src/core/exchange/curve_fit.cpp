@@ -146,16 +146,22 @@ class Fitter {
     return s;
   }
 
+  // The largest distance of the samples from the pieces (at most two).
   double deviation(const Samples& s, const CurvePiece* pieces, int n) {
     double worst = 0;
     for (int i = 1; i < kSamples; ++i) {
       const V2 q = s.q[i];
+      // An arc is never nearer than its circle. The piece whose circle (or
+      // line) is nearer is measured first, and the other only when its
+      // circle could still beat that: most samples then need one angle.
+      double bound[2];
+      for (int k = 0; k < n; ++k) bound[k] = pieces[k].arc ? RadialGap(q, pieces[k]) : DistanceToPiece(q, pieces[k]);
+      const int first = n == 2 && bound[1] < bound[0] ? 1 : 0;
       double best = 1e300;
-      for (int k = 0; k < n; ++k) {
-        // An arc is never nearer than its circle: when the circle is no
-        // nearer than the best so far the arc's ends need not be looked at.
-        if (pieces[k].arc && RadialGap(q, pieces[k]) >= best) continue;
-        best = std::min(best, DistanceToPiece(q, pieces[k]));
+      for (int j = 0; j < n; ++j) {
+        const int k = j == 0 ? first : 1 - first;
+        if (bound[k] >= best) continue;
+        best = std::min(best, pieces[k].arc ? DistanceToPiece(q, pieces[k]) : bound[k]);
       }
       worst = std::max(worst, best);
     }
