@@ -3,7 +3,7 @@
 // about its structure, and never with more elements than were written.
 //
 // Built by `cmake -DZK_BUILD_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++` (target
-// dxf_writer_fuzz), then:  ./dxf_writer_fuzz -max_len=8192 ../fuzz/corpus/dxf_reader
+// dxf_writer_fuzz), then:  ./dxf_writer_fuzz -max_len=8192 ../fuzz/corpus/dxf_writer
 
 #include <cmath>
 #include <cstddef>
