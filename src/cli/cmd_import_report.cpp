@@ -16,6 +16,8 @@ int Run(const std::vector<std::string>& args) {
   DxfOptions dxf;
   IgesOptions iges;
   std::string error;
+  DxfWriteOptions unused;
+  if (!ExchangeOptionsFromSettingsArg(args, dxf, iges, unused, error)) return Fail(kBadInput, error);
   for (const std::string& a : args) {
     if (!a.empty() && a[0] == '-') {
       if (!ApplyExchangeOption(a, dxf, iges, error)) return Fail(kUsage, error);

@@ -1,11 +1,37 @@
 #include "exchange_options.h"
 
+#include "base/ini_file.h"
 #include "base/number_text.h"
+#include "base/settings.h"
+#include "exchange/exchange_settings.h"
+#include "files/file_system.h"
 
 namespace zk::cli {
 
+bool ExchangeOptionsFromSettingsArg(const std::vector<std::string>& args, DxfOptions& dxf, IgesOptions& iges,
+                                    DxfWriteOptions& write, std::string& error) {
+  for (const std::string& a : args) {
+    if (a.rfind("--settings=", 0) != 0) continue;
+    const std::string path = a.substr(11);
+    if (path.empty() || !FileExists(path)) {
+      error = "settings file '" + path + "' not found";
+      return false;
+    }
+    IniFile ini(path);
+    SettingsReadOptions o;
+    o.readOnly = true;
+    const Settings s = ReadSettings(ini, o);
+    dxf = DxfOptionsFromSettings(s);
+    iges = IgesOptionsFromSettings(s);
+    write = DxfWriteOptionsFromSettings(s);
+  }
+  return true;
+}
+
 bool ApplyExchangeOption(const std::string& a, DxfOptions& dxf, IgesOptions& iges, std::string& error) {
-  if (a == "--text") {
+  if (a.rfind("--settings=", 0) == 0) {
+    // read before the other options
+  } else if (a == "--text") {
     dxf.text = true;
   } else if (a == "--flat") {
     dxf.flat = true;

@@ -3,13 +3,18 @@
 
 #include <string>
 
+#include <vector>
+
 #include "exchange/dxf_reader.h"
+#include "exchange/dxf_writer.h"
 #include "exchange/iges_reader.h"
 
 namespace zk::cli {
 
 #define ZK_EXCHANGE_OPTIONS_HELP                                                  \
   "options:\n"                                                                    \
+  "  --settings=INI     start from the DXF and IGES keys of a settings file; the\n" \
+  "                     options below override them\n"                          \
   "  --text             import TEXT and MTEXT (DXF)\n"                            \
   "  --flat             set every Z to 0 (DXF)\n"                                 \
   "  --no-polylines     no bulges, closing segments or blocks (DXF, older behaviour)\n" \
@@ -19,7 +24,13 @@ namespace zk::cli {
   "  --no-transform     ignore IGES transformation matrices\n"                    \
   "  --deviation=D      chordal deviation of fitted curves (default .01)\n"
 
-// False with `error` set for an option it does not know.
+// The options a --settings=INI among `args` gives (the defaults without
+// one); false with `error` set when the file cannot be read.
+bool ExchangeOptionsFromSettingsArg(const std::vector<std::string>& args, DxfOptions& dxf, IgesOptions& iges,
+                                    DxfWriteOptions& write, std::string& error);
+
+// False with `error` set for an option it does not know. --settings= is
+// taken as known: ExchangeOptionsFromSettingsArg reads it first.
 bool ApplyExchangeOption(const std::string& option, DxfOptions& dxf, IgesOptions& iges, std::string& error);
 
 }  // namespace zk::cli

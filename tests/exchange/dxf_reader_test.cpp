@@ -156,7 +156,8 @@ TEST(DxfReader, ColoursAndLineTypes) {
       {"LINE", "", "CENTER", 3, ls::Centre},
       {"LINE", "1", "PHANTOM", 1, ls::Centre},
       {"LINE", "5", "DOT", 5, ls::Heavy},
-      {"LINE", "5", "HIDDEN", 5, ls::Continuous},
+      {"LINE", "5", "HIDDEN", 5, ls::Dashed},         // the writer's dashed line type comes back dashed
+      {"LINE", "0", "", 0, ls::Continuous},           // 0 outside a block: the palette's first colour
       {"ARC", "2", "CENTER", 2, ls::Dashed},          // centre-line arcs are shown dashed
   };
   for (const Case& c : cases) {

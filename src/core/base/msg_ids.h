@@ -232,5 +232,7 @@ enum : int {
   GeometryFilesSuffix = 35,    // " Files *.geo|*.geo"
   ChainFilesFilter = 1162,     // "|Chain Files *.chn|*.chn"
   TraceNotAvailable = 988,     // "Trace DLL not available"
+  // Drawing exchange: DXF export.
+  InvisibleLayersNotSaved = 534,  // "Invisible Layers NOT Saved!"
 };
 }  // namespace zk::msg

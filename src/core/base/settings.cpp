@@ -101,6 +101,12 @@ void ReadOptions(const Reader& r, Settings& s) {
   s.errorSound = (icon < 0 || icon > 64) ? 32 : icon;
   s.intCorner = r.flag(kOptions, "IntCorner", false);
   s.flatDXF = r.flag(kOptions, "FlatDXF", false);
+  s.dxfDimModifier = r.positive(kOptions, "DXFDimModifier", 0.75);
+  s.ignoreDXFSplines = r.flag(kOptions, "IgnoreDXFSplines", false);
+  s.createSplines = r.flag(kOptions, "CreateSplines", false);
+  s.suppressHeader = r.flag(kOptions, "SuppressHeader", false);
+  s.dxfAutoBreakCircle = r.flag(kOptions, "DXFAutoBreakCircle", false);
+  s.igsTransform = r.flag(kOptions, "IGSTransform", true);
   s.hideMenus = r.flag(kOptions, "HideMenus", false);
   s.macro = r.flag(kOptions, "Macro", false);
   s.textFocus = r.flag(kOptions, "TextFocus", false);
@@ -133,6 +139,7 @@ void ReadWire(const Reader& r, Settings& s) {
   s.scale = r.positive(kWire, "Scale", 2);
   s.dxfText = r.flag(kWire, "DXFText", false);
   s.dxfPolyline = r.flag(kOptions, "DXFPolyline", false, kUser) || s.dxfText;
+  s.dxfPolylineGiven = r.present(kOptions, "DXFPolyline", kUser) || s.dxfText;
   s.geometryRequired = r.flag(kWire, "GeometryRequired", true);
   s.screenRotation = r.flag(kWire, "ScreenRotation", false);
   s.autoLayerSelection = r.whole(kWire, "AutoLayerSelection", 0, kUser);
@@ -153,6 +160,7 @@ void ReadDrawDelay(const Reader& r, IniFile& file, const SettingsReadOptions& op
     s.drawDelay = std::max(10, ToInt(stored));
     return;
   }
+  if (options.readOnly) return;
   const double count = options.timer ? options.timer() : QZTIMER();
   s.drawDelay = std::max(10, ToInt(count / 40));
   file.write(UserSection(s.currentUser, kWire), "DrawDelay", std::to_string(s.drawDelay));

@@ -73,6 +73,13 @@ struct Settings {
   bool intCorner = false;
   bool flatDXF = false;
   bool dxfPolyline = false;
+  bool dxfPolylineGiven = false;  // DXFPolyline (or DXFText) is in the file
+  double dxfDimModifier = 0.75;   // DXF text heights: x on export, / on import with dimension scaling
+  bool ignoreDXFSplines = false;
+  bool createSplines = false;
+  bool suppressHeader = false;    // DXF export: entities only
+  bool dxfAutoBreakCircle = false;
+  bool igsTransform = true;
   int maximumElements = 2000;
 
   // ToolPathWire
@@ -101,6 +108,9 @@ struct Settings {
 struct SettingsReadOptions {
   // Machine-speed count for calibrating the draw delay (QZTIMER by default).
   std::function<double()> timer;
+  // Tools that only look at a settings file (the command line) leave it as
+  // it is: a missing draw delay is not measured and written back.
+  bool readOnly = false;
 };
 
 // Reads every option from the settings file. Keys of the per-user sections are

@@ -121,6 +121,12 @@ inline bool IsEdgeOn(double cosTilt) { return QZROUND(cosTilt, kPickDecimals) ==
 // Two arcs on one circle join when one starts where the other ends: half the
 // last decimal at which angles are compared.
 inline constexpr double kArcJoinAngleTolerance = 0.0005;
+// The DXF writer's full circle: a sweep of +-360 at 4 decimals is written as
+// a CIRCLE (or two half arcs), anything short of it as an ARC.
+inline bool IsFullCircleForExport(double sweepDegrees) {
+  return std::fabs(QZROUND(sweepDegrees, kCoordinateDecimals)) == 360.0;
+}
+
 // Trim's side test: a difference of directions this close to a full turn is
 // taken as none, and beyond kSideTestSwapAngle the line's ends change roles.
 inline constexpr double kSideTestFullTurn = 359.99;

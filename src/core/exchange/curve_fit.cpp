@@ -72,19 +72,25 @@ Point3 ArcPoint(const CurvePiece& p, double deg) {
   return {p.centre.x + p.radius * std::cos(r), p.centre.y + p.radius * std::sin(r), p.centre.z};
 }
 
+// Distances that are only compared with the tolerance: the plain root is
+// exact enough there and several times quicker than hypot's.
+double Near(V2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+double RadialGap(V2 q, const CurvePiece& arc) { return std::fabs(Near(q - Xy(arc.centre)) - arc.radius); }
+
 double DistanceToPiece(V2 q, const CurvePiece& p) {
   if (!p.arc) {
     const V2 a = Xy(p.a), d = Xy(p.b) - a;
     const double l2 = Dot(d, d);
     double t = l2 > 0 ? Dot(q - a, d) / l2 : 0;
     t = std::clamp(t, 0.0, 1.0);
-    return Len(q - (a + t * d));
+    return Near(q - (a + t * d));
   }
   const V2 c = Xy(p.centre);
   double ang = AngleOf(q - c);
   while (ang < p.start) ang += 360;
-  if (ang <= p.end) return std::fabs(Len(q - c) - p.radius);
-  return std::min(Len(q - Xy(ArcPoint(p, p.start))), Len(q - Xy(ArcPoint(p, p.end))));
+  if (ang <= p.end) return RadialGap(q, p);
+  return std::min(Near(q - Xy(ArcPoint(p, p.start))), Near(q - Xy(ArcPoint(p, p.end))));
 }
 
 // The circular arc leaving `from` along unit tangent `t` and reaching `to`;
@@ -103,11 +109,14 @@ CurvePiece ArcFrom(Point3 from, V2 t, V2 to, double flatness) {
   return MakeArc(centre, from.z, std::fabs(1.0 / k), p, to, k > 0);
 }
 
+// At and Deriv are the curve's point and derivative for a parameter; taken
+// as they are (not as std::function) since the fitter calls them thousands
+// of times per curve.
+template <class At, class Deriv>
 class Fitter {
  public:
-  Fitter(std::function<Point3(double)> at, std::function<V2(double)> deriv, double tolerance,
-         std::vector<CurvePiece>& out)
-      : at_(std::move(at)), deriv_(std::move(deriv)), tol_(tolerance > 0 ? tolerance : 0.01), out_(out) {}
+  Fitter(At at, Deriv deriv, double tolerance, std::vector<CurvePiece>& out)
+      : at_(at), deriv_(deriv), tol_(tolerance > 0 ? tolerance : 0.01), out_(out) {}
 
   // One smooth stretch of the curve.
   void fitSpan(double t0, double t1, bool tryCircle) {
@@ -126,12 +135,34 @@ class Fitter {
     return (1.0 / l) * d;
   }
 
-  double deviation(double t0, double t1, const CurvePiece* pieces, int n) {
+  // The curve's points inside a span, where the pieces are measured; taken
+  // once per span, as the chord is tried on the same points after a biarc.
+  struct Samples {
+    V2 q[kSamples];
+  };
+  Samples samples(double t0, double t1) {
+    Samples s;
+    for (int i = 1; i < kSamples; ++i) s.q[i] = Xy(at_(t0 + (t1 - t0) * i / kSamples));
+    return s;
+  }
+
+  // The largest distance of the samples from the pieces (at most two).
+  double deviation(const Samples& s, const CurvePiece* pieces, int n) {
     double worst = 0;
     for (int i = 1; i < kSamples; ++i) {
-      const V2 q = Xy(at_(t0 + (t1 - t0) * i / kSamples));
+      const V2 q = s.q[i];
+      // An arc is never nearer than its circle. The piece whose circle (or
+      // line) is nearer is measured first, and the other only when its
+      // circle could still beat that: most samples then need one angle.
+      double bound[2];
+      for (int k = 0; k < n; ++k) bound[k] = pieces[k].arc ? RadialGap(q, pieces[k]) : DistanceToPiece(q, pieces[k]);
+      const int first = n == 2 && bound[1] < bound[0] ? 1 : 0;
       double best = 1e300;
-      for (int k = 0; k < n; ++k) best = std::min(best, DistanceToPiece(q, pieces[k]));
+      for (int j = 0; j < n; ++j) {
+        const int k = j == 0 ? first : 1 - first;
+        if (bound[k] >= best) continue;
+        best = std::min(best, pieces[k].arc ? DistanceToPiece(q, pieces[k]) : bound[k]);
+      }
       worst = std::max(worst, best);
     }
     return worst;
@@ -184,13 +215,14 @@ class Fitter {
       pieces[0] = MakeLine(p0, p1);
       n = 1;
     }
-    bool accept = n > 0 && deviation(t0, t1, pieces, n) <= tol_;
+    const Samples inside = samples(t0, t1);
+    bool accept = n > 0 && deviation(inside, pieces, n) <= tol_;
     if (!accept) {
       // No biarc (a tangent vanishes in XY, as on a curve seen edge-on), or
       // a poor one: the chord may still do. A span that stays on one spot in
       // XY (it runs along Z) leaves nothing to draw.
       const CurvePiece chord = MakeLine(p0, p1);
-      if (deviation(t0, t1, &chord, 1) <= tol_) {
+      if (deviation(inside, &chord, 1) <= tol_) {
         if (Len(v) <= 1e-12 * (1 + Len(a))) return;
         pieces[0] = chord;
         n = 1;
@@ -244,8 +276,8 @@ class Fitter {
     return 2;
   }
 
-  std::function<Point3(double)> at_;
-  std::function<V2(double)> deriv_;
+  At at_;
+  Deriv deriv_;
   double tol_;
   std::vector<CurvePiece>& out_;
   int budget_ = kPieceBudget;
@@ -336,20 +368,28 @@ size_t FindSpan(const std::vector<double>& U, int p, size_t n, double u) {
 H4 DeBoor(const std::vector<double>& U, const std::vector<H4>& P, int p, double u) {
   const size_t n = P.size();
   const size_t k = FindSpan(U, p, n, u);
-  std::array<H4, kMaxNurbsDegree + 1> d;
-  for (int j = 0; j <= p; ++j) d[static_cast<size_t>(j)] = P[k - static_cast<size_t>(p) + static_cast<size_t>(j)];
+  // Left uninitialised: only the first p + 1 are used, each written first,
+  // and clearing all 26 on every evaluation was a good part of the cost.
+  struct Work {
+    double x, y, z, w;
+  };
+  Work d[kMaxNurbsDegree + 1];
+  for (int j = 0; j <= p; ++j) {
+    const H4& q = P[k - static_cast<size_t>(p) + static_cast<size_t>(j)];
+    d[j] = {q.x, q.y, q.z, q.w};
+  }
   for (int r = 1; r <= p; ++r) {
     for (int j = p; j >= r; --j) {
       const size_t i = k - static_cast<size_t>(p) + static_cast<size_t>(j);
       const double den = U[i + static_cast<size_t>(p - r) + 1] - U[i];
       const double alpha = den != 0 ? (u - U[i]) / den : 0;  // exact: repeated knots
-      H4& a = d[static_cast<size_t>(j)];
-      const H4& b = d[static_cast<size_t>(j - 1)];
+      Work& a = d[j];
+      const Work& b = d[j - 1];
       a = {(1 - alpha) * b.x + alpha * a.x, (1 - alpha) * b.y + alpha * a.y, (1 - alpha) * b.z + alpha * a.z,
            (1 - alpha) * b.w + alpha * a.w};
     }
   }
-  return d[static_cast<size_t>(p)];
+  return {d[p].x, d[p].y, d[p].z, d[p].w};
 }
 
 std::vector<H4> Homogeneous(const Nurbs& c) {

@@ -11,50 +11,59 @@ namespace zk::dxf {
 
 namespace {
 
-struct Line {
-  std::string_view text;
-  int number = 0;
-};
-
-// CR LF, LF and a lone CR all end a line. Empty lines are kept: they are
-// the values of empty strings, and dropping them would shift every pair.
-std::vector<Line> SplitLines(std::string_view text) {
-  std::vector<Line> lines;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  size_t start = 0;
-  int number = 1;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\n' && c != '\r') continue;
-    lines.push_back({text.substr(start, i - start), number++});
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back({text.substr(start), number});
-  return lines;
-}
-
 // Group codes are compared with all blanks removed ("  8" is "8").
 bool ParseCode(std::string_view s, int& code) {
-  std::string digits;
-  for (char c : s)
-    if (c != ' ' && c != '\t') digits += c;
-  if (digits.empty() || digits.size() > 6) return false;
   size_t i = 0;
+  const size_t n = s.size();
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
   bool negative = false;
-  if (digits[0] == '-') {
+  if (i < n && s[i] == '-') {
     negative = true;
-    i = 1;
+    ++i;
   }
-  if (i == digits.size()) return false;
-  int v = 0;
-  for (; i < digits.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(digits[i]))) return false;
-    v = v * 10 + (digits[i] - '0');
+  int v = 0, digits = 0, kept = negative ? 1 : 0;
+  for (; i < n; ++i) {
+    const char c = s[i];
+    if (c == ' ' || c == '\t') continue;
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+    ++digits;
+    // more than six characters once the blanks are gone is no group code
+    if (++kept > 6) return false;
   }
+  if (digits == 0) return false;
   code = negative ? -v : v;
   return true;
 }
+
+// The file's lines one after another. CR LF, LF and a lone CR all end a
+// line. Empty lines are kept: they are the values of empty strings, and
+// dropping them would shift every pair.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text) : text_(text) {
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
+  }
+  bool next(std::string_view& line) {
+    const size_t size = text_.size();
+    if (pos_ >= size) return false;
+    const char* const data = text_.data();
+    // Lines are short: a plain scan beats a library search per line.
+    size_t i = pos_;
+    while (i < size && data[i] != '\n' && data[i] != '\r') ++i;
+    line = std::string_view(data + pos_, i - pos_);
+    if (i < size && data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ++i;
+    pos_ = i + 1;
+    ++number_;
+    return true;
+  }
+  int number() const { return number_; }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+  int number_ = 0;
+};
 
 std::string Shown(std::string_view s) {
   std::string out;
@@ -181,25 +190,26 @@ bool LooksBinary(std::string_view text) {
 
 Document ParseDocument(std::string_view text, ImportReport& report) {
   Document doc;
-  const std::vector<Line> lines = SplitLines(text);
-  for (size_t i = 0; i < lines.size();) {
+  doc.pairs.reserve(text.size() / 16);  // a pair takes some 16 to 20 bytes in most files
+  LineCursor lines(text);
+  std::string_view codeLine, value;
+  while (lines.next(codeLine)) {
     int code = 0;
-    if (!ParseCode(lines[i].text, code)) {
+    if (!ParseCode(codeLine, code)) {
       // Out of step: try the next line as a group code, so one damaged line
       // costs one pair, not the rest of the file.
-      report.warn(lines[i].number, "group code expected, found '" + Shown(lines[i].text) + "'");
-      ++i;
+      report.warn(lines.number(), "group code expected, found '" + Shown(codeLine) + "'");
       continue;
     }
-    if (i + 1 >= lines.size()) {
-      report.warn(lines[i].number, BuiltinText(426) + " (group " + std::to_string(code) +
-                                       " has no value)");
+    const int codeNumber = lines.number();
+    if (!lines.next(value)) {
+      report.warn(codeNumber, BuiltinText(426) + " (group " + std::to_string(code) + " has no value)");
       report.unexpectedEnd = true;
       break;
     }
-    doc.pairs.push_back({code, lines[i + 1].text, lines[i + 1].number});
-    i += 2;
+    doc.pairs.push_back({value, code, lines.number()});
   }
+  const int lastLine = lines.number();
 
   const std::vector<Pair>& pairs = doc.pairs;
   const size_t n = pairs.size();
@@ -236,7 +246,7 @@ Document ParseDocument(std::string_view text, ImportReport& report) {
     }
   }
   if (!sawEof && !report.unexpectedEnd) {
-    report.warn(lines.empty() ? 0 : lines.back().number, "the file has no EOF marker");
+    report.warn(lastLine, "the file has no EOF marker");
   }
   return doc;
 }

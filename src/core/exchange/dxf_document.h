@@ -14,8 +14,8 @@
 namespace zk::dxf {
 
 struct Pair {
-  int code = 0;
   std::string_view value;
+  int code = 0;
   int line = 0;  // line of the value
 };
 

@@ -35,7 +35,8 @@ bool InObjectFrame(const std::string& kind) {
 double StyleOfLineType(const std::string& name) {
   if (name.rfind("CENTER", 0) == 0 || name.rfind("PHANTOM", 0) == 0) return ls::Centre;
   if (name == "DOT" || name == "DOT2" || name == "DOTX2") return ls::Heavy;  // dotted
-  if (name.rfind("DASH", 0) == 0) return ls::Dashed;
+  // HIDDEN is the dashed line type of most drawings, and of our own writer.
+  if (name.rfind("DASH", 0) == 0 || name.rfind("HIDDEN", 0) == 0) return ls::Dashed;
   return ls::Continuous;
 }
 
@@ -116,6 +117,7 @@ class Converter {
       : doc_(doc), o_(o), r_(r), rep_(r.report), textHeight_(o.defaultTextHeight) {}
 
   void run() {
+    reserve();
     Frame top;
     applyUnits(top);
     if (doc_.dimTxt > 0) textHeight_ = doc_.dimTxt * 1.5;
@@ -128,6 +130,15 @@ class Converter {
   }
 
  private:
+  // Room for one element per point the entities give, so a big drawing is
+  // not copied over and over as the list grows.
+  void reserve() {
+    size_t points = 0;
+    for (const Record& e : doc_.entities)
+      for (size_t k = e.begin; k < e.end; ++k) points += doc_.pairs[k].code == 10;
+    r_.elements.reserve(std::min(points, o_.maxElements));
+  }
+
   void applyUnits(Frame& top) {
     static const char* const kNames[] = {"unitless", "inches", "feet", "miles", "millimetres", "centimetres",
                                          "metres", "kilometres", "microinches", "mils", "yards", "angstroms",
@@ -201,9 +212,9 @@ class Converter {
     const auto table = doc_.layers.find(Upper(layer));
     bool byLayer = !c.hasColour || c.colour == 256;
     if (!byLayer) {
-      if (c.colour == 0) {
-        l.colour = f.depth > 0 ? f.colour : static_cast<int16_t>(o_.layerColours[static_cast<size_t>(l.layer)]);
-      } else {
+      if (c.colour == 0 && f.depth > 0) {
+        l.colour = f.colour;  // by block
+      } else {  // outside a block 0 is the palette's first colour, as our writer means it
         l.colour = static_cast<int16_t>(std::abs(c.colour) % 16);
       }
     } else if (o_.dxfLayerColours && table != doc_.layers.end() && table->second.hasColour) {

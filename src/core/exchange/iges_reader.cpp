@@ -48,33 +48,52 @@ struct Field {
   bool string = false;
 };
 
-std::vector<Field> SplitFields(std::string_view s, char delim, char end) {
-  std::vector<Field> out;
-  size_t i = 0;
+// Calls fn(text, isString) for each field; a number's text has its blanks
+// removed. Stops after kMaxValues fields.
+template <class Fn>
+void ForEachField(std::string_view s, char delim, char end, Fn fn) {
+  size_t i = 0, count = 0;
+  std::string squeezed;
   while (i < s.size()) {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    Field f;
     // Hollerith: digits then H.
     size_t j = i;
     while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
     if (j > i && j < s.size() && (s[j] == 'H' || s[j] == 'h') && j - i <= 6) {
       const size_t n = static_cast<size_t>(std::stoi(std::string(s.substr(i, j - i))));
-      f.string = true;
-      f.text = std::string(s.substr(j + 1, n));
+      fn(s.substr(j + 1, n), true);
       i = std::min(s.size(), j + 1 + n);
       while (i < s.size() && s[i] != delim && s[i] != end) ++i;
     } else {
+      const size_t from = i;
+      bool blanks = false;
       while (i < s.size() && s[i] != delim && s[i] != end) {
-        if (s[i] != ' ') f.text += s[i];
+        blanks = blanks || s[i] == ' ';
         ++i;
       }
+      std::string_view text = s.substr(from, i - from);
+      if (blanks) {
+        squeezed.clear();
+        for (char c : text)
+          if (c != ' ') squeezed += c;
+        text = squeezed;
+      }
+      fn(text, false);
     }
-    out.push_back(std::move(f));
+    ++count;
     if (i >= s.size() || s[i] == end) break;
     ++i;  // the delimiter
-    if (i >= s.size()) out.push_back({});
-    if (out.size() >= kMaxValues) break;
+    if (i >= s.size()) {
+      fn(std::string_view(), false);
+      ++count;
+    }
+    if (count >= kMaxValues) break;
   }
+}
+
+std::vector<Field> SplitFields(std::string_view s, char delim, char end) {
+  std::vector<Field> out;
+  ForEachField(s, delim, end, [&](std::string_view text, bool string) { out.push_back({std::string(text), string}); });
   return out;
 }
 
@@ -82,10 +101,22 @@ std::vector<Field> SplitFields(std::string_view s, char delim, char end) {
 int WholeOf(double v) { return std::isfinite(v) && std::fabs(v) <= 1e9 ? static_cast<int>(v) : 0; }
 
 int FieldInt(std::string_view s) {
-  std::string digits;
-  for (char c : s)
-    if (c != ' ') digits += c;
-  if (digits.empty()) return 0;
+  // Fixed-format fields are at most eight columns: no allocation for them.
+  char buf[72];
+  size_t n = 0;
+  std::string longer;
+  for (char c : s) {
+    if (c == ' ') continue;
+    if (n < sizeof buf) buf[n] = c;
+    ++n;
+  }
+  if (n == 0) return 0;
+  std::string_view digits(buf, std::min(n, sizeof buf));
+  if (n > sizeof buf) {
+    for (char c : s)
+      if (c != ' ') longer += c;
+    digits = longer;
+  }
   const double v = Val(digits);
   if (!std::isfinite(v) || std::fabs(v) > 1e9) return 0;
   return static_cast<int>(v);
@@ -104,15 +135,24 @@ class IgesConverter {
     const std::vector<Record> records = split(text);
     std::string global;
     std::vector<const Record*> dLines;
-    std::map<int, std::vector<const Record*>> pByEntry;
     std::vector<const Record*> pLines;
+    // The parameter lines by the entry their back pointer names, made only
+    // when some entry's own pointer is damaged.
+    std::map<int, std::vector<const Record*>> pByEntry;
+    bool indexed = false;
+    auto byEntry = [&]() -> const std::map<int, std::vector<const Record*>>& {
+      if (!indexed) {
+        for (const Record* rec : pLines) pByEntry[FieldInt(Column(rec->text, 64, 8))].push_back(rec);
+        indexed = true;
+      }
+      return pByEntry;
+    };
     for (const Record& rec : records) {
       switch (rec.section) {
         case 'G': global += std::string(Column(rec.text, 0, 72)); break;
         case 'D': dLines.push_back(&rec); break;
         case 'P':
           pLines.push_back(&rec);
-          pByEntry[FieldInt(Column(rec.text, 64, 8))].push_back(&rec);
           break;
         default: break;
       }
@@ -140,10 +180,11 @@ class IgesConverter {
         const size_t first = static_cast<size_t>(d.paramPointer) - 1;
         const size_t last = std::min(pLines.size(), first + static_cast<size_t>(lineCount));
         d.paramLine = pLines[first]->line;
-        for (size_t k = first; k < last; ++k) d.params += std::string(Column(pLines[k]->text, 0, 64));
-      } else if (const auto p = pByEntry.find(de); p != pByEntry.end()) {
+        d.params.reserve((last - first) * 64);
+        for (size_t k = first; k < last; ++k) d.params += Column(pLines[k]->text, 0, 64);
+      } else if (const auto p = byEntry().find(de); p != pByEntry.end()) {
         d.paramLine = p->second.front()->line;
-        for (const Record* rec : p->second) d.params += std::string(Column(rec->text, 0, 64));
+        for (const Record* rec : p->second) d.params += Column(rec->text, 0, 64);
       }
       entries_[de] = std::move(d);
     }
@@ -162,6 +203,9 @@ class IgesConverter {
       for (size_t k = 2; k < v.size() && k < 2 + static_cast<size_t>(std::max(0.0, std::min(v[1], 1e7))); ++k)
         if (WholeOf(v[k]) != de) pieces.insert(WholeOf(v[k]));
     }
+    // Room for a few pieces per entry: a big file is not copied over and
+    // over as the list grows, and pages not written cost nothing.
+    r_.elements.reserve(std::min(o_.maxElements, entries_.size() * 16));
     for (auto& [de, d] : entries_) {
       if (stopped_) break;
       if (d.type == 124) {
@@ -226,6 +270,7 @@ class IgesConverter {
   std::vector<Record> split(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<Record> out;
+    out.reserve(text.size() / 81 + 1);
     const bool noBreaks = text.find_first_of("\r\n") == std::string_view::npos;
     size_t start = 0;
     int line = 1;
@@ -283,11 +328,11 @@ class IgesConverter {
                                  std::to_string(d.type) + " have no end)");
       rep_.unexpectedEnd = true;
     }
-    for (const Field& f : SplitFields(d.params, delim_, end_)) {
-      size_t used = 0;
-      const double x = f.string ? 0 : Val(f.text, &used);
+    v.reserve(d.params.size() / 8 + 4);  // a number and its delimiter take at least two characters; most take ten
+    ForEachField(d.params, delim_, end_, [&](std::string_view text, bool string) {
+      const double x = string ? 0 : Val(text);
       v.push_back(std::isfinite(x) ? x : 0);
-    }
+    });
     return true;
   }
 
@@ -314,6 +359,13 @@ class IgesConverter {
 
   // Draws entity `de` inside `outer` (the placement of the composite curves
   // around it). Returns false when nothing could be made of it.
+  // "110 Line" and the like, made once per type.
+  const std::string& reportKey(int type) {
+    auto it = keys_.find(type);
+    if (it == keys_.end()) it = keys_.emplace(type, std::to_string(type) + " " + Name(type)).first;
+    return it->second;
+  }
+
   bool entity(int de, const Placement& outer, int depth, bool top) {
     const auto it = entries_.find(de);
     if (it == entries_.end()) {
@@ -338,7 +390,7 @@ class IgesConverter {
       default: converted = false; break;
     }
     if (!top) return converted;
-    const std::string key = std::to_string(d.type) + " " + Name(d.type);
+    const std::string& key = reportKey(d.type);
     if (!converted) {
       ++rep_.notConverted[d.type];
       rep_.leftOut(key);
@@ -629,6 +681,7 @@ class IgesConverter {
   ImportResult& r_;
   ImportReport& rep_;
   std::map<int, DirEntry> entries_;
+  std::map<int, std::string> keys_;  // report keys by entity type
   char delim_ = ',', end_ = ';';
   std::vector<int> path_;
   std::set<int> parametric_;  // curves in a surface's parameter space  // composite curves being drawn, by directory line
