@@ -135,4 +135,14 @@ inline constexpr double kMinimumOnElementSlack = 0.0000001;
 // Stands in for a zero radius when an angle is derived from a length along it.
 inline constexpr double kNegligibleRadius = 1e-12;
 
+// --- Toolpaths ------------------------------------------------------------------------
+
+// A chain closes, or starts at the home point, when the points agree to this
+// many decimals.
+inline constexpr int kPathClosureDecimals = 3;
+inline bool SamePathPoint(Point2 a, Point2 b) {
+  return tolerance_detail::RoundToSame(a.x, b.x, kPathClosureDecimals) &&
+         tolerance_detail::RoundToSame(a.y, b.y, kPathClosureDecimals);
+}
+
 }  // namespace zk
