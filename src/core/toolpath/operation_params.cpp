@@ -40,13 +40,14 @@ ProfileSetup ProfileParameters(const ProfileBoxes& b) {
   const bool lineEntry = style == EntryStyle::Line;
   p.entry = lineEntry || b.entryRadius == 0 ? -std::fabs(b.line) : b.entryRadius;
   p.exit = lineEntry ? -std::fabs(b.line) : b.exitRadius;
-  s.needsEntryExit = compensated && p.entry == 0;
 
   p.exitRadius = b.exitRadius;
   p.initialTaper = std::fabs(b.initialTaper);
   p.edgeAllowance = b.edgeAllowance;
   p.operationKind = kOperationWire;
   if (std::fabs(p.entry) < kNegligibleLead) p.entry = 0;
+  // Checked after the negligible lead is dropped: a lead too small to cut is none.
+  s.needsEntryExit = compensated && p.entry == 0;
   s.run.comment = b.comment;
   s.run.kindText = "4";
   s.run.exitLength = p.exitRadius;
