@@ -183,6 +183,7 @@ class SourceGrid {
       for (int64_t y = y0; y <= y1; ++y) f(keyOf(x, y));
   }
   int64_t cellOf(double v) const {
+    if (std::isnan(v)) return 0;  // a move read from a damaged file
     return static_cast<int64_t>(std::clamp(std::floor(v / cell_), -1e9, 1e9));
   }
   static int64_t keyOf(int64_t x, int64_t y) { return (x << 32) | static_cast<uint32_t>(static_cast<int32_t>(y)); }

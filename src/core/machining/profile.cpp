@@ -88,7 +88,7 @@ ChainProfile ProfileChain(const PathList& chain, const ProfileInput& in, int hea
   wi.forceRapids = in.settings.forceRapids;
   WriteProfileChain(w, wi, run);
   out.records = w.take();
-  if (c.on) out.check = CheckWrittenPath(ReadToolpathRecords(out.records).records, chain, c.clearance);
+  if (c.on && in.settings.checkWrittenPath) out.check = CheckWrittenPath(ReadToolpathRecords(out.records).records, chain, c.clearance);
   return out;
 }
 

@@ -37,6 +37,8 @@ struct ProfileSettings {
   int forceRapids = 0;     // ToolPathWire/ForceRapids
   double chainingTolerance = kDefaultChainingTolerance;
   double feedFactor = 1;
+  // Read the records back and check them against the chain (gouge_check.h).
+  bool checkWrittenPath = true;
 };
 
 struct ProfileInput {
