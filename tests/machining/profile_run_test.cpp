@@ -67,6 +67,9 @@ TEST_F(RunFixture, AnAcceptedRunCreatesTheFileAndTheNextAppendsUnderRecord14) {
   EXPECT_EQ(last.code, 14) << "same offset number as the operation before";
   EXPECT_EQ(ReadHeader(last).edgeAllowance, 0);
   EXPECT_EQ(SplitFields(last.data).size(), 18u);
+  const ToolpathRecord& end = rs.back();
+  ASSERT_EQ(end.code, 12);
+  EXPECT_EQ(end.data, last.data + " 5.165") << "the operation end repeats its header";
 }
 
 TEST_F(RunFixture, ARejectedRunLeavesTheFileUntouched) {

@@ -223,7 +223,6 @@ enum : int {
   MachiningStart = 593,        // "Machining Start"
   Machining = 594,             // "Machining"
   NoChainExisting = 638,       // "No Chain existing!"
-  ProcessingDataTitle = 785,   // "Processing Data"
   ToolpathNotSaved = 982,      // "Toolpath NOT saved!"
   PathDissolved = 1085,        // "[Path dissolved] "
   ToolpathLine = 1182,         // "Line "

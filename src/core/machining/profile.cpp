@@ -102,7 +102,7 @@ ProfileRunResult RunProfile(const std::vector<PathList>& chains, ProfileInput in
   }
   const int headerCode = HeaderCodeFor(in.params, target);
   const auto progress = [&](int pairs) {
-    host.setStatus(texts(msg::ProcessingDataTitle) + " " + std::to_string(pairs));
+    host.setStatus(texts(msg::ProcessingData) + std::to_string(pairs));
     return !host.pumpEvents();
   };
   std::string records;

@@ -96,8 +96,10 @@ class ChainEmitter {
     tool.add(CompensationCode(p_)).add(p_.wireDiameter).add(p_.leadLine).add(0).add(kPlainPathMarker).add(0);
     w_.emit(rec::Tool, tool);
     header_ = headerValues();
+    // Record 14 carries no edge allowance, and record 12 repeats the header as written.
+    if (in_.headerCode == rec::HeaderSameOffset) header_[16] = 0;
     FieldList h;
-    for (size_t i = 0; i < header_.size(); ++i) h.add(in_.headerCode == rec::HeaderSameOffset && i == 16 ? 0.0 : header_[i]);
+    for (double v : header_) h.add(v);
     w_.emit(in_.headerCode, h);
     if (run_.indexSet) {
       w_.emit(rec::Index, FieldList().add(run_.index));
