@@ -94,6 +94,17 @@ TEST(ProfileCircle, InwardHalfTheRadiusAndBeyondTheRadiusDissolves) {
   EXPECT_TRUE(gone.records.empty());
 }
 
+TEST(ProfileCircle, AChainWithAValueThatIsNoNumberWritesNothing) {
+  for (const double comp : {kCompensationLeft, kCompensationOff}) {
+    PathList bad = Square(true);
+    bad.entries[2].to.x = std::nan("");
+    const ChainProfile p = Profile(bad, Wire(0.2, comp));
+    EXPECT_TRUE(p.compensated.invalid);
+    EXPECT_TRUE(p.dissolved);
+    EXPECT_TRUE(p.records.empty());
+  }
+}
+
 TEST(ProfileOff, TheChainIsWrittenAsDrawnAndTheEdgeAllowanceIgnored) {
   ProfileInput in = Wire(0.2, kCompensationOff);
   in.params.edgeAllowance = 0.5;

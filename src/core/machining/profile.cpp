@@ -22,6 +22,16 @@ bool StartsAtHome(const PathList& chain, const OperationParams& p) {
   return SamePathPoint(chain.start.to.xy(), {p.homeX, p.homeY});
 }
 
+bool IsFinitePath(const PathList& list) {
+  const auto finite = [](const PathEntry& e) {
+    for (double v : {e.from.x, e.from.y, e.from.z, e.to.x, e.to.y, e.to.z, e.centre.x, e.centre.y, e.z, e.radius,
+                     e.a1, e.a2})
+      if (!std::isfinite(v)) return false;
+    return true;
+  };
+  return finite(list.start) && std::all_of(list.entries.begin(), list.entries.end(), finite);
+}
+
 int HeaderCodeFor(const OperationParams& p, const ToolpathTarget& target) {
   const bool same = target.previousOffsetNumber && *target.previousOffsetNumber == std::fabs(p.offsetNumber);
   return same ? rec::HeaderSameOffset : rec::Header;
@@ -44,6 +54,12 @@ Compensation ProfileCompensation(const OperationParams& p) {
 CompensatedPath CompensatePath(const PathList& chain, const OperationParams& p, const Compensation& c,
                                const ProfileSettings& s, const std::function<bool(int)>& progress) {
   CompensatedPath out;
+  if (!IsFinitePath(chain)) {
+    // Written as it stands it would carry 0 for every bad value, uncompensated.
+    out.invalid = true;
+    out.status = OffsetStatus::InvalidInput;
+    return out;
+  }
   if (!c.on) {
     out.path = chain;
     out.open = !(IsClosedPath(chain) || StartsAtHome(chain, p));

@@ -64,6 +64,8 @@ struct CompensatedPath {
   int intersectionFailure = 0;
   std::optional<Point2> crossingAt;
   bool aborted = false;
+  // The chain holds a value that is not a number: nothing of it is written.
+  bool invalid = false;
 };
 // `progress` is called every 20 joined pairs; false abandons the offset.
 CompensatedPath CompensatePath(const PathList& chain, const OperationParams& p, const Compensation& c,
@@ -72,7 +74,7 @@ CompensatedPath CompensatePath(const PathList& chain, const OperationParams& p, 
 struct ChainProfile {
   CompensatedPath compensated;
   std::string records;     // the chain's records as file text
-  bool dissolved = false;  // nothing of the path survived the offset
+  bool dissolved = false;  // nothing of the path survived the offset (or it was invalid)
   PathCheckReport check;   // with compensation on
 };
 // One chain: the records and the check. `headerCode` is 10 or 14.
