@@ -213,6 +213,26 @@ TEST(ProfileRecords, ATaperChangeAndAZeroTaperAreMarked) {
   EXPECT_NE(written, rs.end());
 }
 
+TEST(ProfileRecords, TheApproachComesFromAboveAtTheLeadLineHeightAndTheIndexIsWrittenOnce) {
+  ProfileInput in = Wire();
+  in.params.leadLine = 5;  // above the working Z of 0
+  in.params.initialTaper = 1.5;
+  in.run.indexSet = true;
+  in.run.index = 7;
+  RunValues run = in.run;
+  const std::vector<ToolpathRecord> first = ReadBack(ProfileChain(Square(true), in, 10, run).records);
+  ASSERT_EQ(Codes(first).at(4), 91);
+  EXPECT_EQ(first[4].data, "7");
+  const MoveRecord high = *ReadMove(first.at(5)), low = *ReadMove(first.at(6));
+  EXPECT_EQ(high.to.z, 5);
+  EXPECT_EQ(low.to.z, 0);
+  EXPECT_EQ(high.compensation, 41);
+  EXPECT_EQ(low.compensation, 0);
+  EXPECT_EQ(high.feed, 2) << "a tapered start approaches at feed";
+  const std::vector<int> second = Codes(ReadBack(ProfileChain(Square(true), in, 14, run).records));
+  EXPECT_EQ(std::count(second.begin(), second.end(), 91), 0);
+}
+
 TEST(ProfileZPasses, OnePassUnlessAStepIsGivenAndNeverAnUnboundedNumber) {
   OperationParams p;
   p.exit = 1;
