@@ -77,9 +77,11 @@ TEST(ProfileSquare, CollinearLinesMergeUnlessTheFirstIsAStop) {
   ASSERT_EQ(ms.size(), 5u);
   EXPECT_NEAR(ms[0].m.to.x, 5, 1e-12);
   // The wire stops after the move along the stop element.
-  for (size_t i = 0; i + 1 < rs.size(); ++i)
-    if (rs[i].code == 1 && ReadMove(rs[i])->to.x == ms[0].m.to.x && ReadMove(rs[i])->to.y == ms[0].m.to.y)
+  for (size_t i = 0; i + 1 < rs.size(); ++i) {
+    if (rs[i].code == 1 && ReadMove(rs[i])->to.x == ms[0].m.to.x && ReadMove(rs[i])->to.y == ms[0].m.to.y) {
       EXPECT_EQ(rs[i + 1].code, 18);
+    }
+  }
 }
 
 TEST(ProfileCircle, InwardHalfTheRadiusAndBeyondTheRadiusDissolves) {

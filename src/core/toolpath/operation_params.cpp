@@ -49,7 +49,6 @@ ProfileSetup ProfileParameters(const ProfileBoxes& b) {
   // Checked after the negligible lead is dropped: a lead too small to cut is none.
   s.needsEntryExit = compensated && p.entry == 0;
   s.run.comment = b.comment;
-  s.run.kindText = "4";
   s.run.exitLength = p.exitRadius;
   s.run.indexSet = b.indexSet;
   s.run.index = b.index;
