@@ -105,7 +105,8 @@ TEST_F(RunFixture, ChoosingAnExistingFileAsksWhetherToDestroyIt) {
   EXPECT_EQ(target.previousOffsetNumber, 7);  // the last offset number in the file
 
   host.queueAnswer(mb::AnsYes);
-  ASSERT_TRUE(ChooseToolpathFile(path, target, host, texts));
+  ASSERT_TRUE(ChooseToolpathFile(dir.file("job"), target, host, texts));  // the extension is added
+  EXPECT_EQ(target.path, path);
   EXPECT_FALSE(target.appending);
   host.queueAnswer(mb::AnsYes);
   EXPECT_EQ(run({Square(true)}).outcome, RunOutcome::Accepted);

@@ -36,7 +36,12 @@ void ShowWriteFailure(Host& host, const MessageTable& texts, const FsError& e) {
 
 }  // namespace
 
-bool ChooseToolpathFile(const std::string& path, ToolpathTarget& target, Host& host, const MessageTable& texts) {
+std::string WithToolpathExtension(const std::string& path) {
+  return FileNameOf(path).find('.') == std::string::npos ? path + std::string(kToolpathExtension) : path;
+}
+
+bool ChooseToolpathFile(const std::string& chosen, ToolpathTarget& target, Host& host, const MessageTable& texts) {
+  const std::string path = WithToolpathExtension(chosen);
   if (!FileExists(path)) {
     target = ToolpathTarget{path, false, std::nullopt};
     return true;

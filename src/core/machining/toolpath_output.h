@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zk {
 
@@ -21,7 +22,11 @@ struct ToolpathTarget {
   std::optional<double> previousOffsetNumber;
 };
 
-// The user picked `path` as the toolpath file. An existing file brings the
+inline constexpr std::string_view kToolpathExtension = ".pst";
+// A name without an extension gets ".pst".
+std::string WithToolpathExtension(const std::string& path);
+
+// The user picked `path` as the toolpath file (".pst" added when it has no extension). An existing file brings the
 // question "Destroy existing File": yes overwrites it at the next acceptance,
 // no appends (and takes the last offset number written there), cancel keeps
 // the previous choice. Returns false on cancel.
