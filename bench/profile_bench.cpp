@@ -1,7 +1,9 @@
 // A closed contour of 10,000 elements (alternating lines and arcs round a
 // circle of radius 100) profiled with the wire radius and written as toolpath
 // records, with and without the check of the written path. Target: under
-// 200 ms for the profile and the records (check 0).
+// 200 ms for the profile and the records (check 0). Outward, the lead-out
+// arc leaving a valley between two arcs cuts into the next one, which the
+// check reports (clean=0).
 
 #include <benchmark/benchmark.h>
 
