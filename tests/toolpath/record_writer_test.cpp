@@ -61,12 +61,12 @@ TEST(RecordPipeline, BlanksGoAndSeparatorsBecomeSingleBlanks) {
 
 TEST(RecordPipeline, KeywordsAndCommentsAreWrittenAsTheyAre) {
   RecordWriter w;
-  w.emitText(15, "  Part 12 rev b  ");
+  w.emitText(15, "  Die 12 rev b  ");
   w.emitText(13, "Start_C");
   w.emitText(15, "two\r\nlines");  // a line break would split the record
   const std::vector<ToolpathRecord> r = Records(w);
   ASSERT_EQ(r.size(), 3u);
-  EXPECT_EQ(r[0].data, "  Part 12 rev b  ");
+  EXPECT_EQ(r[0].data, "  Die 12 rev b  ");
   EXPECT_EQ(r[1].data, "Start_C");
   EXPECT_EQ(r[2].data, "two  lines");
 }
