@@ -14,8 +14,8 @@ TEST(MessageTable, BuiltInTextsKeepTheirBlanks) {
   EXPECT_EQ(t(464) + "x" + t(1087), "File [x] Exists");
   EXPECT_EQ(t(751), "");   // never filled
   EXPECT_EQ(t(-1), "");
-  EXPECT_EQ(t(1183), "");
-  EXPECT_EQ(t(1182), "");
+  EXPECT_EQ(t(MessageTable::kSize), "");  // beyond the table
+  EXPECT_EQ(t(MessageTable::kSize + 1), "");
 }
 
 TEST(MessageTable, LanguageFileReplacesEntriesByNumber) {

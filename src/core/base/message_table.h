@@ -10,7 +10,7 @@ namespace zk {
 
 class MessageTable {
  public:
-  static constexpr int kSize = 1183;  // slots 0 .. 1182
+  static constexpr int kSize = 1188;  // slots 0 .. 1187
   struct Entry {
     int number;
     const char* text;

@@ -654,6 +654,12 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1179, "Pick Second position"},
       {1180, "Pick Chain/Group to Undo"},
       {1181, "Pick Chain/Group to Delete"},
+      {1182, "Line "},
+      {1183, ": a record code was expected"},
+      {1184, ": the record has no data line"},
+      {1185, "Need Entry/Exit value for this Operation"},
+      {1186, "Wire path comes closer to the contour than wire radius and edge allowance at "},
+      {1187, "Wire path crosses itself at "},
   };
   return kTexts;
 }

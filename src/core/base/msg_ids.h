@@ -234,5 +234,24 @@ enum : int {
   TraceNotAvailable = 988,     // "Trace DLL not available"
   // Drawing exchange: DXF export.
   InvisibleLayersNotSaved = 534,  // "Invisible Layers NOT Saved!"
+  // The wire machining: toolpath files, the profile run and its checks.
+  AcceptToolpath = 205,        // "Accept Toolpath"
+  CompletedOutputOf = 328,     // "Completed Output of ["
+  FileNotSaved = 33,           // " File NOT saved"
+  DestroyExistingFile = 380,   // "Destroy existing File"
+  LineArcNotFound = 571,       // "Line Arc intersection Not found! Accept Toolpath"
+  MachiningContinued = 588,    // "Machining Continued"
+  MachiningError = 590,        // "Machining Error"
+  MachiningStart = 593,        // "Machining Start"
+  Machining = 594,             // "Machining"
+  NoChainExisting = 638,       // "No Chain existing!"
+  ToolpathNotSaved = 982,      // "Toolpath NOT saved!"
+  PathDissolved = 1085,        // "[Path dissolved] "
+  ToolpathLine = 1182,         // "Line "
+  RecordCodeExpected = 1183,   // ": a record code was expected"
+  DataLineMissing = 1184,      // ": the record has no data line"
+  NeedEntryExit = 1185,        // "Need Entry/Exit value for this Operation"
+  PathTooClose = 1186,         // "Wire path comes closer to the contour than wire radius and edge allowance at "
+  PathCrossesItself = 1187,    // "Wire path crosses itself at "
 };
 }  // namespace zk::msg

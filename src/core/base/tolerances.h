@@ -152,4 +152,14 @@ inline constexpr int kDuplicateCoordinateDecimals = 5;
 inline constexpr int kDuplicateDirectionDecimals = 3;
 inline constexpr int kDuplicateArcAngleDecimals = 5;
 
+// --- Toolpaths ------------------------------------------------------------------------
+
+// A chain closes, or starts at the home point, when the points agree to this
+// many decimals.
+inline constexpr int kPathClosureDecimals = 3;
+inline bool SamePathPoint(Point2 a, Point2 b) {
+  return tolerance_detail::RoundToSame(a.x, b.x, kPathClosureDecimals) &&
+         tolerance_detail::RoundToSame(a.y, b.y, kPathClosureDecimals);
+}
+
 }  // namespace zk

@@ -1,0 +1,101 @@
+#pragma once
+// The profile generator: each chain of a run is offset to the compensation
+// side by the wire radius plus the edge allowance, its records are written
+// with lead-in and lead-out, and after the last chain the user accepts the run
+// into the toolpath file (machining/toolpath_output.h).
+//
+// One chain is a short recipe:
+//   ProfileCompensation  the signed offset distance from the parameter set
+//   CompensatePath       the offset of the chain (geom Offset), or the chain as drawn
+//   WriteProfileChain    the records in the file's order (profile_records.h)
+//   CheckWrittenPath     the written records read back and checked against the chain
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/tolerances.h"
+#include "geom/path_list.h"
+#include "geom/path_offset.h"
+#include "machining/gouge_check.h"
+#include "toolpath/operation_params.h"
+
+namespace zk {
+
+class Host;
+class MessageTable;
+struct ToolpathTarget;
+
+// Added to every profile offset so that the side of a zero offset is known.
+inline constexpr double kSideBias = 3.17e-12;
+// A zero wire radius with an edge allowance counts as this.
+inline constexpr double kTinyWireRadius = 0.00000001;
+
+struct ProfileSettings {
+  int stopBeforeMove = 0;  // ToolPathWire/StopBeforeMove
+  int forceRapids = 0;     // ToolPathWire/ForceRapids
+  double chainingTolerance = kDefaultChainingTolerance;
+  double feedFactor = 1;
+  // Read the records back and check them against the chain (gouge_check.h).
+  bool checkWrittenPath = true;
+};
+
+struct ProfileInput {
+  OperationParams params;
+  RunValues run;
+  ProfileSettings settings;
+  double referenceZ = 0;
+};
+
+// The signed distance the chain is offset by: wire radius plus edge
+// allowance, positive to the left. None with compensation off.
+struct Compensation {
+  bool on = false;
+  double d = 0;
+  double clearance = 0;  // wire radius plus edge allowance
+};
+Compensation ProfileCompensation(const OperationParams& p);
+
+struct CompensatedPath {
+  PathList path;
+  bool open = true;
+  OffsetStatus status = OffsetStatus::Ok;
+  int intersectionFailure = 0;
+  std::optional<Point2> crossingAt;
+  bool aborted = false;
+  // The chain holds a value that is not a number: nothing of it is written.
+  bool invalid = false;
+};
+// `progress` is called every 20 joined pairs; false abandons the offset.
+CompensatedPath CompensatePath(const PathList& chain, const OperationParams& p, const Compensation& c,
+                               const ProfileSettings& s, const std::function<bool(int)>& progress = {});
+
+struct ChainProfile {
+  CompensatedPath compensated;
+  std::string records;     // the chain's records as file text
+  bool dissolved = false;  // nothing of the path survived the offset (or it was invalid)
+  PathCheckReport check;   // with compensation on
+};
+// One chain: the records and the check. `headerCode` is 10 or 14.
+ChainProfile ProfileChain(const PathList& chain, const ProfileInput& in, int headerCode, RunValues& run,
+                          const std::function<bool(int)>& progress = {});
+
+enum class RunOutcome { NoChains, Aborted, Rejected, Accepted, ReadOnlyRefused, WriteFailed };
+
+struct ProfileRunResult {
+  RunOutcome outcome = RunOutcome::NoChains;
+  std::vector<ChainProfile> chains;
+  int intersectionFailure = 0;
+  bool dissolved = false;
+  // Set on acceptance: the value of PostProcessor/ToolFileUsed.
+  std::string toolFileUsed;
+};
+
+// The whole run: every chain, the acceptance question and the copy into the
+// toolpath file. Nothing reaches the file unless the user accepts; an escape
+// (Host::pumpEvents) ends the run without a question.
+ProfileRunResult RunProfile(const std::vector<PathList>& chains, ProfileInput in, ToolpathTarget& target, Host& host,
+                            const MessageTable& texts);
+
+}  // namespace zk

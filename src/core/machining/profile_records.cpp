@@ -1,0 +1,325 @@
+#include "machining/profile_records.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/number_text.h"
+#include "base/support.h"
+#include "toolpath/toolpath_records.h"
+
+namespace zk {
+
+namespace {
+
+Point2 Direction(double degrees) {
+  const double a = QZDEGTORAD(degrees);
+  return {std::cos(a), std::sin(a)};
+}
+Point2 LeftNormal(Point2 dir) { return {-dir.y, dir.x}; }
+
+bool IsMoving(const PathEntry& e) { return e.kind == PathKind::Line || e.kind == PathKind::Arc; }
+bool IsTaperColour(int colour) { return colour == kTaperColour || colour == kEliminatedPointColour; }
+
+// The lead-in arc or line ends at the contour start s, reached in direction
+// dir; the lead-out starts at the contour end leaving in direction dir. A
+// lead arc turns a quarter circle about a centre one radius to the side.
+struct LeadMove {
+  bool arc = false;
+  Point2 from, to, centre;
+  double signedRadius = 0;
+};
+LeadMove LeadIn(const Lead& lead, Point2 s, Point2 dir) {
+  const Point2 n = LeftNormal(dir);
+  const double side = lead.side;
+  LeadMove m;
+  m.to = s;
+  if (lead.shape == Lead::Shape::Line) {
+    m.from = {s.x + side * lead.size * n.x, s.y + side * lead.size * n.y};
+    return m;
+  }
+  const double rho = side * lead.size;
+  m.arc = true;
+  m.signedRadius = rho;
+  m.centre = {s.x + rho * n.x, s.y + rho * n.y};
+  m.from = {m.centre.x - lead.size * dir.x, m.centre.y - lead.size * dir.y};
+  return m;
+}
+LeadMove LeadOut(const Lead& lead, Point2 e, Point2 dir) {
+  const Point2 n = LeftNormal(dir);
+  const double side = lead.side;
+  LeadMove m;
+  m.from = e;
+  if (lead.shape == Lead::Shape::Line) {
+    m.to = {e.x + side * lead.size * n.x, e.y + side * lead.size * n.y};
+    return m;
+  }
+  const double rho = side * lead.size;
+  m.arc = true;
+  m.signedRadius = rho;
+  m.centre = {e.x + rho * n.x, e.y + rho * n.y};
+  m.to = {m.centre.x + lead.size * dir.x, m.centre.y + lead.size * dir.y};
+  return m;
+}
+
+Lead LeadFrom(double value, const OperationParams& p, bool openContour) {
+  Lead lead;
+  if (!CompensationOn(p) || openContour || std::fabs(value) < kNegligibleLead) return lead;
+  lead.shape = value < 0 ? Lead::Shape::Line : Lead::Shape::Arc;
+  lead.size = std::fabs(value);
+  lead.side = p.compensation == kCompensationRight ? -1 : 1;
+  return lead;
+}
+
+// Writes one chain; its members are what the records of the chain share.
+class ChainEmitter {
+ public:
+  ChainEmitter(RecordWriter& w, const ChainWriteInput& in, RunValues& run)
+      : w_(w), in_(in), p_(in.params), run_(run), feed_(FieldNumber(p_.feed)) {}
+
+  void write() {
+    w_.resetPosition();
+    writeOperationStart();
+    const ZPassPlan plan = PlanZPasses(p_, in_.referenceZ);
+    for (int k = 1; k <= plan.passes; ++k) writePass(plan, k);
+  }
+
+ private:
+  // Comment, preamble, tool record, header, index.
+  void writeOperationStart() {
+    w_.emitText(rec::Comment, run_.comment);
+    run_.comment.clear();
+    FieldList pre;
+    pre.add(p_.wireDiameter).add(in_.openContour ? 1 : 0).add(p_.homeX).add(p_.homeY);
+    pre.add(run_.destruct ? p_.landHeight : p_.exitRadius);
+    w_.emit(rec::Preamble, pre);
+    FieldList tool;
+    tool.add(CompensationCode(p_)).add(p_.wireDiameter).add(p_.leadLine).add(0).add(kPlainPathMarker).add(0);
+    w_.emit(rec::Tool, tool);
+    header_ = headerValues();
+    // Record 14 carries no edge allowance, and record 12 repeats the header as written.
+    if (in_.headerCode == rec::HeaderSameOffset) header_[16] = 0;
+    FieldList h;
+    for (double v : header_) h.add(v);
+    w_.emit(in_.headerCode, h);
+    if (run_.indexSet) {
+      w_.emit(rec::Index, FieldList().add(run_.index));
+      run_.indexSet = false;
+    }
+  }
+
+  std::array<double, kHeaderFields> headerValues() const {
+    const ZPassPlan plan = PlanZPasses(p_, in_.referenceZ);
+    OperationHeader h;
+    h.programNumber = p_.programNumber;
+    h.firstColour = in_.path.entries.empty() ? -1 : in_.path.entries.front().colour;
+    h.referenceZ = in_.referenceZ;
+    h.offsetNumber = std::fabs(p_.offsetNumber);
+    h.zPasses = plan.passes;
+    h.zStep = plan.step;
+    h.kind = Val(run_.kindText);
+    h.generatorRegister = p_.generatorRegister;
+    h.feed = p_.feed;
+    h.electrolyte = p_.electrolyte - kElectrolyteOn;
+    h.startX = in_.path.start.to.x;
+    h.startY = in_.path.start.to.y;
+    h.workingZ = plan.level(1);
+    h.homeX = p_.homeX;
+    h.homeY = p_.homeY;
+    h.approachZ = 0;  // the wire operations always approach at the working Z
+    h.edgeAllowance = p_.edgeAllowance;
+    h.scaledFeed = p_.feed * in_.feedFactor;
+    return HeaderValues(h);
+  }
+
+  void writePass(const ZPassPlan& plan, int k) {
+    workingZ_ = plan.level(k);
+    lastPass_ = k == plan.passes;
+    compPending_ = true;
+    const Point2 s = in_.path.start.to.xy();
+    const int first = nextMoving(0), last = previousMoving(static_cast<int>(in_.path.entries.size()) - 1);
+    const Point2 inDir = first >= 0 ? Direction(EntryDirection(in_.path.entries[first])) : Point2{1, 0};
+    const Point2 outDir = last >= 0 ? Direction(ExitDirection(in_.path.entries[last])) : Point2{1, 0};
+    const Lead entry = EntryLead(p_, in_.openContour), exit = ExitLead(p_, in_.openContour);
+    const LeadMove in = LeadIn(entry, s, inDir);
+    writeApproach(entry.shape == Lead::Shape::None ? s : in.from, k == 1 ? p_.initialTaper : 0);
+    if (entry.shape != Lead::Shape::None) writeLead(in);
+    w_.emitText(rec::Contour, kContourStartKeyword);
+    const bool hasExit = exit.shape != Lead::Shape::None && last >= 0;
+    writeEntries(last, hasExit);
+    if (hasExit) {
+      writeFinalMarkers();
+      writeLead(LeadOut(exit, EntryEnd(in_.path.entries[last]).xy(), outDir));
+    }
+    w_.emitText(rec::Contour, kContourEndKeyword);
+    w_.emit(rec::Rapid, FieldList().add(kCompInForce).add(p_.homeX).add(p_.homeY).add(workingZ_).add(0));
+    FieldList end;
+    for (double v : header_) end.add(v);
+    end.add(kVersionStamp);
+    w_.emit(rec::OperationEnd, end);
+  }
+
+  // To the first point of the cut at the working Z; from above it first when
+  // parameter 6 lies above the working Z. A tapered start comes at feed.
+  void writeApproach(Point2 at, double taper) {
+    const int code = in_.continueFromLast ? rec::Feed : rec::Rapid;
+    const auto move = [&](double z) {
+      FieldList f;
+      f.add(takeComp()).add(at.x).add(at.y).add(z);
+      if (taper != 0) f.add(std::string_view(feed_));
+      else f.add(0);
+      w_.emit(code, f);
+    };
+    if (p_.leadLine > workingZ_) move(p_.leadLine);
+    move(workingZ_);
+  }
+
+  void writeLead(const LeadMove& m) {
+    if (!m.arc) {
+      w_.emit(rec::Feed, FieldList().add(takeComp()).add(m.to.x).add(m.to.y).add(workingZ_).add(std::string_view(feed_)));
+      return;
+    }
+    FieldList f;
+    f.add(takeComp()).add(0).add(m.to.x).add(m.to.y).add(m.centre.x).add(m.centre.y).add(workingZ_);
+    f.add(std::string_view(feed_));
+    w_.emitArc(m.signedRadius > 0 ? rec::ArcCcw : rec::ArcCw, f, {m.to.x, m.to.y, workingZ_});
+  }
+
+  void writeEntries(int last, bool hasExit) {
+    const auto& es = in_.path.entries;
+    for (int i = 0; i < static_cast<int>(es.size()); ++i) {
+      const PathEntry& e = es[static_cast<size_t>(i)];
+      if (!IsMoving(e)) {
+        if (e.kind == PathKind::Point && !run_.destruct && taperNeighbour(i)) w_.emitText(rec::TaperPoint, kTaperPointKeyword);
+        continue;
+      }
+      writeTaperChange(i);
+      writeZChange(e);
+      if (e.colour == kStopColour && in_.stopBeforeMove == 1) w_.emitText(rec::Stop, kStopKeyword);
+      if (i == last && !hasExit) writeFinalMarkers();
+      writeEntryMove(i);
+      if (e.colour == kStopColour && in_.stopBeforeMove != 1) w_.emitText(rec::Stop, kStopKeyword);
+    }
+  }
+
+  void writeEntryMove(int i) {
+    const PathEntry& e = in_.path.entries[static_cast<size_t>(i)];
+    const bool rapid = in_.forceRapids > 0 && e.colour == kRapidColour;
+    int comp = takeComp();
+    if (rapid) {
+      compPending_ = true;  // the move after the rapid takes the compensation again
+    } else if (in_.forceRapids > 0) {
+      const int next = nextMoving(i + 1);
+      if (next >= 0 && in_.path.entries[static_cast<size_t>(next)].colour == kRapidColour) comp = kCompCodeOff;
+    }
+    const double z = entryZ(e);
+    lastZ_ = z;
+    if (e.kind == PathKind::Line) {
+      w_.emit(rapid ? rec::Rapid : rec::Feed,
+              FieldList().add(comp).add(e.to.x).add(e.to.y).add(z).add(rapid ? std::string_view("0") : std::string_view(feed_)));
+      return;
+    }
+    const Point3 end = EntryEnd(e);
+    FieldList f;
+    f.add(comp).add(0).addArc(end.x).addArc(end.y).addArc(e.centre.x).addArc(e.centre.y).addArc(z);
+    f.add(std::string_view(feed_));
+    w_.emitArc(e.radius > 0 ? rec::ArcCcw : rec::ArcCw, f, {end.x, end.y, z});
+  }
+
+  // Before the final move of the contour: compensation off, and the last
+  // feed move follows unless another Z pass does.
+  void writeFinalMarkers() {
+    if (CompensationOn(p_)) w_.emitText(rec::CompOff, kCompOffKeyword);
+    if (lastPass_) w_.emitText(rec::LastFeed, kLastFeedKeyword);
+  }
+
+  void writeTaperChange(int i) {
+    const auto& es = in_.path.entries;
+    const PathEntry& e = es[static_cast<size_t>(i)];
+    const int prev = previousMoving(i - 1);
+    if (e.colour != kTaperColour || prev < 0 || es[static_cast<size_t>(prev)].colour != kTaperColour) return;
+    if (RawZ(es[static_cast<size_t>(prev)]) != RawZ(e)) w_.emitText(rec::TaperChange, kTaperChangeKeyword);
+  }
+
+  // Z taken from the entries (a working Z of 0) that changes between moves.
+  void writeZChange(const PathEntry& e) {
+    if (workingZ_ != 0 || IsTaperColour(e.colour) || std::isnan(lastZ_)) return;
+    const double z = entryZ(e);
+    if (z == lastZ_) return;
+    const ZPassPlan plan = PlanZPasses(p_, in_.referenceZ);
+    if (plan.passes > 1 && z > lastZ_) {
+      w_.emit(rec::ZRise, FieldList().add(z - lastZ_).add(z));
+    } else {
+      w_.emit(rec::ZChange, FieldList().add(z - lastZ_).add(z).add(std::string_view(feed_)));
+    }
+  }
+
+  static double RawZ(const PathEntry& e) { return e.kind == PathKind::Arc ? e.z : e.to.z; }
+
+  // A taper entry's Z is its taper, written whatever the working Z; other
+  // entries lie at the working Z, or at their own Z when that is 0.
+  double entryZ(const PathEntry& e) const {
+    if (e.colour == kTaperColour && !run_.destruct) return RawZ(e) == 0 ? kZeroTaperZ : RawZ(e);
+    return workingZ_ == 0 ? RawZ(e) : workingZ_;
+  }
+
+  bool taperNeighbour(int i) const {
+    const auto& es = in_.path.entries;
+    const bool before = i > 0 && IsTaperColour(es[static_cast<size_t>(i - 1)].colour);
+    const bool after = i + 1 < static_cast<int>(es.size()) && IsTaperColour(es[static_cast<size_t>(i + 1)].colour);
+    return before || after;
+  }
+
+  int nextMoving(int from) const {
+    for (int i = std::max(from, 0); i < static_cast<int>(in_.path.entries.size()); ++i)
+      if (IsMoving(in_.path.entries[static_cast<size_t>(i)])) return i;
+    return -1;
+  }
+  int previousMoving(int from) const {
+    for (int i = from; i >= 0; --i)
+      if (IsMoving(in_.path.entries[static_cast<size_t>(i)])) return i;
+    return -1;
+  }
+
+  // The first move of a pass carries the compensation code, the rest leave it in force.
+  int takeComp() {
+    const int c = compPending_ ? CompensationCode(p_) : kCompInForce;
+    compPending_ = false;
+    return c;
+  }
+
+  RecordWriter& w_;
+  const ChainWriteInput& in_;
+  const OperationParams& p_;
+  RunValues& run_;
+  const std::string feed_;
+  std::array<double, kHeaderFields> header_{};
+  double workingZ_ = 0;
+  double lastZ_ = std::nan("");
+  bool lastPass_ = true;
+  bool compPending_ = true;
+};
+
+}  // namespace
+
+ZPassPlan PlanZPasses(const OperationParams& p, double referenceZ) {
+  ZPassPlan plan;
+  plan.base = p.exit - referenceZ;
+  const double span = p.exitRadius - plan.base;
+  if (p.operationKind < kOperationPointCycle && p.initialTaper != 0 && std::isfinite(span)) {
+    const double q = std::fabs(span / p.initialTaper);
+    const double whole = std::floor(q);
+    const double n = whole + (q > whole ? 1 : 0);
+    plan.passes = static_cast<int>(std::clamp(n, 1.0, static_cast<double>(kMaxZPasses)));
+  }
+  plan.step = span / plan.passes;
+  return plan;
+}
+
+Lead EntryLead(const OperationParams& p, bool openContour) { return LeadFrom(p.entry, p, openContour); }
+Lead ExitLead(const OperationParams& p, bool openContour) { return LeadFrom(p.exit, p, openContour); }
+
+void WriteProfileChain(RecordWriter& w, const ChainWriteInput& in, RunValues& run) {
+  ChainEmitter(w, in, run).write();
+}
+
+}  // namespace zk

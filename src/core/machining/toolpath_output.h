@@ -1,0 +1,48 @@
+#pragma once
+// Where an accepted run goes: the toolpath file, created afresh or appended
+// to. The file is always written whole under a temporary name and renamed,
+// so an existing toolpath file is never left half-written.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zk {
+
+class Host;
+class MessageTable;
+
+struct ToolpathTarget {
+  std::string path;
+  // An acceptance went into the file (or the user chose to append to it):
+  // the next acceptance appends, otherwise it creates the file afresh.
+  bool appending = false;
+  // Offset number of the last accepted operation: the next header is a
+  // record 14 when it is the same.
+  std::optional<double> previousOffsetNumber;
+};
+
+inline constexpr std::string_view kToolpathExtension = ".pst";
+// A name without an extension gets ".pst".
+std::string WithToolpathExtension(const std::string& path);
+
+// The user picked `path` as the toolpath file (".pst" added when it has no extension). An existing file brings the
+// question "Destroy existing File": yes overwrites it at the next acceptance,
+// no appends (and takes the last offset number written there), cancel keeps
+// the previous choice. Returns false on cancel.
+bool ChooseToolpathFile(const std::string& path, ToolpathTarget& target, Host& host, const MessageTable& texts);
+
+// The acceptance question of a run; true for yes.
+struct AcceptQuestion {
+  int intersectionFailure = 0;  // 2 line-arc, 1 arc-arc
+  bool dissolved = false;
+};
+bool AskAcceptance(const AcceptQuestion& q, const ToolpathTarget& target, Host& host, const MessageTable& texts);
+
+enum class OutputResult { Written, ReadOnlyRefused, Failed };
+// Adds the records to the toolpath file (or creates it with them), asking
+// leave to write a read-only file first.
+OutputResult WriteAcceptedRecords(const std::string& records, ToolpathTarget& target, Host& host,
+                                  const MessageTable& texts);
+
+}  // namespace zk

@@ -1,0 +1,104 @@
+#include "toolpath/record_reader.h"
+
+#include "base/message_table.h"
+#include "base/msg_ids.h"
+#include "base/number_text.h"
+
+namespace zk {
+
+namespace {
+// A line shown in an error is cut to this many characters.
+constexpr size_t kShownLineLength = 40;
+
+// Splits the text into lines ended by CR LF, LF or CR.
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t begin = i;
+    while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
+    lines.push_back(text.substr(begin, i - begin));
+    if (i < text.size() && text[i] == '\r') {
+      ++i;
+      if (i < text.size() && text[i] == '\n') ++i;
+    } else if (i < text.size()) {
+      ++i;
+    }
+  }
+  return lines;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::optional<int> RecordCode(std::string_view line) {
+  const std::string_view t = Trim(line);
+  if (t.empty() || t.size() > 5) return std::nullopt;
+  int code = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') return std::nullopt;
+    code = code * 10 + (c - '0');
+  }
+  return code;
+}
+
+bool IsBlank(std::string_view line) { return Trim(line).empty(); }
+}  // namespace
+
+ToolpathReadResult ReadToolpathRecords(std::string_view text) {
+  ToolpathReadResult result;
+  const std::vector<std::string_view> lines = Lines(text);
+  size_t last = lines.size();
+  while (last > 0 && IsBlank(lines[last - 1])) --last;  // trailing blank lines
+  for (size_t i = 0; i < last; i += 2) {
+    const int lineNo = static_cast<int>(i) + 1;
+    const std::optional<int> code = RecordCode(lines[i]);
+    if (!code) {
+      result.error = ToolpathReadError{lineNo, ToolpathReadProblem::CodeExpected,
+                                       std::string(lines[i].substr(0, kShownLineLength))};
+      return result;
+    }
+    // The data line of the last record may be empty (record 80), and then a
+    // final line break is all that is left of it.
+    if (i + 1 >= lines.size()) {
+      result.error = ToolpathReadError{lineNo, ToolpathReadProblem::DataLineMissing, std::string(Trim(lines[i]))};
+      return result;
+    }
+    result.records.push_back({*code, std::string(lines[i + 1]), lineNo});
+  }
+  return result;
+}
+
+std::string ToolpathReadErrorText(const MessageTable& texts, const ToolpathReadError& error) {
+  std::string s = texts(msg::ToolpathLine) + std::to_string(error.line);
+  s += texts(error.problem == ToolpathReadProblem::CodeExpected ? msg::RecordCodeExpected : msg::DataLineMissing);
+  s += " [" + error.found + "]";
+  return s;
+}
+
+std::optional<MoveRecord> ReadMove(const ToolpathRecord& r) {
+  if (!IsMoveCode(r.code)) return std::nullopt;
+  MoveRecord m;
+  m.code = r.code;
+  m.compensation = static_cast<int>(FieldValue(r.data, 1));
+  if (IsStraightMoveCode(r.code)) {
+    m.to = {FieldValue(r.data, 2), FieldValue(r.data, 3), FieldValue(r.data, 4)};
+    m.feed = FieldValue(r.data, 5);
+  } else {
+    m.to = {FieldValue(r.data, 3), FieldValue(r.data, 4), FieldValue(r.data, 7)};
+    m.centre = {FieldValue(r.data, 5), FieldValue(r.data, 6)};
+    m.feed = FieldValue(r.data, 8);
+  }
+  return m;
+}
+
+OperationHeader ReadHeader(const ToolpathRecord& r) {
+  std::array<double, kHeaderFields> v{};
+  for (int k = 0; k < kHeaderFields; ++k) v[static_cast<size_t>(k)] = FieldValue(r.data, k + 1);
+  return HeaderFromValues(v);
+}
+
+}  // namespace zk

@@ -1,0 +1,187 @@
+// The written path checked independently of the generator: the records are
+// read back from the text and every feed move is measured against the source
+// chain with the distance routines of this test alone.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "base/message_table.h"
+#include "base/support.h"
+#include "machining/gouge_check.h"
+#include "profile_fixture.h"
+
+namespace zk {
+namespace {
+
+using namespace profile_test;
+
+double SegmentDistance(Point2 p, Point2 a, Point2 b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+  double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+  t = std::max(0.0, std::min(1.0, t));
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// Distance to an arc of the source, sampled finely enough to stand for the
+// exact value away from its ends, and exact at its ends.
+double ArcDistance(Point2 p, const PathEntry& arc) {
+  const double r = std::fabs(arc.radius);
+  double best = 1e300;
+  const double sweep = ArcSweep(arc), sense = arc.radius > 0 ? 1 : -1;
+  // The foot on the full circle, when it lies within the sweep.
+  const double t = std::atan2(p.y - arc.centre.y, p.x - arc.centre.x) * 180 / kPi;
+  double off = std::fmod(sense * (t - arc.a1), 360.0);
+  if (off < 0) off += 360;
+  if (off <= sweep) best = std::fabs(std::hypot(p.x - arc.centre.x, p.y - arc.centre.y) - r);
+  for (const double a : {arc.a1, arc.a1 + sense * sweep}) {
+    const double rad = a * kPi / 180;
+    best = std::min(best, std::hypot(p.x - (arc.centre.x + r * std::cos(rad)), p.y - (arc.centre.y + r * std::sin(rad))));
+  }
+  return best;
+}
+
+double ContourDistance(Point2 p, const PathList& source) {
+  double best = 1e300;
+  for (const PathEntry& e : source.entries)
+    best = std::min(best, e.kind == PathKind::Arc ? ArcDistance(p, e) : SegmentDistance(p, e.from.xy(), e.to.xy()));
+  return best;
+}
+
+// Points along a written move, ends included.
+std::vector<Point2> Samples(const Move& m, int n = 16) {
+  std::vector<Point2> out;
+  if (m.m.code == 0 || m.m.code == 1) {
+    for (int k = 0; k <= n; ++k) {
+      const double t = double(k) / n;
+      out.push_back({m.from.x + t * (m.m.to.x - m.from.x), m.from.y + t * (m.m.to.y - m.from.y)});
+    }
+    return out;
+  }
+  const Point2 c = m.m.centre;
+  const double r = std::hypot(m.m.to.x - c.x, m.m.to.y - c.y);
+  const double a0 = std::atan2(m.from.y - c.y, m.from.x - c.x), a1 = std::atan2(m.m.to.y - c.y, m.m.to.x - c.x);
+  double sweep = m.m.code == 3 ? a1 - a0 : a0 - a1;
+  while (sweep <= 1e-12) sweep += 2 * kPi;  // a full circle ends where it starts
+  for (int k = 0; k <= n; ++k) {
+    const double a = a0 + (m.m.code == 3 ? 1 : -1) * sweep * k / n;
+    out.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+  }
+  return out;
+}
+
+std::vector<Move> FeedMoves(const std::vector<ToolpathRecord>& rs) {
+  std::vector<Move> out;
+  Point3 at;
+  bool started = false;
+  for (const ToolpathRecord& r : rs)
+    if (const auto m = ReadMove(r)) {
+      if (started && m->code != 0) out.push_back({*m, at});
+      at = m->to;
+      started = true;
+    }
+  return out;
+}
+
+PathList RoundedFromMiddle(double r) {
+  const double s = 10;
+  return MakePathList({
+      MakeLine({5, 0, 0}, {s - r, 0, 0}),         MakeArc({s - r, r}, 0, r, 270, 360),
+      MakeLine({s, r, 0}, {s, s - r, 0}),         MakeArc({s - r, s - r}, 0, r, 0, 90),
+      MakeLine({s - r, s, 0}, {r, s, 0}),         MakeArc({r, s - r}, 0, r, 90, 180),
+      MakeLine({0, s - r, 0}, {0, r, 0}),         MakeArc({r, r}, 0, r, 180, 270),
+      MakeLine({r, 0, 0}, {5, 0, 0}),
+  });
+}
+
+TEST(WrittenPath, EveryFeedMoveLiesAtWireRadiusPlusAllowanceFromTheContour) {
+  struct Case {
+    const char* name;
+    PathList chain;
+    double compensation, corner;
+  };
+  const PathList middleSquare = Polygon({{5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+  const std::vector<Case> cases{
+      {"square inside", middleSquare, kCompensationLeft, kCornerRoll},
+      {"square outside rolled", ReversedPath(middleSquare), kCompensationLeft, kCornerRoll},
+      {"square outside right", middleSquare, kCompensationRight, kCornerRoll},
+      {"rounded inside", RoundedFromMiddle(1.5), kCompensationLeft, kCornerSharp},
+      {"rounded outside", RoundedFromMiddle(1.5), kCompensationRight, kCornerSharp},
+      {"circle inside", Circle(3), kCompensationLeft, kCornerRoll},
+  };
+  for (const Case& c : cases) {
+    ProfileInput in = Wire(0.25, c.compensation, c.corner);
+    in.params.edgeAllowance = 0.05;
+    in.params.entry = 0.5;
+    RunValues run;
+    const ChainProfile p = ProfileChain(c.chain, in, 10, run);
+    const std::vector<ToolpathRecord> rs = ReadBack(p.records);
+    const double d = 0.125 + 0.05;
+    const std::vector<Move> contour = ContourMoves(rs);
+    ASSERT_FALSE(contour.empty()) << c.name;
+    for (const Move& m : contour)
+      for (const Point2 q : Samples(m))
+        ASSERT_NEAR(ContourDistance(q, c.chain), d, 2e-7) << c.name << " at " << q.x << " " << q.y;
+    for (const Move& m : FeedMoves(rs))  // the lead-in too: never closer
+      for (const Point2 q : Samples(m)) ASSERT_GE(ContourDistance(q, c.chain), d - 1e-6) << c.name;
+    EXPECT_TRUE(p.check.clean()) << c.name;
+  }
+}
+
+TEST(GougeCheck, ALeadInThatCutsIntoThePartIsReportedWithItsPlace) {
+  // Starting in the corner, a quarter-circle lead-in of radius 1 arrives from
+  // beyond the side before it.
+  ProfileInput in = Wire(0.2);
+  in.params.entry = 1;
+  RunValues run;
+  const ChainProfile p = ProfileChain(Square(true), in, 10, run);
+  ASSERT_FALSE(p.check.clean());
+  const PathCheckProblem& x = p.check.problems[0];
+  EXPECT_EQ(x.kind, PathCheckProblem::Kind::TooClose);
+  EXPECT_LT(x.distance, 0.1 - 1e-3);
+  EXPECT_GT(x.recordLine, 0);
+  const MessageTable texts;
+  EXPECT_EQ(PathCheckText(texts, x).rfind("Wire path comes closer to the contour", 0), 0u);
+}
+
+TEST(GougeCheck, APathThatCrossesItselfIsReported) {
+  // A written contour in the shape of a bow tie.
+  std::string text = "13\r\nStart_C\r\n0\r\n41 0 0 0 0\r\n";
+  for (const char* to : {"2 2", "2 0", "0 2", "0 0"}) text += std::string("1\r\n0 ") + to + " 0 1\r\n";
+  text += "13\r\nEnd_C\r\n";
+  const PathCheckReport r = CheckWrittenPath(ReadBack(text), Polygon({{-5, -5}, {-4, -5}, {-4, -4}}), 0.1);
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_EQ(r.problems[0].kind, PathCheckProblem::Kind::SelfCrossing);
+  EXPECT_NEAR(r.problems[0].at.x, 1, 1e-9);
+  EXPECT_NEAR(r.problems[0].at.y, 1, 1e-9);
+}
+
+TEST(GougeCheck, DistancesBetweenLinesAndArcs) {
+  const PathEntry line = MakeLine({0, 0, 0}, {10, 0, 0});
+  struct Case {
+    const char* name;
+    PathEntry other;
+    double distance;
+  };
+  const std::vector<Case> cases{
+      {"parallel line", MakeLine({2, 1, 0}, {5, 1, 0}), 1},
+      {"crossing line", MakeLine({2, -1, 0}, {3, 1, 0}), 0},
+      {"line beyond the end", MakeLine({13, 4, 0}, {13, 8, 0}), 5},
+      {"arc above, its bottom nearest", MakeArc({5, 3}, 0, 1, 180, 360), 2},
+      {"arc above, bottom outside its sweep", MakeArc({5, 3}, 0, 1, 0, 180), 3},
+      {"arc crossing", MakeArc({5, 0.5}, 0, 1, 180, 360), 0},
+      {"clockwise arc", MakeArc({5, 3}, 0, -1, 360, 180), 2},
+  };
+  for (const Case& c : cases) {
+    // Measured from both sides.
+    EXPECT_NEAR(EntryDistance(line, c.other), c.distance, 1e-12) << c.name;
+    EXPECT_NEAR(EntryDistance(c.other, line), EntryDistance(line, c.other), 1e-12) << c.name;
+  }
+  const PathEntry a = MakeArc({0, 0}, 0, 1, 0, 90), b = MakeArc({3, 0}, 0, 1, 90, 270);
+  EXPECT_NEAR(EntryDistance(a, b), 1, 1e-12);
+  EXPECT_NEAR(EntryDistance(a, MakeArc({0, 0}, 0, 2, 45, 60)), 1, 1e-12);  // concentric
+  EXPECT_NEAR(EntryDistance(a, MakeArc({0, 0}, 0, 2, 180, 270)), std::sqrt(5.0), 1e-12);  // concentric, apart
+}
+
+}  // namespace
+}  // namespace zk
