@@ -236,7 +236,6 @@ enum : int {
   InvisibleLayersNotSaved = 534,  // "Invisible Layers NOT Saved!"
   // The wire machining: toolpath files, the profile run and its checks.
   AcceptToolpath = 205,        // "Accept Toolpath"
-  CompletedOutputOf = 328,     // "Completed Output of ["
   FileNotSaved = 33,           // " File NOT saved"
   DestroyExistingFile = 380,   // "Destroy existing File"
   LineArcNotFound = 571,       // "Line Arc intersection Not found! Accept Toolpath"

@@ -97,7 +97,7 @@ OutputResult WriteAcceptedRecords(const std::string& records, ToolpathTarget& ta
     return OutputResult::Failed;
   }
   target.appending = true;
-  host.setStatus(texts(msg::CompletedOutputOf) + Upper(path) + "]");
+  host.setStatus(texts(msg::CompletedOutput) + Upper(path) + "]");
   return OutputResult::Written;
 }
 
