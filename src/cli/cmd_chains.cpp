@@ -12,12 +12,21 @@
 namespace zk::cli {
 namespace {
 
-// "chain 7" above the file's records as they stand.
+// "chain 7" above the file's records, one a line (the files end their lines
+// with CR LF; stdout takes the platform's own).
 void PrintChainFiles(ChainFileSystem& files, const std::string& folder) {
   for (const std::string& path : files.list(folder, kChainFileExtension)) {
-    const std::optional<std::string> text = files.read(path);
-    std::printf("chain %d\n%s", std::atoi(ChainFileStem(path).c_str()), text ? text->c_str() : "");
-    if (text && !text->empty() && text->back() != '\n') std::printf("\n");
+    std::printf("chain %d\n", std::atoi(ChainFileStem(path).c_str()));
+    const std::string text = files.read(path).value_or("");
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(at, end - at);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::printf("%s\n", line.c_str());
+      at = end + 1;
+    }
   }
 }
 

@@ -30,6 +30,7 @@ struct ProfileOptions {
     b.offsetNumber = 1;
     return b;
   }();
+  ChainStart start = ChainStart::AsChained;
   bool append = false;
   bool force = false;
 };
@@ -91,6 +92,12 @@ bool TakeProfileOption(const std::vector<std::string>& args, size_t& i, ProfileO
                          b.entryStyle, error);
     return true;
   }
+  if (TakeOptionValue(args, i, "--start", word, error)) {
+    if (error.empty())
+      Choose<ChainStart>("--start", word, {{"chained", ChainStart::AsChained}, {"middle", ChainStart::MiddleOfLongestLine}},
+                         o.start, error);
+    return true;
+  }
   if (TakeOptionValue(args, i, "--home", word, error)) {
     if (error.empty() && !ParseHome(word, b)) error = "--home takes X,Y as two numbers, not '" + word + "'";
     return true;
@@ -139,7 +146,8 @@ int Report(const ChainFolderProfileResult& r, const std::string& out, const Mess
       if (run.nothingCut()) return Fail(kBadInput, "nothing to cut: every contour is smaller than the wire");
       if (run.intersectionFailure != 0)
         return Fail(kBadInput, "an offset join found no intersection; " + out + " not written (--force writes it)");
-      return Fail(kBadInput, "the wire path fails its check; " + out + " not written (--force writes it)");
+      return Fail(kBadInput, "the wire path fails its check; " + out +
+                                 " not written (--start middle moves a lead-in off an inside corner; --force writes it)");
     case RunOutcome::Rejected: return Fail(kBadInput, out + " not written");
     case RunOutcome::ReadOnlyRefused: return Fail(kBadInput, out + " is read-only; not written");
     case RunOutcome::WriteFailed: return Fail(kBadInput, "cannot write " + out);
@@ -173,6 +181,7 @@ int Run(const std::vector<std::string>& args) {
 
   ChainFolderProfileInput in;
   in.folder = folder.path();
+  in.start = o.start;
   in.profile.params = setup.params;
   in.profile.run = setup.run;
   in.profile.settings.chainingTolerance = o.chaining.tolerance;
@@ -207,6 +216,10 @@ ZK_CLI_COMMAND({"profile", "cut every contour of a drawing as a wire profile",
                 "  --feed F               [0]\n"
                 "  --offset-number N      [1]\n"
                 "  --program N            program number [0]\n"
+                "  --start chained|middle where a closed chain starts its cut: where the chain\n"
+                "                         starts, a corner for a polygon, or the middle of\n"
+                "                         its longest line, which leaves room for a lead-in\n"
+                "                         inside a hole [chained]\n"
                 "  --home X,Y             home position [0,0]\n"
                 "  --comment TEXT         program comment\n"
                 "  --tolerance T          ChainingTolerance [.001]\n"

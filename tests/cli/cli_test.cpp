@@ -7,31 +7,15 @@
 #include <filesystem>
 #include <sys/wait.h>
 
+#include "cli_run.h"
 #include "test_env.h"
 
 namespace zk {
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-};
-
-// stderr is dropped unless `errFile` names a file to take it.
-CliRun Cli(const std::string& args, const std::string& errFile = "/dev/null") {
-  CliRun r;
-  const std::string cmd = std::string(ZK_CLI_PATH) + " " + args + " 2>'" + errFile + "'";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+using cli_test::Cli;
+using cli_test::CliRun;
+using cli_test::Quote;
 
 const std::string kExamples = std::string(ZK_SOURCE_DIR) + "/data/examples/";
 

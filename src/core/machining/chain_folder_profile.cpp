@@ -37,6 +37,8 @@ ChainFolderProfileResult ProfileChainFolder(ChainFileSystem& fs, const ChainFold
     out.run.outcome = RunOutcome::Aborted;
     return out;
   }
+  if (in.start == ChainStart::MiddleOfLongestLine)
+    for (PathList& chain : out.loaded.chains) chain = StartAtMiddleOfLongestLine(chain);
   out.run = RunProfile(out.loaded.chains, in.profile, target, host, texts);
   return out;
 }

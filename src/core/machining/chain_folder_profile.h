@@ -5,6 +5,7 @@
 //
 //   ProfileLoadOptions  the loader's switches for a profile run
 //   LoadChainFolder     every chain file of the folder as a toolpath element list
+//   ChainStart          where each closed chain starts its cut (chain_start.h)
 //   RunProfile          the chains cut, accepted and written (profile.h)
 
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "chains/chain_load.h"
 #include "geom/path_list.h"
+#include "machining/chain_start.h"
 #include "machining/profile.h"
 
 namespace zk {
@@ -43,6 +45,7 @@ struct ChainFolderProfileInput {
   // a path separator).
   std::string folder;
   int maximumElements = 2000;  // Options/MaximumElements
+  ChainStart start = ChainStart::AsChained;
   ProfileInput profile;
 };
 
