@@ -2,6 +2,7 @@
 // as the chains command does and cut as a profile, the run accepted into the
 // toolpath file unless its path fails the check.
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/msg_ids.h"
@@ -136,9 +137,13 @@ int Report(const ChainFolderProfileResult& r, const std::string& out, const Mess
   const ProfileRunResult& run = r.run;
   PrintCheck(run, texts);
   switch (run.outcome) {
-    case RunOutcome::Accepted:
-      std::printf("%s: %zu chains profiled\n", run.toolFileUsed.c_str(), run.chains.size());
+    case RunOutcome::Accepted: {
+      const auto empty = std::count_if(run.chains.begin(), run.chains.end(), [](const ChainProfile& c) { return c.dissolved; });
+      std::printf("%s: %zu chains profiled", run.toolFileUsed.c_str(), run.chains.size());
+      if (empty > 0) std::printf(" (%d with nothing to cut)", static_cast<int>(empty));
+      std::printf("\n");
       return kOk;
+    }
     case RunOutcome::NoChains: return Fail(kBadInput, "nothing to cut: no chain");
     case RunOutcome::Aborted:
       return Fail(kBadInput, r.loaded.stopped ? "chain file " + r.loaded.stoppedAt + " could not be read" : "aborted");
@@ -171,6 +176,10 @@ int Run(const std::vector<std::string>& args) {
   if (!ChainWholeDrawing(s, files, folder.path(), o.chaining, chains, error))
     return Fail(kBadInput, error);
 
+  // The questions below are the tool's to answer; what else the run says is
+  // printed once it is over.
+  s.host.echo = {};
+  const size_t told = s.host.messages.size();
   // An existing OUT: yes replaces it, no appends to it (--append).
   ToolpathTarget target;
   if (FileExists(WithToolpathExtension(o.out))) s.host.queueAnswer(o.append ? mb::AnsNo : mb::AnsYes);
@@ -186,7 +195,12 @@ int Run(const std::vector<std::string>& args) {
   in.profile.run = setup.run;
   in.profile.settings.chainingTolerance = o.chaining.tolerance;
   in.profile.settings.refuse = {!o.force, true, !o.force};
-  return Report(ProfileChainFolder(files, in, target, s.host, s.texts), target.path, s.texts);
+  const ChainFolderProfileResult result = ProfileChainFolder(files, in, target, s.host, s.texts);
+  for (size_t i = told; i < s.host.messages.size(); ++i) {
+    const RecordingHost::Message& m = s.host.messages[i];
+    if ((m.style & mb::ButtonMask) == mb::Ok) std::fprintf(stderr, "message %s: %s\n", m.title.c_str(), m.text.c_str());
+  }
+  return Report(result, target.path, s.texts);
 }
 
 ZK_CLI_COMMAND({"profile", "cut every contour of a drawing as a wire profile",
