@@ -126,14 +126,18 @@ int ParseArgs(const std::vector<std::string>& args, ProfileOptions& o) {
   return kOk;
 }
 
-// Every problem the check found, one line each.
+// Every problem the check and the offset found, one line each.
 void PrintCheck(const ProfileRunResult& run, const MessageTable& texts) {
-  for (size_t i = 0; i < run.chains.size(); ++i)
+  for (size_t i = 0; i < run.chains.size(); ++i) {
+    if (run.chains[i].compensated.intersectionFailure != 0)
+      std::fprintf(stderr, "chain %zu: an offset join found no intersection\n", i + 1);
     for (const PathCheckProblem& p : run.chains[i].check.problems)
       std::fprintf(stderr, "chain %zu: %s\n", i + 1, PathCheckText(texts, p).c_str());
+  }
 }
 
-int Report(const ChainFolderProfileResult& r, const std::string& out, const MessageTable& texts) {
+int Report(const ChainFolderProfileResult& r, const ProfileOptions& o, const std::string& out,
+           const MessageTable& texts) {
   const ProfileRunResult& run = r.run;
   PrintCheck(run, texts);
   switch (run.outcome) {
@@ -148,11 +152,13 @@ int Report(const ChainFolderProfileResult& r, const std::string& out, const Mess
     case RunOutcome::Aborted:
       return Fail(kBadInput, r.loaded.stopped ? "chain file " + r.loaded.stoppedAt + " could not be read" : "aborted");
     case RunOutcome::Refused:
-      if (run.nothingCut()) return Fail(kBadInput, "nothing to cut: every contour is smaller than the wire");
+      if (run.nothingCut())
+        return Fail(kBadInput, "nothing to cut: every chain is a point chain or smaller than the wire");
       if (run.intersectionFailure != 0)
         return Fail(kBadInput, "an offset join found no intersection; " + out + " not written (--force writes it)");
-      return Fail(kBadInput, "the wire path fails its check; " + out +
-                                 " not written (--start middle moves a lead-in off an inside corner; --force writes it)");
+      return Fail(kBadInput, "the wire path fails its check; " + out + " not written (" +
+                                 (o.start == ChainStart::AsChained ? "--start middle moves a lead-in off an inside corner; " : "") +
+                                 "--force writes it)");
     case RunOutcome::Rejected: return Fail(kBadInput, out + " not written");
     case RunOutcome::ReadOnlyRefused: return Fail(kBadInput, out + " is read-only; not written");
     case RunOutcome::WriteFailed: return Fail(kBadInput, "cannot write " + out);
@@ -200,7 +206,7 @@ int Run(const std::vector<std::string>& args) {
     const RecordingHost::Message& m = s.host.messages[i];
     if ((m.style & mb::ButtonMask) == mb::Ok) std::fprintf(stderr, "message %s: %s\n", m.title.c_str(), m.text.c_str());
   }
-  return Report(result, target.path, s.texts);
+  return Report(result, o, target.path, s.texts);
 }
 
 ZK_CLI_COMMAND({"profile", "cut every contour of a drawing as a wire profile",
