@@ -62,7 +62,8 @@ int Run(const std::vector<std::string>& args) {
   s.host.queueAnswer(mb::AnsNo);
   const ExportResult r = ExportChains(files, s.host, s.texts, folder.path(), out);
   if (!r.written) return Fail(kBadInput, "cannot write '" + out + "' (read-only, or no such folder)");
-  for (const std::string& skipped : r.skipped) std::fprintf(stderr, "chain file %s could not be read\n", skipped.c_str());
+  for (const std::string& skipped : r.skipped)
+    std::fprintf(stderr, "chain file %s could not be read\n", skipped.c_str());
   std::printf("%s: %d chains\n", out.c_str(), r.chains);
   return r.skipped.empty() ? kOk : kBadInput;
 }

@@ -39,8 +39,8 @@ struct ProfileOptions {
 // A word option ("--comp left"): false with `error` set for a word it does
 // not know.
 template <typename T>
-bool Choose(const std::string& name, const std::string& word,
-            std::initializer_list<std::pair<const char*, T>> choices, T& value, std::string& error) {
+bool Choose(const std::string& name, const std::string& word, std::initializer_list<std::pair<const char*, T>> choices,
+            T& value, std::string& error) {
   std::string known;
   for (const auto& [text, v] : choices) {
     if (word == text) {
@@ -66,24 +66,38 @@ bool TakeProfileOption(const std::vector<std::string>& args, size_t& i, ProfileO
     const char* name;
     double* value;
   } numbers[] = {
-      {"--wire-diameter", &b.wireDiameter}, {"--entry-radius", &b.entryRadius}, {"--exit-radius", &b.exitRadius},
-      {"--line", &b.line},                  {"--edge-allowance", &b.edgeAllowance}, {"--taper", &b.initialTaper},
-      {"--land", &b.landHeight},            {"--feed", &b.feed},                 {"--offset-number", &b.offsetNumber},
+      {"--wire-diameter", &b.wireDiameter},
+      {"--entry-radius", &b.entryRadius},
+      {"--exit-radius", &b.exitRadius},
+      {"--line", &b.line},
+      {"--edge-allowance", &b.edgeAllowance},
+      {"--taper", &b.initialTaper},
+      {"--land", &b.landHeight},
+      {"--feed", &b.feed},
+      {"--offset-number", &b.offsetNumber},
       {"--program", &b.programNumber},
   };
   for (const auto& n : numbers)
     if (TakeNumberOption(args, i, n.name, *n.value, error)) return true;
-  if (args[i] == "--append") return o.append = true;
-  if (args[i] == "--force") return o.force = true;
+  if (args[i] == "--append") {
+    o.append = true;
+    return true;
+  }
+  if (args[i] == "--force") {
+    o.force = true;
+    return true;
+  }
   std::string word;
   if (TakeOptionValue(args, i, "--comp", word, error)) {
     if (error.empty())
-      Choose<double>("--comp", word, {{"left", kCompensationLeft}, {"right", kCompensationRight}, {"off", kCompensationOff}},
+      Choose<double>("--comp", word,
+                     {{"left", kCompensationLeft}, {"right", kCompensationRight}, {"off", kCompensationOff}},
                      b.compensation, error);
     return true;
   }
   if (TakeOptionValue(args, i, "--corner", word, error)) {
-    if (error.empty()) Choose<double>("--corner", word, {{"roll", kCornerRoll}, {"sharp", kCornerSharp}}, b.cornerStyle, error);
+    if (error.empty())
+      Choose<double>("--corner", word, {{"roll", kCornerRoll}, {"sharp", kCornerSharp}}, b.cornerStyle, error);
     return true;
   }
   if (TakeOptionValue(args, i, "--entry", word, error)) {
@@ -95,8 +109,9 @@ bool TakeProfileOption(const std::vector<std::string>& args, size_t& i, ProfileO
   }
   if (TakeOptionValue(args, i, "--start", word, error)) {
     if (error.empty())
-      Choose<ChainStart>("--start", word, {{"chained", ChainStart::AsChained}, {"middle", ChainStart::MiddleOfLongestLine}},
-                         o.start, error);
+      Choose<ChainStart>("--start", word,
+                         {{"chained", ChainStart::AsChained}, {"middle", ChainStart::MiddleOfLongestLine}}, o.start,
+                         error);
     return true;
   }
   if (TakeOptionValue(args, i, "--home", word, error)) {
@@ -142,13 +157,15 @@ int Report(const ChainFolderProfileResult& r, const ProfileOptions& o, const std
   PrintCheck(run, texts);
   switch (run.outcome) {
     case RunOutcome::Accepted: {
-      const auto empty = std::count_if(run.chains.begin(), run.chains.end(), [](const ChainProfile& c) { return c.dissolved; });
+      const auto empty =
+          std::count_if(run.chains.begin(), run.chains.end(), [](const ChainProfile& c) { return c.dissolved; });
       std::printf("%s: %zu chains profiled", run.toolFileUsed.c_str(), run.chains.size());
       if (empty > 0) std::printf(" (%d with nothing to cut)", static_cast<int>(empty));
       std::printf("\n");
       return kOk;
     }
-    case RunOutcome::NoChains: return Fail(kBadInput, "nothing to cut: no chain");
+    case RunOutcome::NoChains:
+      return Fail(kBadInput, "nothing to cut: no chain");
     case RunOutcome::Aborted:
       return Fail(kBadInput, r.loaded.stopped ? "chain file " + r.loaded.stoppedAt + " could not be read" : "aborted");
     case RunOutcome::Refused:
@@ -156,12 +173,17 @@ int Report(const ChainFolderProfileResult& r, const ProfileOptions& o, const std
         return Fail(kBadInput, "nothing to cut: every chain is a point chain or smaller than the wire");
       if (run.intersectionFailure != 0)
         return Fail(kBadInput, "an offset join found no intersection; " + out + " not written (--force writes it)");
-      return Fail(kBadInput, "the wire path fails its check; " + out + " not written (" +
-                                 (o.start == ChainStart::AsChained ? "--start middle moves a lead-in off an inside corner; " : "") +
-                                 "--force writes it)");
-    case RunOutcome::Rejected: return Fail(kBadInput, out + " not written");
-    case RunOutcome::ReadOnlyRefused: return Fail(kBadInput, out + " is read-only; not written");
-    case RunOutcome::WriteFailed: return Fail(kBadInput, "cannot write " + out);
+      return Fail(
+          kBadInput,
+          "the wire path fails its check; " + out + " not written (" +
+              (o.start == ChainStart::AsChained ? "--start middle moves a lead-in off an inside corner; " : "") +
+              "--force writes it)");
+    case RunOutcome::Rejected:
+      return Fail(kBadInput, out + " not written");
+    case RunOutcome::ReadOnlyRefused:
+      return Fail(kBadInput, out + " is read-only; not written");
+    case RunOutcome::WriteFailed:
+      return Fail(kBadInput, "cannot write " + out);
   }
   return kBadInput;
 }
@@ -179,8 +201,7 @@ int Run(const std::vector<std::string>& args) {
   if (!folder.ok()) return Fail(kBadInput, "cannot make a temporary folder for the chain files");
   DiskChainFiles files;
   int chains = 0;
-  if (!ChainWholeDrawing(s, files, folder.path(), o.chaining, chains, error))
-    return Fail(kBadInput, error);
+  if (!ChainWholeDrawing(s, files, folder.path(), o.chaining, chains, error)) return Fail(kBadInput, error);
 
   // The questions below are the tool's to answer; what else the run says is
   // printed once it is over.

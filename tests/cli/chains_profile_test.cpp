@@ -214,9 +214,9 @@ TEST_F(Drawings, NothingToCutFailsAndWritesNothing) {
 TEST_F(Drawings, ValuesThatAreNotNumbersAreUsageErrors) {
   const std::string base = "profile " + Quote(square()) + " -o " + Quote(dir.file("out.pst")) + " ";
   const char* const bad[] = {
-      "--wire-diameter abc", "--feed 1O",          "--entry-radius",     "--home 1",
+      "--wire-diameter abc", "--feed 1O",          "--entry-radius",      "--home 1",
       "--home 1,y",          "--tolerance=",       "--offset-number 1,5", "--taper nan",
-      "--comp middle",       "--wire-diameter -1", "--entry-radius 0",   "--edge-allowance ' 2'",
+      "--comp middle",       "--wire-diameter -1", "--entry-radius 0",    "--edge-allowance ' 2'",
   };
   for (const char* args : bad) {
     const std::string err = dir.file("err.txt");

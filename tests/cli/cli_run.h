@@ -1,10 +1,11 @@
 #pragma once
 // Running zelkora-cli as a script would: its stdout and exit status.
 
+#include <sys/wait.h>
+
 #include <array>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace zk::cli_test {
 

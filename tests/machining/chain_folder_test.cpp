@@ -64,8 +64,7 @@ TEST_F(FolderFixture, LoadsEveryChainFileInNameOrderAsTheProfileNeedsIt) {
   // A chain that starts at a point element: its first record is the thread point.
   files.files[ChainFileName(kFolder, 4)] = "9,1.0,2.0,0.0,9928,0\r\n1,5.0,2.0,0.0,7,0\r\n1,5.0,6.0,0.0,7,0\r\n";
 
-  const ChainFolderLoad got =
-      LoadChainFolder(files, host, texts, kFolder, ProfileLoadOptions(RunValues{}, 2000));
+  const ChainFolderLoad got = LoadChainFolder(files, host, texts, kFolder, ProfileLoadOptions(RunValues{}, 2000));
   ASSERT_FALSE(got.stopped);
   ASSERT_EQ(got.files.size(), 3u);
   EXPECT_EQ(got.files[0], ChainFileName(kFolder, 1));
