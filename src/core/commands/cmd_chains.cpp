@@ -60,7 +60,18 @@ class MakeChain final : public Command {
     }
     a.branchChecking = c.toggle(kBranchToggle);
     a.groupMode = a.pointChain = false;
-    const StartStatus s = a.start(StartPickNear(app.store, p.slot, p.mouse));
+    StartPick start = StartPickNear(app.store, p.slot, p.mouse);
+    // Ctrl+Alt: the chain starts where the element was picked, running
+    // along the longer of its two pieces.
+    if (p.ctrl && p.alt && app.chains.settings.allowCtrl) {
+      EditContext ctx = c.editContext();
+      const StartPick broken = BreakForChainStart(app.store, ctx, p.slot, {p.mouse.x, p.mouse.y, p.point.z});
+      if (broken.slot != 0) {
+        start = broken;
+        app.refreshMenus();
+      }
+    }
+    const StartStatus s = a.start(start);
     app.refreshChainMenus();
     if (s != StartStatus::Started) {
       c.restartCommand();

@@ -287,6 +287,8 @@ void Controller::Impl::press(const MouseEvent& e) {
   }
   if (windowMode != WindowMode::None || stage == Stage::Idle) return;
   if (e.button != MouseButton::Left) return;
+  pressCtrl = e.ctrl || reverseKey;
+  pressAlt = e.alt || altKey;
   runStage(drawingPoint(e));
 }
 
@@ -404,6 +406,8 @@ void Controller::Impl::runStage(Point2 mouse) {
     beep();  // the same element twice
     return;
   }
+  hit.ctrl = pressCtrl;
+  hit.alt = pressAlt;
   picks.push_back(hit);
   if (element) {
     if (sel1 == 0) {

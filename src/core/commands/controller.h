@@ -32,6 +32,7 @@ struct CommandPick {
   Point3 farEnd;         // the other end of a picked line or arc
   Point2 on;             // the point of the element where it was clicked
   Point2 mouse;          // the raw mouse position in drawing units
+  bool ctrl = false, alt = false;  // held when it was picked
   ElementPick element() const { return {point, farEnd, on}; }
 };
 

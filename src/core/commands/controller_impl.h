@@ -77,6 +77,7 @@ struct Controller::Impl {
   bool polling = false;
   double bounceUntil = -1;
   bool reverseKey = false, altKey = false;
+  bool pressCtrl = false, pressAlt = false;  // held at the press being resolved
   int answer = 0;
   bool analyseOpen = false;
   mutable bool selectFontSeen = false;  // Select Font stays enabled once seen
