@@ -134,6 +134,9 @@ TEST_F(CommandStart, EveryCommandStartsWithItsPrompt) {
 
 TEST_F(CommandStart, TheListCoversTheWholeTable) {
   for (const CommandInfo& c : CommandTable()) {
+    // Group to Chain starts only when a group exists: the chains script case
+    // starts it.
+    if (c.number == cmd::GroupToChain) continue;
     bool found = false;
     for (const Start& s : kStarts) found = found || (s.command == c.number && s.control == std::string(c.control));
     EXPECT_TRUE(found) << c.number << " " << c.control;

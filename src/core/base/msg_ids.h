@@ -254,5 +254,6 @@ enum : int {
   PathCrossesItself = 1187,    // "Wire path crosses itself at "
   ExportFilter = 410,          // "DXF Files *.dxf|*.dxf|Zelk Files *.zkr|*.zkr"
   ExportFileTitle = 441,       // "Export File"
+  ForChainBracket = 1088,      // "] for Chain ["
 };
 }  // namespace zk::msg

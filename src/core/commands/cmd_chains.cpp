@@ -2,6 +2,7 @@
 // window, Group to Chain, and the commands that take a whole chain or group
 // by one of its members (undo, delete, reverse, offset, fillet).
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -402,27 +403,181 @@ class ModifyOneGroup final : public Command {
   int group_ = 0;
 };
 
-// Group to Chain: every group becomes chains, walked without picks.
+// Group to Chain: every group becomes chains. With branch checking off they
+// are walked without picks; with it on the user picks where each chain of a
+// group starts, and chooses at every branch.
 class GroupsToChains final : public Command {
  public:
-  GroupsToChains() : Command(Info(0, "mnuMWindowToFileChain", 0, P::None)) {}
-  bool run(Controller& c) override {
+  GroupsToChains() : Command(Info(cmd::GroupToChain, "mnuMWindowToFileChain", 0, P::Element)) {}
+
+  std::string startPrompt(const Controller&) const override { return {}; }
+
+  void begin(Controller& c) override {
     Workspace& app = c.workspace();
     ChainAssembler& a = *app.chains.assembler;
     if (a.waiting()) a.abandon();
     if (a.inProgress()) a.closeChainFile();
-    if (app.chains.table->allocations == 0) return false;
+    if (app.chains.table->allocations == 0) {
+      c.endCommand();
+      return;
+    }
+    if (!c.toggle(kBranchToggle)) {
+      runWithoutPicks(c);
+      c.endCommand();
+      return;
+    }
+    group_ = 0;
+    chainsMade_ = 0;
+    nextGroup(c);
+  }
+
+  void onPicks(Controller& c) override {
+    Workspace& app = c.workspace();
+    ChainAssembler& a = *app.chains.assembler;
+    const CommandPick p = c.picks().front();
+    c.clearSelections();
+    if (a.waiting()) {
+      after(c, a.choose(p.slot));
+      return;
+    }
+    ChainTable& table = *app.chains.table;
+    // The group's own number goes to its first chain.
+    if (!chainedHere_ && table.used(group_)) table.free(group_);
+    if (table.allocations >= table.maximum()) {
+      if (!chainedHere_) table.markUsed(group_);
+      app.host.messageBox(app.texts(msg::MaxElementsExceeded), app.texts(msg::ChainError), mb::Ok + mb::Information);
+      finish(c);
+      return;
+    }
+    a.branchChecking = true;
+    a.groupMode = true;
+    a.groupNumber = group_;
+    const bool point = app.store.typeAt(p.slot) == et::Point;
+    const StartPick start = point ? StartPickNear(app.store, p.slot, p.mouse)
+                                  : NearestGroupMember(app.store, group_, p.mouse);
+    if (a.start(start.slot != 0 ? start : StartPickNear(app.store, p.slot, p.mouse)) != StartStatus::Started) {
+      if (!chainedHere_) table.markUsed(group_);
+      finish(c);
+      return;
+    }
+    chainedHere_ = true;
+    ++chainsMade_;
+    app.store.modified = true;
+    if (point) {
+      // The group's points in nearest-neighbour order.
+      Point3 at = start.nearEnd;
+      for (int32_t n = NearestGroupPoint(app.store, group_, at.xy()); n != 0;
+           n = NearestGroupPoint(app.store, group_, at.xy())) {
+        if (!a.addPoint(n)) break;
+        at = a.currentEnd();
+      }
+      a.closeChainFile();
+      nextChain(c);
+      return;
+    }
+    after(c, a.follow(std::nullopt));
+  }
+
+  void onEscape(Controller& c) override {
+    if (group_ == 0) return;
+    Workspace& app = c.workspace();
+    ChainAssembler& a = *app.chains.assembler;
+    if (a.waiting()) a.abandon();
+    if (a.inProgress()) a.closeChainFile();
+    a.groupMode = false;
+    group_ = 0;
+    pickRules_ = PickRules{};
+    app.refreshChainMenus();
+  }
+
+ private:
+  static constexpr int kBranchToggle = 6;
+
+  void runWithoutPicks(Controller& c) {
+    Workspace& app = c.workspace();
+    ChainAssembler& a = *app.chains.assembler;
     app.host.setWaitCursor(true);
     a.branchChecking = false;
     ChainContext ctx = app.chains.context();
     const GroupToChainResult r = GroupToChain(ctx, a, app.chains.settings.windowPathByLayer);
     a.groupMode = false;
     app.host.setWaitCursor(false);
-    if (r.full) app.host.messageBox(app.texts(msg::MaxElementsExceeded), app.texts(msg::ChainError), mb::Ok + mb::Information);
+    if (r.full)
+      app.host.messageBox(app.texts(msg::MaxElementsExceeded), app.texts(msg::ChainError), mb::Ok + mb::Information);
     if (r.chainsMade > 0) app.store.modified = true;
+    if (!r.full && !r.abandoned && !r.hiddenMet) app.chains.table->groupCount = 0;
     app.refreshChainMenus();
-    return true;
   }
+
+  // A walk ended, or waits for the user to choose at a branch.
+  void after(Controller& c, const FollowResult& r) {
+    Workspace& app = c.workspace();
+    if (r.needsChoice()) {
+      pickRules_.onlySlots.clear();
+      for (const ChainCandidate& k : r.candidates) pickRules_.onlySlots.push_back(k.slot);
+      c.setFirstPrompt(app.texts(msg::SelectNextElement));
+      c.restartCommand();
+      return;
+    }
+    if (r.how == ChainEnd::Escaped) {
+      finish(c);
+      return;
+    }
+    nextChain(c);
+  }
+
+  // The same group while it has members left, else the next group.
+  void nextChain(Controller& c) {
+    if (FirstGroupMember(c.workspace().store, group_) != 0) {
+      askForStart(c);
+      return;
+    }
+    nextGroup(c);
+  }
+
+  void nextGroup(Controller& c) {
+    Workspace& app = c.workspace();
+    const ChainTable& table = *app.chains.table;
+    const int last = std::min<int>(table.allocations, table.maximum());
+    for (++group_; group_ <= last; ++group_) {
+      if (FirstGroupMember(app.store, group_) != 0) {
+        chainedHere_ = false;
+        askForStart(c);
+        return;
+      }
+    }
+    app.chains.table->groupCount = 0;
+    finish(c);
+  }
+
+  // Only members of the group can be picked.
+  void askForStart(Controller& c) {
+    Workspace& app = c.workspace();
+    const ElementStore& store = app.store;
+    pickRules_ = PickRules{};
+    pickRules_.anyType = false;
+    for (int32_t n = kScratchSlots + 1; n <= store.count; ++n)
+      if (store.typeAt(n) >= 0 && store.slot(n).link == -group_) pickRules_.onlySlots.push_back(n);
+    const MessageTable& t = app.texts;
+    c.setFirstPrompt(t(msg::PickStartOnGroup) + std::to_string(group_) + t(msg::ForChainBracket) +
+                     std::to_string(group_ + chainsMade_) + "]");
+    c.restartCommand();
+  }
+
+  void finish(Controller& c) {
+    Workspace& app = c.workspace();
+    ChainAssembler& a = *app.chains.assembler;
+    if (a.inProgress()) a.closeChainFile();
+    a.groupMode = false;
+    group_ = 0;
+    pickRules_ = PickRules{};
+    app.refreshChainMenus();
+    c.endCommand();
+  }
+
+  int group_ = 0;
+  int chainsMade_ = 0;
+  bool chainedHere_ = false;
 };
 
 }  // namespace

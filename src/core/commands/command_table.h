@@ -107,6 +107,8 @@ inline constexpr int GroupLines = 5515;
 inline constexpr int GroupArcs = 5516;
 inline constexpr int GroupColour = 5517;
 inline constexpr int GroupLinesArcs = 5518;
+// Group to Chain has no number of its own in the menus; its picks need one.
+inline constexpr int GroupToChain = 5519;
 inline constexpr int DimPoints = 5601;
 inline constexpr int DimElement = 5602;
 inline constexpr int DimAngle = 5603;
