@@ -9,6 +9,8 @@
 #include "cli_support.h"
 #include "exchange/backplot.h"
 #include "exchange/backplot_draw.h"
+#include "base/ini_file.h"
+#include "base/settings.h"
 #include "files/file_system.h"
 #include "view/image_writers.h"
 #include "view/raster_canvas.h"
@@ -58,9 +60,17 @@ int Run(const std::vector<std::string>& args) {
   std::vector<std::string> files;
   std::string png, drawing;
   int width = 1600, height = 1000;
+  BackplotOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--png" || a == "--drawing" || a == "--size") {
+    if (a.rfind("--settings=", 0) == 0) {
+      const std::string ini = a.substr(11);
+      if (ini.empty() || !FileExists(ini)) return Fail(kBadInput, "settings file '" + ini + "' not found");
+      IniFile file(ini);
+      SettingsReadOptions ro;
+      ro.readOnly = true;
+      options = BackplotOptionsFromSettings(ReadSettings(file, ro));
+    } else if (a == "--png" || a == "--drawing" || a == "--size") {
       if (i + 1 >= args.size()) return Fail(kUsage, a + " needs a value (see zelkora-cli backplot --help)");
       const std::string& v = args[++i];
       if (a == "--png") png = v;
@@ -84,7 +94,6 @@ int Run(const std::vector<std::string>& args) {
   const ToolpathReadResult read = ReadToolpathRecords(bytes);
   if (read.error) return Fail(kBadInput, "'" + files[0] + "': " + ToolpathReadErrorText(s.texts, *read.error));
 
-  BackplotOptions options;
   options.notPostOut = true;  // nothing here hands files to a post-processor
   Backplot replay(read, files[0], options, s.host, s.texts);
   std::vector<BackplotMove> moves;
@@ -104,12 +113,14 @@ int Run(const std::vector<std::string>& args) {
 }
 
 ZK_CLI_COMMAND({"backplot", "analyse a toolpath file, optionally drawn into a .png",
-                "usage: zelkora-cli backplot FILE.pst [--png OUT.png] [--drawing DRAWING] [--size WxH]\n\n"
+                "usage: zelkora-cli backplot FILE.pst [--png OUT.png] [--drawing DRAWING] [--size WxH]\n"
+                "                          [--settings=INI]\n\n"
                 "Replays the toolpath FILE (.pst, .cnk or .lnk) as the backplot does and prints\n"
                 "its analysis: the extents, the rapid and feed distances, the feed time\n"
                 "(minutes for a feed in units per minute) and the number of tools used.\n"
                 "--png draws the path into a picture of WxH pixels (default 1600x1000),\n"
-                "over the drawing DRAWING (.geo, .zkr or .chn) when given.\n"
+                "over the drawing DRAWING (.geo, .zkr or .chn) when given. --settings=INI\n"
+                "takes NoAddPath, HomeMoveOff and BackplotWithDecimalPlaces from a settings file.\n"
                 "Exit status: 0 success, 1 unreadable or damaged input (the message names\n"
                 "the line) or unwritable output, 2 wrong usage.\n",
                 &Run});

@@ -8,6 +8,7 @@
 
 #include "backplot_fixture.h"
 #include "base/msg_ids.h"
+#include "base/ini_file.h"
 #include "base/settings.h"
 #include "test_env.h"
 
@@ -368,6 +369,19 @@ TEST(Backplot, OptionsFromTheSettings) {
   const BackplotOptions o = BackplotOptionsFromSettings(s);
   EXPECT_TRUE(o.noAddPath && o.homeMoveOff && o.roundFields && o.autoAnalyse && o.notPostOut);
   EXPECT_EQ(o.delay, 0.4);
+
+  test::TempDir dir;
+  const std::string ini = dir.file("Zelkora V5.INI");
+  test::WriteFileBytes(ini, "[Options]\nNoAddPath=1\nNotPostOut=True\n[ToolPathWire]\nHomeMoveOff=1\n"
+                            "BackplotWithDecimalPlaces=1\nBackPlotDelay=0\n");
+  IniFile file(ini);
+  SettingsReadOptions ro;
+  ro.readOnly = true;
+  const BackplotOptions read = BackplotOptionsFromSettings(ReadSettings(file, ro));
+  EXPECT_TRUE(read.noAddPath && read.notPostOut && read.homeMoveOff && read.roundFields);
+  EXPECT_EQ(read.delay, 0.1);  // taken only when above 0
+  const BackplotOptions none = BackplotOptionsFromSettings(ReadSettings(file = IniFile(dir.file("none.INI")), ro));
+  EXPECT_FALSE(none.noAddPath || none.notPostOut || none.homeMoveOff || none.roundFields);
 }
 
 }  // namespace
