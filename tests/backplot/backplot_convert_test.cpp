@@ -54,6 +54,12 @@ TEST(BackplotConvert, AClockwiseMoveIsStoredAsTheCounterClockwiseArcBack) {
   // Back to the start point clockwise: the rest of the turn, 0 to 90.
   EXPECT_EQ(r.elements[1].el.x[5], 0);
   EXPECT_EQ(r.elements[1].el.x[6], 90);
+
+  // Ends a hair apart are one point: the full circle, as the backplot counts it.
+  const ImportResult circle = ConvertToolpathToElements(
+      ToolpathText({{10, HeaderData(1, 1, 0, "10 0 0", "10 0")}, {3, "0 0 10 .00001 0 0 0 1"}}));
+  ASSERT_EQ(circle.elements.size(), 1u);
+  EXPECT_NEAR(circle.elements[0].el.x[6] - circle.elements[0].el.x[5], 360, 1e-9);
 }
 
 TEST(BackplotConvert, ADamagedFileKeepsTheElementsBeforeTheFault) {

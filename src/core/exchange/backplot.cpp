@@ -381,7 +381,13 @@ void Backplot::show(const BackplotMove& m) {
 
 BackplotStep Backplot::pace(BackplotMove m) {
   double sweep = 0;
-  if (m.kind == BackplotMoveKind::Arc) sweep = Sweep(m.startAngle, m.endAngle, m.radius < 0);
+  if (m.kind == BackplotMoveKind::Arc) {
+    // The end angle follows the sweep measured, so that what is drawn and
+    // converted is the arc that was counted (a full circle for equal angles).
+    const bool clockwise = m.radius < 0;
+    sweep = Sweep(m.startAngle, m.endAngle, clockwise);
+    m.endAngle = m.startAngle + (clockwise ? -sweep : sweep);
+  }
   account(m, sweep);
   position_ = m.to;
   m.wireDiameter = wireDiameter_;

@@ -59,7 +59,8 @@ enum class BackplotMoveKind { Rapid, Line, Arc, WireLine, Drill };
 
 // One move to show. Lines run from `from` to `to`; an arc runs around
 // `centre` with a radius that is negative when clockwise, from `startAngle`
-// to `endAngle` (degrees); a wire line runs from the lower guide (`to`, reached
+// to `endAngle` (degrees, the end being the start plus or minus the sweep, so
+// a full circle ends 360 away); a wire line runs from the lower guide (`to`, reached
 // from `from`) up to the upper guide (`upper`); a drill is the point `to`
 // (fields 2, 3 and 12).
 struct BackplotMove {

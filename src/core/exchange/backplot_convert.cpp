@@ -1,5 +1,7 @@
 #include "exchange/backplot_convert.h"
 
+#include <cmath>
+
 #include "base/host.h"
 #include "base/message_table.h"
 #include "exchange/backplot.h"
@@ -34,10 +36,12 @@ ImportedElement Piece(const BackplotMove& m) {
     e.x[1] = m.centre.x;
     e.x[2] = m.centre.y;
     e.x[3] = m.to.z;
-    e.x[4] = m.radius < 0 ? -m.radius : m.radius;
-    e.x[5] = m.radius < 0 ? m.endAngle : m.startAngle;
-    e.x[6] = m.radius < 0 ? m.startAngle : m.endAngle;
-    if (e.x[6] <= e.x[5]) e.x[6] += 360;  // equal angles: the full circle
+    const double sweep = std::fabs(m.endAngle - m.startAngle);
+    double start = std::fmod(m.radius < 0 ? m.endAngle : m.startAngle, 360.0);
+    if (start < 0) start += 360;
+    e.x[4] = std::fabs(m.radius);
+    e.x[5] = start;
+    e.x[6] = start + sweep;
     return ie;
   }
   e.type = et::Line;
