@@ -13,44 +13,6 @@
 namespace zk::cli {
 namespace {
 
-std::string LowerExtension(const std::string& path) {
-  const size_t sep = path.find_last_of("/\\");
-  const size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return "";
-  std::string ext = path.substr(dot);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext;
-}
-
-// DXF and IGES come in as the Import command brings them into an empty
-// drawing: every element with its layer and colour, the layer list named
-// after the file's layers.
-bool ImportExchangeFile(CliSession& s, const std::string& in, const DxfOptions& dxf, const IgesOptions& iges,
-                        std::string& error) {
-  ImportResult r;
-  if (!ReadExchangeFile(in, dxf, iges, r, error)) return false;
-  if (r.report.refused) {
-    error = "cannot import '" + in + "': " + s.texts.get(r.report.refusedText);
-    return false;
-  }
-  AppendContext ctx;
-  ctx.colour = static_cast<int16_t>(s.state.currentColour);
-  ctx.layer = static_cast<int16_t>(s.state.currentLayer);
-  const AddImportedResult added = AddImportedElements(s.store, ctx, r);
-  for (size_t i = 0; i < r.layerNames.size(); ++i)
-    if (!r.layerNames[i].empty()) s.state.layers.names[i] = r.layerNames[i];
-  if (added.storeFull) {
-    error = "'" + in + "' holds more elements than a drawing can";
-    return false;
-  }
-  // As with a drawing file that holds no geometry: no empty drawing is written.
-  if (added.added == 0) {
-    error = "nothing in '" + in + "' could be imported (zelkora-cli import-report shows why)";
-    return false;
-  }
-  return true;
-}
-
 // The drawing as File > Export writes it: the elements of the visible
 // layers, each full circle as one CIRCLE.
 int WriteDxf(CliSession& s, const std::string& out, DxfWriteOptions opts) {

@@ -7,31 +7,15 @@
 #include <filesystem>
 #include <sys/wait.h>
 
+#include "cli_run.h"
 #include "test_env.h"
 
 namespace zk {
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-};
-
-// stderr is dropped unless `errFile` names a file to take it.
-CliRun Cli(const std::string& args, const std::string& errFile = "/dev/null") {
-  CliRun r;
-  const std::string cmd = std::string(ZK_CLI_PATH) + " " + args + " 2>'" + errFile + "'";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+using cli_test::Cli;
+using cli_test::CliRun;
+using cli_test::Quote;
 
 const std::string kExamples = std::string(ZK_SOURCE_DIR) + "/data/examples/";
 
@@ -47,6 +31,13 @@ TEST(Cli, ExitCodes) {
       {"info --help", 0},
       {"dump --help", 0},
       {"convert --help", 0},
+      {"chains --help", 0},
+      {"profile --help", 0},
+      {"chains", 2},
+      {"chains " + Quote(kExamples + "punch.geo") + " " + Quote(kExamples + "punch.geo"), 2},
+      {"chains " + Quote(dir.file("missing.geo")), 1},
+      {"chains " + Quote(dir.file("junk.geo")), 1},
+      {"profile " + Quote(kExamples + "punch.geo") + " --bogus -o " + Quote(dir.file("p.pst")), 2},
       {"info " + Quote(kExamples + "punch.geo"), 0},
       {"info " + Quote(dir.file("missing.geo")), 1},
       {"info " + Quote(dir.path().string()), 1},

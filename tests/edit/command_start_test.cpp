@@ -164,11 +164,15 @@ TEST_F(CommandStart, TogglesChangeTheRunningPrompt) {
   EXPECT_EQ(ctl->prompt(), "[Move] Pick First Point");
   ASSERT_TRUE(ctl->activate("barToggle", 5));
   EXPECT_EQ(ctl->prompt(), "[Copy] Pick First Point");
-  for (int tag : {1, 2, 4, 6}) {
+  for (int tag : {1, 2, 4}) {
     EXPECT_FALSE(ctl->toggle(tag));
     ASSERT_TRUE(ctl->activate("barToggle", tag));
     EXPECT_TRUE(ctl->toggle(tag));
   }
+  // Branch checking starts on: a chain asks at every branch until it is off.
+  EXPECT_TRUE(ctl->toggle(6));
+  ASSERT_TRUE(ctl->activate("barToggle", 6));
+  EXPECT_FALSE(ctl->toggle(6));
   EXPECT_FALSE(ctl->activate("barToggle", 7));
 }
 

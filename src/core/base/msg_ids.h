@@ -252,6 +252,8 @@ enum : int {
   NeedEntryExit = 1185,        // "Need Entry/Exit value for this Operation"
   PathTooClose = 1186,         // "Wire path comes closer to the contour than wire radius and edge allowance at "
   PathCrossesItself = 1187,    // "Wire path crosses itself at "
+  ExportFilter = 410,          // "DXF Files *.dxf|*.dxf|Zelk Files *.zkr|*.zkr"
+  ExportFileTitle = 441,       // "Export File"
   // The backplot and its analysis window.
   BackplotComplete = 251,      // "Backplot Complete"
   BackplotFilename = 252,      // "BackPlot Filename"

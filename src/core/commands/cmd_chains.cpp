@@ -325,6 +325,72 @@ class GroupByWindowCommand final : public Command {
   bool notColour_ = false;
 };
 
+// Modify Group: each pick adds a free element to the group being edited or
+// takes a member out of its group. The group edited is the one last touched,
+// else the first found in the drawing, else a new one.
+class ModifyOneGroup final : public Command {
+ public:
+  ModifyOneGroup() : Command(Info(cmd::ModifyGroup, "mnuMModifyWindowChain", msg::SelectElementToAddRemove, P::Element)) {
+    pickRules_ = AnyTypeRules();
+  }
+  void begin(Controller& c) override {
+    Workspace& app = c.workspace();
+    ChainAssembler& a = *app.chains.assembler;
+    if (a.waiting()) a.abandon();
+    if (a.inProgress()) a.closeChainFile();
+    group_ = 0;
+  }
+  void onPicks(Controller& c) override {
+    Workspace& app = c.workspace();
+    ElementStore& store = app.store;
+    ChainTable& table = *app.chains.table;
+    const int32_t slot = c.picks().front().slot;
+    c.clearSelections();
+    store.LoadElem(slot);
+    const int link = store.el.link;
+    const bool member = link < 0 && -link <= table.maximum();
+    if (store.el.type == et::Hatch || link > 0) {
+      c.beep();  // chain members and hatch lines keep their links
+    } else if (member) {
+      group_ = -link;
+      store.el.link = 0;
+      store.SaveElem(slot);
+      app.renderer.drawSlot(slot, kOwnColour);
+    } else {
+      if (group_ == 0 || !table.used(group_)) group_ = existingGroup(store, table);
+      if (group_ == 0) {
+        group_ = table.allocate();
+        if (group_ == 0) {
+          c.beep();
+          c.restartCommand();
+          return;
+        }
+        table.setStart(group_, {store.el.x[1], store.el.x[2], 0});
+        ++table.groupCount;
+      }
+      store.LoadElem(slot);
+      store.el.link = static_cast<int16_t>(-group_);
+      store.SaveElem(slot);
+      app.renderer.drawSlot(slot, cc::Group);
+    }
+    store.modified = true;
+    app.refreshChainMenus();
+    c.restartCommand();
+  }
+
+ private:
+  static int existingGroup(const ElementStore& store, const ChainTable& table) {
+    for (int32_t n = kScratchSlots + 1; n <= store.count; ++n) {
+      const int link = store.slot(n).link;
+      if (store.typeAt(n) >= 0 && store.typeAt(n) != et::Hatch && link < 0 && -link <= table.maximum() &&
+          table.used(-link))
+        return -link;
+    }
+    return 0;
+  }
+  int group_ = 0;
+};
+
 // Group to Chain: every group becomes chains, walked without picks.
 class GroupsToChains final : public Command {
  public:
@@ -385,5 +451,6 @@ std::unique_ptr<Command> GroupLinesArcsCommand() {
                                                 msg::OfLinesAndArcsSuffix, GroupFilter::LinesAndArcs);
 }
 std::unique_ptr<Command> GroupToChainCommand() { return std::make_unique<GroupsToChains>(); }
+std::unique_ptr<Command> ModifyGroupCommand() { return std::make_unique<ModifyOneGroup>(); }
 
 }  // namespace zk

@@ -19,8 +19,19 @@ class Import final : public Command {
   }
 };
 
+class Export final : public Command {
+ public:
+  Export() : Command(Info(0, "mnuFExport", 0, PickKind::None)) {}
+  bool run(Controller& c) override {
+    c.escape();
+    c.workspace().fileExport();
+    return true;
+  }
+};
+
 }  // namespace
 
 std::unique_ptr<Command> ImportCommand() { return std::make_unique<Import>(); }
+std::unique_ptr<Command> ExportCommand() { return std::make_unique<Export>(); }
 
 }  // namespace zk

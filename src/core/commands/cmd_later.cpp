@@ -1,5 +1,4 @@
-// Commands whose work comes with later parts of the program: Modify Group,
-// dimensions, hatching, annotation and analysis. Each already starts
+// Commands whose work comes with later parts of the program: dimensions, hatching, annotation and analysis. Each already starts
 // from its control with its prompts and takes its picks; where its work
 // would be done, the status line says it is not available yet.
 
@@ -63,10 +62,6 @@ std::unique_ptr<Command> WithDialog(int number, const char* control, DialogPurpo
 
 }  // namespace
 
-std::unique_ptr<Command> ModifyGroupCommand() {
-  return NotYet(cmd::ModifyGroup, "mnuMModifyWindowChain", msg::SelectElementToAddRemove, P::Element, {},
-                AnyTypeRules());
-}
 std::unique_ptr<Command> DimensionPointsCommand() {
   return Dimension(cmd::DimPoints, "mnuDPoints", msg::PickFirstDimensionPoint, P::Point,
                    {{P::Point, msg::PickSecondDimensionPoint}, {P::Free, msg::PickDimensionLocation}});

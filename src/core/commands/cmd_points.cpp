@@ -159,8 +159,24 @@ class PointArcArc final : public Command {
   }
 };
 
-// Chains are made by the chain module; until it takes them over the points
-// are made as plain points whichever of Chain and Points is chosen.
+// "Chain": the points just made, slots first..last, become one point chain
+// in the order they were made.
+void ChainThePoints(Workspace& app, int32_t first, int32_t last) {
+  if (first > last) return;
+  ChainAssembler& a = *app.chains.assembler;
+  if (a.waiting()) a.abandon();
+  if (a.inProgress()) a.closeChainFile();
+  a.groupMode = a.pointChain = false;
+  a.noStartMarker = true;
+  const Slot& s = app.store.slot(first);
+  if (a.start(StartPickNear(app.store, first, {s.x[1], s.x[2]})) == StartStatus::Started) {
+    for (int32_t n = first + 1; n <= last; ++n) a.addPoint(n);
+    a.closeChainFile();
+  }
+  a.noStartMarker = false;
+  app.refreshChainMenus();
+}
+
 class PointOnPitchCircle final : public Command {
  public:
   explicit PointOnPitchCircle(std::shared_ptr<PointsOption> option)
@@ -188,7 +204,9 @@ class PointOnPitchCircle final : public Command {
     AppendContext ctx = c.appendContext();
     const bool fit = static_cast<bool>(ctx.autoFit);
     ctx.autoFit = nullptr;
+    const int32_t first = app.store.count + 1;
     for (const Point2& p : points) AddPoint(app.store, ctx, p.x, p.y);
+    if (in.chain) ChainThePoints(app, first, app.store.count);
     c.restartCommand();
     if (fit) app.viewCommands.zoomFit();
   }
@@ -222,7 +240,10 @@ class PointsOnLine final : public Command {
     const Point2 from = NearerEnd(line.a, line.b, pick.mouse);
     const Point2 to = from.x == line.a.x && from.y == line.a.y ? line.b : line.a;
     c.restartCommand();  // the line's highlight goes first
+    Workspace& app = c.workspace();
+    const int32_t first = app.store.count + 1;
     AppendPoints(c, PointsAlongLine(from, to, in.count));
+    if (in.chain) ChainThePoints(app, first, app.store.count);
   }
 
  private:

@@ -119,6 +119,7 @@ std::unique_ptr<Command> ChainCommand();
 std::unique_ptr<Command> GroupToChainCommand();
 std::unique_ptr<Command> DeleteDuplicatesSmartCommand();  // cmd_duplicates.cpp
 std::unique_ptr<Command> DeleteDuplicatesExactCommand();
-std::unique_ptr<Command> ImportCommand();  // cmd_import.cpp
+std::unique_ptr<Command> ImportCommand();
+std::unique_ptr<Command> ExportCommand();  // cmd_import.cpp
 
 }  // namespace zk

@@ -12,6 +12,7 @@ void RegisterCommands(CommandRegistry& r) {
   const auto editDefaults = std::make_shared<EditDefaults>();
 
   r.add(ImportCommand());
+  r.add(ExportCommand());
   // Points.
   r.add(SketchCommand());
   r.add(EndPointCommand());

@@ -83,7 +83,8 @@ struct Controller::Impl {
   bool quit = false;
 
   // Side tool bar: tags 1..6; Copy/Move (5) starts on.
-  std::array<bool, 7> toggles{{false, false, false, false, false, true, false}};
+  // Copy/Move starts on copy, and chaining asks at every branch.
+  std::array<bool, 7> toggles{{false, false, false, false, false, true, true}};
 
   // Value dialogs.
   DialogModel dialog;

@@ -149,6 +149,7 @@ constexpr Verb kVerbs[] = {
     {"pixel", PixelArgs},     {"key", KeyArgs},           {"values", AnyArgs},
     {"cancel", NoArgs},       {"option", OptionArgs},     {"check", CheckArgs},
     {"answer", AnswerArgs},   {"choose-file", ChooseFileArgs}, {"set", SetArgs},           {"dump", NoArgs},
+    {"chains", NoArgs},
     {"state", NoArgs},        {"expect-state", ExpectStateArgs}, {"expect-count", ExpectCountArgs},
     {"expect-prompt", AnyArgs},
 };

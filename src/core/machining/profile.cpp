@@ -37,7 +37,20 @@ int HeaderCodeFor(const OperationParams& p, const ToolpathTarget& target) {
   return same ? rec::HeaderSameOffset : rec::Header;
 }
 
+bool Refused(const ProfileRunResult& r, const RunRefusal& refuse) {
+  return (refuse.failedCheck && r.checkFailed()) || (refuse.nothingCut && r.nothingCut()) ||
+         (refuse.failedJoin && r.intersectionFailure != 0);
+}
+
 }  // namespace
+
+bool ProfileRunResult::checkFailed() const {
+  return std::any_of(chains.begin(), chains.end(), [](const ChainProfile& c) { return !c.check.clean(); });
+}
+
+bool ProfileRunResult::nothingCut() const {
+  return std::all_of(chains.begin(), chains.end(), [](const ChainProfile& c) { return c.dissolved; });
+}
 
 Compensation ProfileCompensation(const OperationParams& p) {
   Compensation c;
@@ -136,6 +149,11 @@ ProfileRunResult RunProfile(const std::vector<PathList>& chains, ProfileInput in
     result.dissolved = result.dissolved || one.dissolved;
     records += one.records;
     result.chains.push_back(std::move(one));
+  }
+  if (Refused(result, in.settings.refuse)) {
+    host.setStatus(texts(msg::ToolpathNotSaved));
+    result.outcome = RunOutcome::Refused;
+    return result;
   }
   if (!AskAcceptance({result.intersectionFailure, result.dissolved}, target, host, texts)) {
     host.setStatus(texts(msg::ToolpathNotSaved));

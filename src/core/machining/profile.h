@@ -32,6 +32,15 @@ inline constexpr double kSideBias = 3.17e-12;
 // A zero wire radius with an edge allowance counts as this.
 inline constexpr double kTinyWireRadius = 0.00000001;
 
+// What a run without anyone to ask refuses to offer for acceptance; nothing is
+// written then (RunOutcome::Refused). The interactive run refuses nothing: the
+// user sees the check and answers the question.
+struct RunRefusal {
+  bool failedCheck = false;  // a written path fails its check (gouge_check.h)
+  bool nothingCut = false;   // the offset swallowed every chain
+  bool failedJoin = false;   // an offset join found no intersection
+};
+
 struct ProfileSettings {
   int stopBeforeMove = 0;  // ToolPathWire/StopBeforeMove
   int forceRapids = 0;     // ToolPathWire/ForceRapids
@@ -39,6 +48,7 @@ struct ProfileSettings {
   double feedFactor = 1;
   // Read the records back and check them against the chain (gouge_check.h).
   bool checkWrittenPath = true;
+  RunRefusal refuse;
 };
 
 struct ProfileInput {
@@ -81,13 +91,17 @@ struct ChainProfile {
 ChainProfile ProfileChain(const PathList& chain, const ProfileInput& in, int headerCode, RunValues& run,
                           const std::function<bool(int)>& progress = {});
 
-enum class RunOutcome { NoChains, Aborted, Rejected, Accepted, ReadOnlyRefused, WriteFailed };
+enum class RunOutcome { NoChains, Aborted, Rejected, Refused, Accepted, ReadOnlyRefused, WriteFailed };
 
 struct ProfileRunResult {
   RunOutcome outcome = RunOutcome::NoChains;
   std::vector<ChainProfile> chains;
   int intersectionFailure = 0;
   bool dissolved = false;
+  // A chain's written path failed its check.
+  bool checkFailed() const;
+  // The offset swallowed every chain: there is nothing to cut.
+  bool nothingCut() const;
   // Set on acceptance: the value of PostProcessor/ToolFileUsed.
   std::string toolFileUsed;
 };

@@ -28,38 +28,26 @@ struct LeadMove {
   Point2 from, to, centre;
   double signedRadius = 0;
 };
-LeadMove LeadIn(const Lead& lead, Point2 s, Point2 dir) {
+// A lead-in arrives at p, a lead-out leaves it; both lie to the lead's side.
+LeadMove LeadAt(const Lead& lead, Point2 p, Point2 dir, bool in) {
   const Point2 n = LeftNormal(dir);
-  const double side = lead.side;
+  const double rho = lead.side * lead.size;
   LeadMove m;
-  m.to = s;
+  (in ? m.to : m.from) = p;
+  Point2& away = in ? m.from : m.to;
   if (lead.shape == Lead::Shape::Line) {
-    m.from = {s.x + side * lead.size * n.x, s.y + side * lead.size * n.y};
+    away = {p.x + rho * n.x, p.y + rho * n.y};
     return m;
   }
-  const double rho = side * lead.size;
   m.arc = true;
   m.signedRadius = rho;
-  m.centre = {s.x + rho * n.x, s.y + rho * n.y};
-  m.from = {m.centre.x - lead.size * dir.x, m.centre.y - lead.size * dir.y};
+  m.centre = {p.x + rho * n.x, p.y + rho * n.y};
+  const double along = in ? -lead.size : lead.size;
+  away = {m.centre.x + along * dir.x, m.centre.y + along * dir.y};
   return m;
 }
-LeadMove LeadOut(const Lead& lead, Point2 e, Point2 dir) {
-  const Point2 n = LeftNormal(dir);
-  const double side = lead.side;
-  LeadMove m;
-  m.from = e;
-  if (lead.shape == Lead::Shape::Line) {
-    m.to = {e.x + side * lead.size * n.x, e.y + side * lead.size * n.y};
-    return m;
-  }
-  const double rho = side * lead.size;
-  m.arc = true;
-  m.signedRadius = rho;
-  m.centre = {e.x + rho * n.x, e.y + rho * n.y};
-  m.to = {m.centre.x + lead.size * dir.x, m.centre.y + lead.size * dir.y};
-  return m;
-}
+LeadMove LeadIn(const Lead& lead, Point2 s, Point2 dir) { return LeadAt(lead, s, dir, true); }
+LeadMove LeadOut(const Lead& lead, Point2 e, Point2 dir) { return LeadAt(lead, e, dir, false); }
 
 Lead LeadFrom(double value, const OperationParams& p, bool openContour) {
   Lead lead;

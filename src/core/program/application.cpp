@@ -158,7 +158,6 @@ void Application::startUp(const std::string& commandLine) {
   view.grid = display.grid;
   clearDrawing();
   removeLeftoverChainFiles();
-  chains.reset();
   refreshChainMenus();
 
   drawing.currentLayer = std::clamp(reg.layerOn, 0, 9);
@@ -207,6 +206,8 @@ void Application::removeTemporaryFiles() {
 
 void Application::clearDrawing() {
   store.clear();
+  // Chains name slots of the drawing that goes: they go with it.
+  chains.reset();
   fileFlags.alreadyWritten = false;
   fileName_ = kNewFileName;
   view.pendingPanX = view.pendingPanY = kNoPan;
@@ -247,7 +248,6 @@ bool Application::fileNew() {
       return false;
   }
   clearDrawing();
-  chains.reset();
   refreshChainMenus();
   setCaption("");
   redraw();

@@ -42,6 +42,7 @@ class Application : public Workspace {
   bool fileSaveAs(const std::string& path = {}) override;
   bool openRecent(size_t index) override;
   bool fileImport(const std::string& path = {}) override;
+  bool fileExport(const std::string& path = {}, int type = 1) override;
   bool shutdown() override;
 
   // Reads a drawing into the store (Open's reading step, also the command line).

@@ -9,6 +9,7 @@
 #include "base/msg_ids.h"
 #include "base/paths.h"
 #include "base/registry_store.h"
+#include "exchange/exchange_settings.h"
 #include "exchange/import_file.h"
 #include "exchange/import_store.h"
 #include "files/file_system.h"
@@ -125,21 +126,15 @@ bool Application::fileImport(const std::string& preset) {
   }
   ImportResult read;
   if (kind != ImportKind::Geometry) {
-    DxfOptions dxf;
-    dxf.polylines = settings.dxfPolyline || settings.dxfText;
-    dxf.text = settings.dxfText;
-    dxf.flat = settings.flatDXF;
-    dxf.chordalDeviation = settings.chordalDeviation;
-    dxf.maximumRad = settings.maximumRad;
+    // Polylines, bulges and blocks are read unless the user switched them off.
+    DxfOptions dxf = DxfOptionsFromSettings(settings);
     dxf.currentLayer = drawing.currentLayer;
     for (size_t i = 0; i < 10; ++i) dxf.layerColours[i] = drawing.layers.colours[i];
     dxf.askNestedBlocks = [this] {
       return host.messageBox(texts(msg::AllowComplexBlocks), texts(msg::NestedBlock), mb::YesNo + mb::Question) ==
              mb::AnsYes;
     };
-    IgesOptions iges;
-    iges.chordalDeviation = settings.chordalDeviation;
-    iges.maximumRad = settings.maximumRad;
+    IgesOptions iges = IgesOptionsFromSettings(settings);
     // The reader goes by the kind chosen here, not by the name's own extension.
     std::string bytes;
     const FsError err = ReadWholeFile(path, bytes);

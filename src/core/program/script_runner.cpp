@@ -1,5 +1,7 @@
 #include "program/script_runner.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -363,6 +365,28 @@ std::optional<std::string> ScriptRunner::step(const ScriptLine& line) {
       const size_t nl = text.find('\n', from);
       print(text.substr(from, nl - from));
       from = nl + 1;
+    }
+    return std::nullopt;
+  }
+  if (v == "chains") {
+    // Every chain file, in name order, under the number of its chain.
+    const ChainWork& chains = app_.chains;
+    std::vector<std::string> files = chains.files.list(chains.settings.tempDirectory, ".CW$");
+    std::sort(files.begin(), files.end());
+    for (const std::string& f : files) {
+      const std::string name = std::filesystem::path(f).stem().string();
+      print("chain " + std::to_string(std::atoi(name.c_str())));
+      const std::optional<std::string> text = chains.files.read(f);
+      if (!text) continue;
+      size_t from = 0;
+      while (from < text->size()) {
+        size_t nl = text->find('\n', from);
+        if (nl == std::string::npos) nl = text->size();
+        std::string record = text->substr(from, nl - from);
+        if (!record.empty() && record.back() == '\r') record.pop_back();
+        if (!record.empty()) print(record);
+        from = nl + 1;
+      }
     }
     return std::nullopt;
   }

@@ -51,6 +51,9 @@ class Workspace : private StoreListener {
   // Reads a DXF, IGES or geometry file into the drawing, replacing it or
   // merged with it as the user answers; asks for the file when `path` is empty.
   virtual bool fileImport(const std::string& path = {}) = 0;
+  // File > Export: asks for the file and its type when `path` is empty; type
+  // 1 DXF, 2 geometry file, 3 every chain into a chain file.
+  virtual bool fileExport(const std::string& path = {}, int type = 1) = 0;
   // Closing the program: false keeps it running (the user cancelled).
   virtual bool shutdown() = 0;
   const std::string& fileName() const { return fileName_; }

@@ -1,0 +1,107 @@
+#include "chain_run.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "chains/chain_assembler.h"
+#include "chains/chain_context.h"
+#include "chains/chain_drawing.h"
+#include "chains/chain_settings.h"
+#include "chains/chain_table.h"
+#include "chains/group_to_chain.h"
+#include "chains/groups.h"
+
+namespace zk::cli {
+
+namespace {
+// No one is there to undo chains and free numbers: the largest table the
+// setting allows, so a drawing of many contours does not run out.
+constexpr int kBatchMaximumChains = 8192;
+}  // namespace
+
+PrivateTempFolder::PrivateTempFolder() {
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) return;
+  std::string pattern = (base / "zelkora-cli-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return;
+  path_ = pattern + "/";
+}
+
+PrivateTempFolder::~PrivateTempFolder() {
+  if (path_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+bool TakeOptionValue(const std::vector<std::string>& args, size_t& i, const std::string& name, std::string& value,
+                     std::string& error) {
+  const std::string& a = args[i];
+  if (a.rfind(name + "=", 0) == 0) {
+    value = a.substr(name.size() + 1);
+    return true;
+  }
+  if (a != name) return false;
+  if (i + 1 >= args.size()) {
+    error = name + " needs a value";
+    return true;
+  }
+  value = args[++i];
+  return true;
+}
+
+bool TakeNumberOption(const std::vector<std::string>& args, size_t& i, const std::string& name, double& value,
+                      std::string& error) {
+  std::string text;
+  if (!TakeOptionValue(args, i, name, text, error)) return false;
+  if (error.empty() && !ParseNumberArg(text, value)) error = name + " takes a number, not '" + text + "'";
+  return true;
+}
+
+bool TakeChainOption(const std::vector<std::string>& args, size_t& i, ChainRunOptions& o, std::string& error) {
+  if (args[i] == "--by-layer") {
+    o.byLayer = true;
+    return true;
+  }
+  if (!TakeNumberOption(args, i, "--tolerance", o.tolerance, error)) return false;
+  if (error.empty() && !(o.tolerance > 0)) error = "--tolerance must be greater than 0";
+  return true;
+}
+
+bool ChainWholeDrawing(CliSession& s, ChainFileSystem& files, const std::string& folder, const ChainRunOptions& o,
+                       int& chainsMade, std::string& error) {
+  ChainSettings settings;
+  settings.maximumChains = kBatchMaximumChains;
+  settings.chainingTolerance = o.tolerance;
+  settings.snapTolerance = SnapToleranceFor(o.tolerance);
+  settings.tempDirectory = folder;
+  settings.windowPathByLayer = o.byLayer;
+  ChainTable table(settings.maximumChains);
+  ChainDrawer drawer(s.store);
+  ChainContext ctx{s.store, table, files, settings, drawer};
+  ChainAssembler assembler(s.store, table, files, settings, drawer);
+  assembler.branchChecking = false;
+
+  // A window no element can lie outside.
+  constexpr double kFar = std::numeric_limits<double>::max();
+  const GroupWindow everything{{-kFar, -kFar}, {kFar, kFar}, GroupFilter::All, s.state.currentColour, {}};
+  if (GroupByWindow(ctx, everything) == 0) {
+    error = "nothing to chain: the drawing has no free element on a visible layer";
+    return false;
+  }
+  const GroupToChainResult r = GroupToChain(ctx, assembler, o.byLayer);
+  chainsMade = r.chainsMade;
+  if (r.full) {
+    error = "the drawing has more contours than " + std::to_string(kBatchMaximumChains) + " chains";
+    return false;
+  }
+  if (r.chainsMade == 0) {
+    error = "nothing to chain: the drawing has no line, arc or point on a visible layer";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zk::cli

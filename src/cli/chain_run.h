@@ -1,0 +1,57 @@
+#pragma once
+// Chaining a whole drawing without picks, as the chains and profile commands
+// do: one window group around everything, then Group to Chain with branch
+// checking off. The chain files go to a private temporary folder that is
+// removed with everything in it afterwards.
+
+#include <string>
+#include <vector>
+
+#include "base/tolerances.h"
+#include "chains/chain_files.h"
+#include "cli_support.h"
+
+namespace zk::cli {
+
+// A folder of its own under the system's temporary folder, removed with its
+// contents when this goes. path() ends in a separator, as the chain engine
+// wants its temporary folder.
+class PrivateTempFolder {
+ public:
+  PrivateTempFolder();
+  ~PrivateTempFolder();
+  PrivateTempFolder(const PrivateTempFolder&) = delete;
+  PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
+  bool ok() const { return !path_.empty(); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+struct ChainRunOptions {
+  double tolerance = kDefaultChainingTolerance;  // ChainingTolerance
+  bool byLayer = false;                          // WindowPathByLayer: one pass per layer 0..9
+};
+
+// Option parsing shared by both commands: --tolerance T (or =T) and
+// --by-layer. Returns true when `args[i]` was one of them (i moves past a
+// separate value); false with `error` empty when it is some other argument.
+bool TakeChainOption(const std::vector<std::string>& args, size_t& i, ChainRunOptions& o, std::string& error);
+
+// Reads the value of an option given as "--name V" or "--name=V"; true when
+// args[i] is that option (i moves past a separate value). A missing value
+// sets `error`.
+bool TakeOptionValue(const std::vector<std::string>& args, size_t& i, const std::string& name, std::string& value,
+                     std::string& error);
+// The same for a number: a value that is not one sets `error`.
+bool TakeNumberOption(const std::vector<std::string>& args, size_t& i, const std::string& name, double& value,
+                      std::string& error);
+
+// Groups every free element on a visible layer and turns the group into
+// chains in `files` under `folder`. Returns the chains made; false with
+// `error` set when nothing could be chained or the chain numbers ran out.
+bool ChainWholeDrawing(CliSession& s, ChainFileSystem& files, const std::string& folder, const ChainRunOptions& o,
+                       int& chainsMade, std::string& error);
+
+}  // namespace zk::cli

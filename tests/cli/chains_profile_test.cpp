@@ -1,0 +1,233 @@
+// zelkora-cli chains and profile: a drawing chained without picks, and the
+// toolpath file a profile run writes, read back with the record reader.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+#include "test_env.h"
+#include "toolpath/record_reader.h"
+
+namespace zk {
+namespace {
+
+using cli_test::Cli;
+using cli_test::CliRun;
+using cli_test::Quote;
+
+const std::string kGeoHeader =
+    "WINDOW##  0, 0, 0, 0, 0, 0, 2, 0 , 0 , 0 ,-1 , 5.165, 10\n"
+    "ELEMENTS 18 ,0,0\n"
+    "FONTS,Arial, 10, 3\n"
+    "LAYER    1111111111, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9,A,B,C,D,E,F,G,H,I,J\n";
+
+// A square drawn counter-clockwise from (x, y) on `layer`, as geometry file lines.
+std::string SquareLines(double x, double y, double side, int layer) {
+  const double xs[] = {x, x + side, x + side, x, x};
+  const double ys[] = {y, y, y + side, y + side, y};
+  std::string out;
+  for (int i = 0; i < 4; ++i) {
+    char line[160];
+    std::snprintf(line, sizeof line, "LINE     %g, %g, 0, %g, %g, 0, 7, %d, 1,  0\n", xs[i], ys[i], xs[i + 1],
+                  ys[i + 1], layer);
+    out += line;
+  }
+  return out;
+}
+
+struct Drawings : ::testing::Test {
+  test::TempDir dir;
+  std::string write(const std::string& name, const std::string& elements) {
+    test::WriteFileBytes(dir.file(name), kGeoHeader + elements);
+    return dir.file(name);
+  }
+  std::string nested() { return write("nested.geo", SquareLines(0, 0, 10, 0) + SquareLines(3, 3, 4, 1)); }
+  std::string square() { return write("square.geo", SquareLines(0, 0, 10, 0)); }
+  bool exists(const std::string& name) const { return std::filesystem::exists(dir.file(name)); }
+};
+
+// Group to Chain turns layer 0 contours clockwise and layer 1 contours
+// counter-clockwise; each chain starts where its first stored element starts.
+const char* const kNestedChains =
+    "chain 1\n"
+    "9,0.0,0.0,0.0,7,0\n"
+    "1,0.0,10.0,0.0,7,0\n"
+    "1,10.0,10.0,0.0,7,0\n"
+    "1,10.0,0.0,0.0,7,0\n"
+    "1,0.0,0.0,0.0,7,0\n"
+    "chain 2\n"
+    "9,3.0,3.0,0.0,7,1\n"
+    "1,7.0,3.0,0.0,7,1\n"
+    "1,7.0,7.0,0.0,7,1\n"
+    "1,3.0,7.0,0.0,7,1\n"
+    "1,3.0,3.0,0.0,7,1\n";
+
+TEST_F(Drawings, NestedSquaresChainOppositeWaysAndLeaveNoChainFileBehind) {
+  const auto before = [] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+      if (e.path().filename().string().rfind("zelkora-cli-", 0) == 0) names.push_back(e.path().string());
+    return names;
+  };
+  const std::vector<std::string> folders = before();
+  const CliRun r = Cli("chains " + Quote(nested()));
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kNestedChains);
+  EXPECT_EQ(Cli("chains " + Quote(nested()) + " --by-layer --tolerance 0.01").out, kNestedChains);
+  EXPECT_EQ(before(), folders) << "the private chain folder is removed";
+}
+
+TEST_F(Drawings, ChainsToleranceDecidesWhetherEndsConnect) {
+  // The second line begins 0.005 from where the first ends.
+  const std::string gap = write("gap.geo",
+                                "LINE     0, 0, 0, 10, 0, 0, 7, 0, 1,  0\n"
+                                "LINE     10.005, 0, 0, 10.005, 10, 0, 7, 0, 1,  0\n");
+  const auto chains = [](const std::string& out) {
+    size_t n = 0;
+    for (size_t at = out.find("chain "); at != std::string::npos; at = out.find("chain ", at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(chains(Cli("chains " + Quote(gap)).out), 2u) << "default .001";
+  const CliRun wide = Cli("chains " + Quote(gap) + " --tolerance 0.01");
+  // A record holds only where a move ends, so the chain bridges the gap; the
+  // open chain on layer 0 is turned round by the sense test.
+  EXPECT_EQ(wide.out, "chain 1\n9,10.005,10.0,0.0,7,0\n1,10.0,0.0,0.0,7,0\n1,0.0,0.0,0.0,7,0\n");
+}
+
+TEST_F(Drawings, ChainExportReadsBackAsTheSameContours) {
+  const std::string chn = dir.file("nested.chn");
+  const CliRun w = Cli("chains " + Quote(nested()) + " -o " + Quote(chn));
+  ASSERT_EQ(w.status, 0);
+  EXPECT_EQ(w.out, chn + ": 2 chains\n");
+  std::string text = test::ReadFileBytes(chn);
+  std::erase(text, '\r');
+  EXPECT_NE(text.find("CHAIN 00001\nLINE    0.,0.,0.,0.,10.,0.,7, 0,"), std::string::npos) << text;
+  EXPECT_NE(text.find("CHAIN 00002\nLINE    3.,3.,0.,7.,3.,0.,7, 1,"), std::string::npos) << text;
+  // Read as a drawing, each section is its start point and its elements in
+  // walk order: chained again, the contours come out as before (each start
+  // point becomes a point chain of its own).
+  const std::string again = Cli("chains " + Quote(chn)).out;
+  const std::string nested = kNestedChains;
+  const size_t second = nested.find("chain 2\n");
+  EXPECT_NE(again.find(nested.substr(std::string("chain 1\n").size(), second - 8)), std::string::npos) << again;
+  EXPECT_NE(again.find(nested.substr(second + 8)), std::string::npos) << again;
+}
+
+double SegmentDistance(Point2 p, Point2 a, Point2 b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// Distance to the outline of the 10 x 10 square at the origin.
+double SquareDistance(Point2 p) {
+  const Point2 c[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  double d = INFINITY;
+  for (int i = 0; i < 4; ++i) d = std::min(d, SegmentDistance(p, c[i], c[(i + 1) % 4]));
+  return d;
+}
+
+bool Inside(Point2 p) { return p.x > 0 && p.x < 10 && p.y > 0 && p.y < 10; }
+
+TEST_F(Drawings, ProfileOfASquareRunsAtWireRadiusOnTheCompensationSide) {
+  struct Case {
+    const char* comp;
+    bool inside;  // the square on layer 0 runs clockwise: left is outside
+  };
+  const double r = 0.125;
+  for (const Case c : {Case{"left", false}, Case{"right", true}}) {
+    SCOPED_TRACE(c.comp);
+    const std::string pst = dir.file(std::string(c.comp) + ".pst");
+    const CliRun run = Cli("profile " + Quote(square()) + " -o " + Quote(pst) + " --comp " + c.comp +
+                           " --start middle --wire-diameter 0.25 --entry-radius 2 --exit-radius 2");
+    ASSERT_EQ(run.status, 0);
+    const ToolpathReadResult read = ReadToolpathRecords(test::ReadFileBytes(pst));
+    ASSERT_FALSE(read.error);
+    bool contour = false;
+    int contourMoves = 0, arcs = 0;
+    Point2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+    for (const ToolpathRecord& rec : read.records) {
+      // The contour proper: from its start record to the compensation going off
+      // before the lead-out.
+      if (rec.code == 13) contour = rec.data == "Start_C";
+      if (rec.code == 4) contour = false;
+      const std::optional<MoveRecord> m = ReadMove(rec);
+      if (!m || m->code == 0) continue;
+      const Point2 to = m->to.xy();
+      EXPECT_GE(SquareDistance(to), r - 1e-6) << "feed move to " << to.x << " " << to.y;
+      if (!contour) continue;
+      ++contourMoves;
+      EXPECT_NEAR(SquareDistance(to), r, 1e-6) << to.x << " " << to.y;
+      EXPECT_EQ(Inside(to), c.inside) << to.x << " " << to.y;
+      lo = {std::min(lo.x, to.x), std::min(lo.y, to.y)};
+      hi = {std::max(hi.x, to.x), std::max(hi.y, to.y)};
+      if (m->code == 2 || m->code == 3) {
+        ++arcs;  // a rolled corner: about a corner of the square, at wire radius
+        EXPECT_NEAR(std::hypot(to.x - m->centre.x, to.y - m->centre.y), r, 1e-6);
+        EXPECT_NEAR(std::fmod(m->centre.x, 10.0) + std::fmod(m->centre.y, 10.0), 0.0, 1e-6);
+      }
+    }
+    EXPECT_GE(contourMoves, 4);
+    EXPECT_EQ(arcs, c.inside ? 0 : 4) << "outside corners roll, inside corners stay sharp";
+    const double reach = c.inside ? -r : r;  // the path goes all the way round
+    EXPECT_NEAR(lo.x, -reach, 1e-6);
+    EXPECT_NEAR(lo.y, -reach, 1e-6);
+    EXPECT_NEAR(hi.x, 10 + reach, 1e-6);
+    EXPECT_NEAR(hi.y, 10 + reach, 1e-6);
+  }
+}
+
+TEST_F(Drawings, ProfileThatWouldCutIntoThePartWritesNothingUnlessForced) {
+  // Started at a corner of the hole, the lead-in arc crosses the side before it.
+  const std::string out = dir.file("die.pst");
+  const std::string err = dir.file("err.txt");
+  EXPECT_EQ(Cli("profile " + Quote(nested()) + " -o " + Quote(out), err).status, 1);
+  EXPECT_FALSE(exists("die.pst"));
+  EXPECT_NE(test::ReadFileBytes(err).find("chain 2: Wire path comes closer to the contour"), std::string::npos);
+  EXPECT_EQ(Cli("profile " + Quote(nested()) + " -o " + Quote(out) + " --force").status, 0);
+  EXPECT_TRUE(exists("die.pst"));
+  // From the middle of a side the lead-in has room.
+  std::filesystem::remove(out);
+  EXPECT_EQ(Cli("profile " + Quote(nested()) + " -o " + Quote(out) + " --start middle").status, 0);
+  EXPECT_TRUE(exists("die.pst"));
+}
+
+TEST_F(Drawings, NothingToCutFailsAndWritesNothing) {
+  const std::string cases[] = {
+      write("tiny-hole.geo", "ARC      5,  5,  0,  0.1,  0,  360, 1, 7, 1, 1,  0\n"),  // inside a 0.25 wire
+      write("text-only.geo", "TEXT     5,  35,  0,  14 ,  0 ,  8;HELLO\n"),
+      write("empty.geo", ""),
+  };
+  for (const std::string& drawing : cases) {
+    const std::string err = dir.file("err.txt");
+    EXPECT_EQ(Cli("profile " + Quote(drawing) + " -o " + Quote(dir.file("out.pst")), err).status, 1) << drawing;
+    EXPECT_NE(test::ReadFileBytes(err).find("nothing to "), std::string::npos) << drawing;
+    EXPECT_FALSE(exists("out.pst")) << drawing;
+  }
+}
+
+TEST_F(Drawings, ValuesThatAreNotNumbersAreUsageErrors) {
+  const std::string base = "profile " + Quote(square()) + " -o " + Quote(dir.file("out.pst")) + " ";
+  const char* const bad[] = {
+      "--wire-diameter abc", "--feed 1O",          "--entry-radius",      "--home 1",
+      "--home 1,y",          "--tolerance=",       "--offset-number 1,5", "--taper nan",
+      "--comp middle",       "--wire-diameter -1", "--entry-radius 0",    "--edge-allowance ' 2'",
+  };
+  for (const char* args : bad) {
+    const std::string err = dir.file("err.txt");
+    EXPECT_EQ(Cli(base + args, err).status, 2) << args;
+    EXPECT_FALSE(test::ReadFileBytes(err).empty()) << args;
+    EXPECT_FALSE(exists("out.pst")) << args;
+  }
+  EXPECT_EQ(Cli("chains " + Quote(square()) + " --tolerance 0").status, 2);
+  EXPECT_EQ(Cli("chains " + Quote(square()) + " -o " + Quote(dir.file("x.txt"))).status, 2);
+  EXPECT_EQ(Cli(base + "--wire-diameter=0.3 --home=-5,2.5").status, 0) << "the = forms";
+}
+
+}  // namespace
+}  // namespace zk

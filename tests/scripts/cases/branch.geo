@@ -1,0 +1,9 @@
+WINDOW##  0, 0, 0, 0, 0, 0, 2, 0 , 0 , 0 ,-1 , 5.165, 10
+ELEMENTS 5 ,0,0
+FONTS,Arial, 10, 3
+LAYER    1111111111, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9,Outline,Holes,Start points,Layer 3,Layer 4,Layer 5,Layer 6,Layer 7,Layer 8,Layer 9
+LINE     0,  0,  0,  40,  0,  0, 14, 0, 1,  0
+LINE     40,  0,  0,  60,  -10,  0, 14, 0, 1,  0
+LINE     40,  0,  0,  40,  40,  0, 14, 0, 1,  0
+LINE     40,  40,  0,  0,  40,  0, 14, 0, 1,  0
+LINE     0,  40,  0,  0,  0,  0, 14, 0, 1,  0
