@@ -49,6 +49,26 @@ TEST_F(BackplotDrawing, RapidsFeedsAndArcsInTheirColoursAndWidths) {
   EXPECT_FALSE(canvas.of(Kind::Polyline).empty());  // the arc
 }
 
+TEST_F(BackplotDrawing, ArcsRunOnTheirOwnSideOfTheCentreEitherWay) {
+  // Quarter arcs between (0,10) and (10,0) around the origin: clockwise there,
+  // counter-clockwise back. Both lie where x and y are not negative.
+  test::Replay r(Records{{10, HeaderData(1, 1, 0, "0 10 0", "0 10")},
+                         {2, "0 0 10 0 0 0 0 1"},
+                         {3, "0 0 0 10 0 0 0 1"}});
+  const std::vector<BackplotMove> moves = r.run();
+  for (size_t i : {1u, 2u}) {
+    canvas.reset();
+    DrawBackplotMove(display.renderer, moves[i]);
+    const auto arcs = canvas.of(Kind::Polyline);
+    ASSERT_EQ(arcs.size(), 1u) << i;
+    // The origin is at pixel (50, 250), ten pixels a unit.
+    for (const Pixel& p : arcs[0]->pts) {
+      EXPECT_GE(p.x, 49) << i << canvas.describe();
+      EXPECT_LE(p.y, 251) << i << canvas.describe();
+    }
+  }
+}
+
 TEST_F(BackplotDrawing, WireLinesDrillsAndHiddenTools) {
   BackplotOptions o;
   o.hiddenOffsets = {2};

@@ -32,9 +32,12 @@ WorkElem BackplotMoveElement(const BackplotMove& m) {
       e.layer = kInternalLayer;
       e.x[1] = m.centre.x;
       e.x[2] = m.centre.y;
-      e.x[4] = m.radius;
-      e.x[5] = m.startAngle;
-      e.x[6] = m.endAngle;
+      // The renderer takes a negative radius as the arc through the opposite
+      // points, so a clockwise move is drawn as the counter-clockwise arc back.
+      const bool clockwise = m.radius < 0;
+      e.x[4] = clockwise ? -m.radius : m.radius;
+      e.x[5] = clockwise ? m.endAngle : m.startAngle;
+      e.x[6] = clockwise ? m.startAngle : m.endAngle;
       if (wide) {
         e.type = et::ThickArc;
         e.x[3] = m.wireDiameter / 2;
