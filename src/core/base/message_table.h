@@ -10,7 +10,7 @@ namespace zk {
 
 class MessageTable {
  public:
-  static constexpr int kSize = 1188;  // slots 0 .. 1187
+  static constexpr int kSize = 1193;  // slots 0 .. 1192
   struct Entry {
     int number;
     const char* text;

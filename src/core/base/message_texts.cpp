@@ -660,6 +660,11 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1185, "Need Entry/Exit value for this Operation"},
       {1186, "Wire path comes closer to the contour than wire radius and edge allowance at "},
       {1187, "Wire path crosses itself at "},
+      {1188, "Next move"},
+      {1189, "Backplot path to the next operation"},
+      {1190, "Automatic (backplot all)"},
+      {1191, "Stop Backplot"},
+      {1192, "WLine"},
   };
   return kTexts;
 }

@@ -121,6 +121,8 @@ void ReadOptions(const Reader& r, Settings& s) {
   s.osk = r.whole(kOptions, "OSK", 0);
   s.oskPath = r.raw(kOptions, "OSKPath");
   s.updateToolpath = r.flag(kOptions, "UpdateToolpath", true);
+  s.noAddPath = r.flag(kOptions, "NoAddPath", false);
+  s.notPostOut = r.flag(kOptions, "NotPostOut", false);
 }
 
 void ReadWire(const Reader& r, Settings& s) {
@@ -147,6 +149,8 @@ void ReadWire(const Reader& r, Settings& s) {
   s.stopBeforeMove = r.whole(kWire, "StopBeforeMove", 0);
   s.colourLayer = r.flag(kWire, "ColourLayer", false);
   s.autoAnalyse = r.flag(kWire, "AutoAnalyse", false);
+  s.homeMoveOff = r.flag(kWire, "HomeMoveOff", false);
+  s.backplotWithDecimalPlaces = r.flag(kWire, "BackplotWithDecimalPlaces", false);
   s.layerDefault = r.text(kWire, "LayerDefault");
   s.allowCTRL = r.flag(kWire, "AllowCTRL", true);
   s.recent = r.raw(kWire, "Recent");

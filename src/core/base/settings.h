@@ -59,6 +59,8 @@ struct Settings {
   int osk = 0;
   std::string oskPath;
   bool updateToolpath = true;
+  bool noAddPath = false;         // backplot: operations are not numbered "Path" + n
+  bool notPostOut = false;        // backplot: a finished replay leaves ToolFileUsed alone
 
   // Drawing
   double arcDrawStep = 0.25;
@@ -100,6 +102,8 @@ struct Settings {
   int stopBeforeMove = 0;
   bool colourLayer = false;
   bool autoAnalyse = false;
+  bool homeMoveOff = false;       // backplot: the last rapid goes to the last start, not home
+  bool backplotWithDecimalPlaces = false;
   std::string layerDefault;
   bool allowCTRL = true;
   std::string recent;  // "?"-separated recent-file list
