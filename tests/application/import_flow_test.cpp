@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/registry_store.h"
 #include "program/application.h"
 #include "program/import_flow.h"
@@ -143,8 +145,7 @@ TEST_F(ImportFlow, RefusedFilesLeaveTheDrawingUntouched) {
   const std::string missing = home.file("nowhere.dxf");
   const Case cases[] = {
       {kBinaryDxf, "DXF file is Binary: Only ASCII DXF files supported", ""},
-      {home.file("part.pst"), "Import Information: This command is not available yet", ""},
-      {home.file("part.CNK"), "Import Information: This command is not available yet", ""},
+      {home.file("part.pst"), "", "File [" + home.file("part.pst") + "] not found"},
       {home.file("photo.bmp"), "Import Information: Trace DLL not available", ""},
       {missing, "", "File [" + missing + "] not found"},
   };
@@ -165,6 +166,14 @@ TEST_F(ImportFlow, RefusedFilesLeaveTheDrawingUntouched) {
     EXPECT_EQ(elements(), 1);
     EXPECT_TRUE(app->recentFiles().empty());
   }
+}
+
+// A toolpath file comes in as the lines and arcs its moves draw.
+TEST_F(ImportFlow, AToolpathFileBecomesItsMoves) {
+  const std::string pst = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                          "data" / "examples" / "small-job.pst";
+  EXPECT_TRUE(app->fileImport(pst));
+  EXPECT_GE(elements(), 4);  // the cut's four sides at least
 }
 
 TEST(ImportKind, ByTheNameElseByTheDialogsFilter) {

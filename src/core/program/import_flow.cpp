@@ -9,6 +9,7 @@
 #include "base/msg_ids.h"
 #include "base/paths.h"
 #include "base/registry_store.h"
+#include "exchange/backplot_convert.h"
 #include "exchange/exchange_settings.h"
 #include "exchange/import_file.h"
 #include "exchange/import_store.h"
@@ -116,10 +117,6 @@ bool Application::fileImport(const std::string& preset) {
     host.messageBox(texts(msg::TraceNotAvailable), texts(msg::ImportInformation), mb::Ok + mb::Exclamation);
     return false;
   }
-  if (kind == ImportKind::Toolpath) {
-    host.messageBox(texts(msg::NotAvailableYet), texts(msg::ImportInformation), mb::Ok + mb::Exclamation);
-    return false;
-  }
   if (!FileExists(path)) {
     host.setStatus(texts(msg::FileOpenBracket) + path + texts(msg::NotFound));
     return false;
@@ -142,7 +139,14 @@ bool Application::fileImport(const std::string& preset) {
       host.messageBox(err.description, texts(msg::ImportInformation), mb::Ok + mb::Exclamation);
       return false;
     }
-    read = kind == ImportKind::Iges ? ReadIges(bytes, iges) : ReadDxf(bytes, dxf);
+    if (kind == ImportKind::Toolpath) {
+      // The path's moves come in as lines and arcs.
+      ToolpathConvertOptions tp;
+      tp.rapidsAsLines = settings.makeRapidsLine > 0;
+      read = ConvertToolpathToElements(bytes, tp);
+    } else {
+      read = kind == ImportKind::Iges ? ReadIges(bytes, iges) : ReadDxf(bytes, dxf);
+    }
     if (read.report.refused) {
       ShowImportMessages(host, texts, read.report, path);
       return false;
