@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include "base/registry_store.h"
 #include "program/application.h"
@@ -170,8 +169,7 @@ TEST_F(ImportFlow, RefusedFilesLeaveTheDrawingUntouched) {
 
 // A toolpath file comes in as the lines and arcs its moves draw.
 TEST_F(ImportFlow, AToolpathFileBecomesItsMoves) {
-  const std::string pst = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-                          "data" / "examples" / "small-job.pst";
+  const std::string pst = std::string(ZK_SOURCE_DIR) + "/data/examples/small-job.pst";
   EXPECT_TRUE(app->fileImport(pst));
   EXPECT_GE(elements(), 4);  // the cut's four sides at least
 }
