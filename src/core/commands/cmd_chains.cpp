@@ -452,10 +452,10 @@ class GroupsToChains final : public Command {
     a.branchChecking = true;
     a.groupMode = true;
     a.groupNumber = group_;
+    // The member picked starts the chain, at its end nearer the pick.
     const bool point = app.store.typeAt(p.slot) == et::Point;
-    const StartPick start = point ? StartPickNear(app.store, p.slot, p.mouse)
-                                  : NearestGroupMember(app.store, group_, p.mouse);
-    if (a.start(start.slot != 0 ? start : StartPickNear(app.store, p.slot, p.mouse)) != StartStatus::Started) {
+    const StartPick start = StartPickNear(app.store, p.slot, p.mouse);
+    if (a.start(start) != StartStatus::Started) {
       if (!chainedHere_) table.markUsed(group_);
       finish(c);
       return;
