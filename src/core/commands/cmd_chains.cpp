@@ -555,7 +555,7 @@ class GroupsToChains final : public Command {
     Workspace& app = c.workspace();
     const ElementStore& store = app.store;
     pickRules_ = PickRules{};
-    pickRules_.anyType = false;
+    pickRules_.pointsOnly = true;  // a point member starts a point chain
     for (int32_t n = kScratchSlots + 1; n <= store.count; ++n)
       if (store.typeAt(n) >= 0 && store.slot(n).link == -group_) pickRules_.onlySlots.push_back(n);
     const MessageTable& t = app.texts;

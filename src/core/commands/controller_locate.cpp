@@ -1,6 +1,8 @@
 // What a click hits, through the pick services: PickPoint for point picks,
 // PickElement and a type check for element picks.
 
+#include <algorithm>
+
 #include "commands/controller_impl.h"
 #include "commands/pick.h"
 #include "workspace/workspace.h"
@@ -94,6 +96,20 @@ bool LocateHit(Workspace& app, Point2 mouse, PickKind kind, const LocateOptions&
     // cursor, not its nearer end.
     if (state.record.kind == PickHit::Element) out.point = PointAtCursor(store, state.record);
     return true;
+  }
+  // Commands that take point elements (chains, Analyse) find a point in the
+  // box before any element under the cursor.
+  if (filter.pointsOnly && !opt.candidatesOnly && SnapPoint(state, store, view, filter, opt.level) &&
+      state.record.kind == PickHit::Point) {
+    const auto& only = opt.rules.onlySlots;
+    const int32_t slot = state.record.slot;
+    const bool allowed = only.empty() || std::find(only.begin(), only.end(), slot) != only.end();
+    const int link = slot >= 1 && slot <= store.count ? store.slot(slot).link : 0;
+    if (allowed && (!filter.skipFree || link != 0) && (!filter.skipLinked || link == 0)) {
+      out = FromRecord(store, state.record, mouse);
+      if (Accepts(kind, out.type, link)) return true;
+    }
+    state.record = {};
   }
   if (!PickElement(state, store, view, filter)) return false;
   out = FromRecord(store, state.record, mouse);
