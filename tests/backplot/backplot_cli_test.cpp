@@ -3,50 +3,39 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
-
+#include "../cli/cli_run.h"
 #include "backplot_fixture.h"
 #include "test_env.h"
 
 namespace zk {
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out;
+struct BackplotRun : cli_test::CliRun {
   std::string err;
 };
 
-CliRun Cli(const std::string& args, const test::TempDir& dir) {
-  CliRun r;
+// zelkora-cli backplot with its stderr kept.
+BackplotRun Cli(const std::string& args, const test::TempDir& dir) {
   const std::string errFile = dir.file("stderr.txt");
-  const std::string cmd = std::string(ZK_CLI_PATH) + " backplot " + args + " 2>'" + errFile + "'";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  BackplotRun r;
+  static_cast<cli_test::CliRun&>(r) = cli_test::Cli("backplot " + args, errFile);
   r.err = test::ReadFileBytes(errFile);
   return r;
 }
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+using cli_test::Quote;
 
 TEST(BackplotCli, PrintsTheAnalysisAndDrawsThePicture) {
   test::TempDir dir;
   const std::string job = dir.file("job.pst"), png = dir.file("job.png");
   test::WriteFileBytes(job, test::ToolpathText(test::SmallJob()));
-  const CliRun plain = Cli(Quote(job), dir);
+  const BackplotRun plain = Cli(Quote(job), dir);
   EXPECT_EQ(plain.status, 0) << plain.err;
   EXPECT_EQ(plain.out,
             "<X0.0:10.0  Y0.0:10.0>\n<Z-2.0:5.0>\nRapid distance:22.0\nFeed distance:35.91\nFeed Time:37.71\n"
             "Number of Tools used:1\n");
   const std::string drawing = std::string(ZK_SOURCE_DIR) + "/data/examples/punch.geo";
-  const CliRun drawn = Cli(Quote(job) + " --png " + Quote(png) + " --drawing " + Quote(drawing) + " --size 200x100", dir);
+  const BackplotRun drawn = Cli(Quote(job) + " --png " + Quote(png) + " --drawing " + Quote(drawing) + " --size 200x100", dir);
   EXPECT_EQ(drawn.status, 0) << drawn.err;
   EXPECT_EQ(drawn.out, plain.out);
   const std::string bytes = test::ReadFileBytes(png);
@@ -59,7 +48,7 @@ TEST(BackplotCli, PrintsTheAnalysisAndDrawsThePicture) {
   // HomeMoveOff: the closing rapid goes to the start (10, 0, 0) instead of home.
   const std::string ini = dir.file("Zelkora V5.INI");
   test::WriteFileBytes(ini, "[ToolPathWire]\nHomeMoveOff=1\n");
-  const CliRun off = Cli(Quote(job) + " --settings=" + Quote(ini), dir);
+  const BackplotRun off = Cli(Quote(job) + " --settings=" + Quote(ini), dir);
   EXPECT_EQ(off.status, 0) << off.err;
   EXPECT_NE(off.out.find("Rapid distance:28.18"), std::string::npos) << off.out;
 }
@@ -69,7 +58,7 @@ TEST(BackplotCli, DamagedInputAndWrongUsage) {
   const std::string truncated = dir.file("cut.pst"), job = dir.file("job.pst");
   test::WriteFileBytes(truncated, test::ToolpathText(test::SmallJob()) + "1\r\n");
   test::WriteFileBytes(job, test::ToolpathText(test::SmallJob()));
-  const CliRun cut = Cli(Quote(truncated), dir);
+  const BackplotRun cut = Cli(Quote(truncated), dir);
   EXPECT_EQ(cut.status, 1);
   EXPECT_TRUE(cut.out.empty());
   EXPECT_NE(cut.err.find("Line 17: the record has no data line"), std::string::npos) << cut.err;
