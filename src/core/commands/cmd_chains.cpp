@@ -31,6 +31,11 @@ int PickedLink(Controller& c) {
   return store.slot(slot).link;
 }
 
+// No chain number is left.
+void ShowChainTableFull(Workspace& app) {
+  app.host.messageBox(app.texts(msg::MaxElementsExceeded), app.texts(msg::ChainError), mb::Ok + mb::Information);
+}
+
 // --- making a chain by picks ------------------------------------------------------------
 
 // First pick: the start element, at the end the chain starts from. Every
@@ -86,9 +91,7 @@ class MakeChain final : public Command {
   }
 
   void onEscape(Controller& c) override {
-    ChainAssembler& a = assembler(c);
-    if (a.waiting()) a.abandon();
-    if (a.inProgress()) a.closeChainFile();
+    c.workspace().chains.endChainInProgress();
     startRules();
     c.workspace().refreshChainMenus();
   }
@@ -136,9 +139,7 @@ class ChainPickCommand : public Command {
   // prompt shows but no pick is taken.
   void begin(Controller& c) override {
     Workspace& app = c.workspace();
-    ChainAssembler& a = *app.chains.assembler;
-    if (a.waiting()) a.abandon();
-    if (a.inProgress()) a.closeChainFile();
+    app.chains.endChainInProgress();
     app.refreshChainMenus();
     if (!app.chainMenus.any) {
       c.endCommand();
@@ -250,15 +251,14 @@ class OffsetOneChain final : public ChainPickCommand {
  private:
   void run(Controller& c, ChainOffsetRequest& r) {
     Workspace& app = c.workspace();
-    ChainAssembler& a = *app.chains.assembler;
-    if (a.inProgress()) a.closeChainFile();
+    app.chains.endChainInProgress();
     ChainContext ctx = app.chains.context();
     int group = 0;
     if (fillet_) {
       // The filleted copy becomes a group of its own.
       group = app.chains.table->allocate();
       if (group == 0) {
-        app.host.messageBox(app.texts(msg::MaxElementsExceeded), app.texts(msg::ChainError), mb::Ok + mb::Information);
+        ShowChainTableFull(app);
         return;
       }
       r.newLink = -group;
@@ -292,12 +292,9 @@ class GroupByWindowCommand final : public Command {
     const MessageTable& t = c.workspace().texts;
     return t(msg::PickFirstWindow) + GroupPromptSuffix(t, info());
   }
-  bool run(Controller&) override { return false; }
   void begin(Controller& c) override {
     Workspace& app = c.workspace();
-    ChainAssembler& a = *app.chains.assembler;
-    if (a.waiting()) a.abandon();
-    if (a.inProgress()) a.closeChainFile();
+    app.chains.endChainInProgress();
   }
   void onPicks(Controller& c) override {
     Workspace& app = c.workspace();
@@ -306,7 +303,7 @@ class GroupByWindowCommand final : public Command {
     w.corner1 = c.picks()[0].mouse;
     w.corner2 = c.picks()[1].mouse;
     w.filter = filter_;
-    if (filter_ == GroupFilter::Colour && notColour_) w.filter = GroupFilter::NotColour;
+    if (filter_ == GroupFilter::Colour && c.startingControl() == info().otherControl) w.filter = GroupFilter::NotColour;
     w.currentColour = app.drawing.currentColour;
     if (app.view.rotated()) {
       const ViewState& v = app.view;
@@ -322,8 +319,6 @@ class GroupByWindowCommand final : public Command {
     app.host.setStatus("");
     c.endCommand();
   }
-  // "Not Colour" shares the command of "Colour".
-  void setNotColour(bool on) { notColour_ = on; }
 
  private:
   static CommandInfo GroupInfo(int number, const char* control, int suffixMsg, const char* otherControl) {
@@ -334,7 +329,6 @@ class GroupByWindowCommand final : public Command {
     return info;
   }
   GroupFilter filter_;
-  bool notColour_ = false;
 };
 
 // Modify Group: each pick adds a free element to the group being edited or
@@ -347,9 +341,7 @@ class ModifyOneGroup final : public Command {
   }
   void begin(Controller& c) override {
     Workspace& app = c.workspace();
-    ChainAssembler& a = *app.chains.assembler;
-    if (a.waiting()) a.abandon();
-    if (a.inProgress()) a.closeChainFile();
+    app.chains.endChainInProgress();
     group_ = 0;
   }
   void onPicks(Controller& c) override {
@@ -414,9 +406,7 @@ class GroupsToChains final : public Command {
 
   void begin(Controller& c) override {
     Workspace& app = c.workspace();
-    ChainAssembler& a = *app.chains.assembler;
-    if (a.waiting()) a.abandon();
-    if (a.inProgress()) a.closeChainFile();
+    app.chains.endChainInProgress();
     if (app.chains.table->allocations == 0) {
       c.endCommand();
       return;
@@ -445,7 +435,7 @@ class GroupsToChains final : public Command {
     if (!chainedHere_ && table.used(group_)) table.free(group_);
     if (table.allocations >= table.maximum()) {
       if (!chainedHere_) table.markUsed(group_);
-      app.host.messageBox(app.texts(msg::MaxElementsExceeded), app.texts(msg::ChainError), mb::Ok + mb::Information);
+      ShowChainTableFull(app);
       finish(c);
       return;
     }
@@ -481,10 +471,8 @@ class GroupsToChains final : public Command {
   void onEscape(Controller& c) override {
     if (group_ == 0) return;
     Workspace& app = c.workspace();
-    ChainAssembler& a = *app.chains.assembler;
-    if (a.waiting()) a.abandon();
-    if (a.inProgress()) a.closeChainFile();
-    a.groupMode = false;
+    app.chains.endChainInProgress();
+    app.chains.assembler->groupMode = false;
     group_ = 0;
     pickRules_ = PickRules{};
     app.refreshChainMenus();
@@ -502,8 +490,7 @@ class GroupsToChains final : public Command {
     const GroupToChainResult r = GroupToChain(ctx, a, app.chains.settings.windowPathByLayer);
     a.groupMode = false;
     app.host.setWaitCursor(false);
-    if (r.full)
-      app.host.messageBox(app.texts(msg::MaxElementsExceeded), app.texts(msg::ChainError), mb::Ok + mb::Information);
+    if (r.full) ShowChainTableFull(app);
     if (r.chainsMade > 0) app.store.modified = true;
     if (!r.full && !r.abandoned && !r.hiddenMet) app.chains.table->groupCount = 0;
     app.refreshChainMenus();
@@ -566,9 +553,8 @@ class GroupsToChains final : public Command {
 
   void finish(Controller& c) {
     Workspace& app = c.workspace();
-    ChainAssembler& a = *app.chains.assembler;
-    if (a.inProgress()) a.closeChainFile();
-    a.groupMode = false;
+    app.chains.endChainInProgress();
+    app.chains.assembler->groupMode = false;
     group_ = 0;
     pickRules_ = PickRules{};
     app.refreshChainMenus();

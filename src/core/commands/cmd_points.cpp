@@ -163,9 +163,8 @@ class PointArcArc final : public Command {
 // in the order they were made.
 void ChainThePoints(Workspace& app, int32_t first, int32_t last) {
   if (first > last) return;
+  app.chains.endChainInProgress();
   ChainAssembler& a = *app.chains.assembler;
-  if (a.waiting()) a.abandon();
-  if (a.inProgress()) a.closeChainFile();
   a.groupMode = a.pointChain = false;
   a.noStartMarker = true;
   const Slot& s = app.store.slot(first);

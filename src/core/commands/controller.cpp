@@ -43,7 +43,7 @@ bool IsElementKind(PickKind k) {
 
 // --- starting and ending ---------------------------------------------------------------
 
-void Controller::Impl::startCommand(Command& c) {
+void Controller::Impl::startCommand(Command& c, const std::string& control) {
   const CommandInfo& info = c.info();
   if (info.needsXYView && app.view.rotated()) {
     app.host.messageBox(app.texts(msg::SelectXYViewFirst), app.texts(msg::DimensioningNotAllowed),
@@ -60,6 +60,7 @@ void Controller::Impl::startCommand(Command& c) {
   clearSelections();
   picks.clear();
   active = &c;
+  startControl = control.empty() ? std::string(info.control) : control;
   if (info.firstPick == PickKind::None) {
     // The command is its dialog: begin opens it.
     stage = Stage::Idle;
@@ -541,6 +542,7 @@ void Controller::dialogResult(bool accepted) {
 bool Controller::dialogKey(const std::string& field, const KeyEvent& e) { return impl_->dialogKey(field, e); }
 
 int Controller::command() const { return impl_->commandNumber(); }
+const std::string& Controller::startingControl() const { return impl_->startControl; }
 Stage Controller::stage() const { return impl_->stage; }
 const std::string& Controller::prompt() const { return impl_->prompt; }
 int32_t Controller::firstSelection() const { return impl_->sel1; }

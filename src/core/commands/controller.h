@@ -86,6 +86,9 @@ class Controller {
   // (Enter moves on, Esc hides, "?" and "`" mark the field for next time).
   bool dialogKey(const std::string& field, const KeyEvent& e);
 
+  // The control that started the running command: of two controls sharing
+  // one command ("Colour" and "Not Colour"), the one chosen.
+  const std::string& startingControl() const;
   // The running command's number, 0 none.
   int command() const;
   Stage stage() const;

@@ -111,7 +111,9 @@ struct Controller::Impl {
     hook();
     running = before;
   }
-  void startCommand(Command& c);
+  // `control` is what started it, when not its own first control.
+  void startCommand(Command& c, const std::string& control = {});
+  std::string startControl;  // the control that started the running command
   void setStage(Stage s, const std::string& p);
   void clearSelections();
   void clearCandidates();

@@ -169,7 +169,7 @@ bool Controller::Impl::activate(const std::string& c, int index) {
       dispatch(*command, [&] { done = command->run(self); });
       return done;
     }
-    startCommand(*command);
+    startCommand(*command, c);
     return true;
   }
 

@@ -56,9 +56,7 @@ bool Application::fileExport(const std::string& preset, int type) {
     return writeDrawing(path, false).written;
   }
   if (FileNameOf(path).find('.') == std::string::npos) path += ".chn";
-  ChainAssembler& a = *chains.assembler;
-  if (a.waiting()) a.abandon();
-  if (a.inProgress()) a.closeChainFile();
+  chains.endChainInProgress();
   return ExportChains(chains.files, host, texts, chains.settings.tempDirectory, path).written;
 }
 

@@ -45,8 +45,13 @@ void ChainWork::configure(const Settings& s, const std::string& programFolder) {
   assembler = std::make_unique<ChainAssembler>(store_, *table, files, settings, drawer);
 }
 
-void ChainWork::reset() {
+void ChainWork::endChainInProgress() {
+  if (assembler->waiting()) assembler->abandon();
   if (assembler->inProgress()) assembler->closeChainFile();
+}
+
+void ChainWork::reset() {
+  endChainInProgress();
   table->reset(files, settings.tempDirectory);
 }
 

@@ -47,6 +47,9 @@ class ChainWork {
   // Start-up, File New, undo or delete of all: every row free, every chain
   // file of the temporary folder gone, nothing in progress.
   void reset();
+  // Ends the chain being made, as another command or Escape does: a branch
+  // choice that waits is given up and the chain file written.
+  void endChainInProgress();
 
   ChainSettings settings;
   DiskChainFiles files;
