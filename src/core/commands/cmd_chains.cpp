@@ -36,6 +36,18 @@ void ShowChainTableFull(Workspace& app) {
   app.host.messageBox(app.texts(msg::MaxElementsExceeded), app.texts(msg::ChainError), mb::Ok + mb::Information);
 }
 
+// The "Branch on/off" toggle.
+constexpr int kBranchToggle = 6;
+
+// The walk stopped where several elements meet: the next pick chooses one of
+// them, and nothing else can be picked.
+void OfferBranches(Controller& c, PickRules& rules, const FollowResult& r) {
+  rules.onlySlots.clear();
+  for (const ChainCandidate& k : r.candidates) rules.onlySlots.push_back(k.slot);
+  c.setFirstPrompt(c.workspace().texts(msg::SelectNextElement));
+  c.restartCommand();
+}
+
 // --- making a chain by picks ------------------------------------------------------------
 
 // First pick: the start element, at the end the chain starts from. Every
@@ -97,8 +109,6 @@ class MakeChain final : public Command {
   }
 
  private:
-  static constexpr int kBranchToggle = 6;
-
   static ChainAssembler& assembler(Controller& c) { return *c.workspace().chains.assembler; }
 
   void startRules() {
@@ -112,10 +122,7 @@ class MakeChain final : public Command {
     Workspace& app = c.workspace();
     app.store.modified = true;
     if (r.needsChoice()) {
-      pickRules_.onlySlots.clear();
-      for (const ChainCandidate& k : r.candidates) pickRules_.onlySlots.push_back(k.slot);
-      c.setFirstPrompt(app.texts(msg::SelectNextElement));
-      c.restartCommand();
+      OfferBranches(c, pickRules_, r);
       return;
     }
     startRules();
@@ -479,8 +486,6 @@ class GroupsToChains final : public Command {
   }
 
  private:
-  static constexpr int kBranchToggle = 6;
-
   void runWithoutPicks(Controller& c) {
     Workspace& app = c.workspace();
     ChainAssembler& a = *app.chains.assembler;
@@ -498,12 +503,8 @@ class GroupsToChains final : public Command {
 
   // A walk ended, or waits for the user to choose at a branch.
   void after(Controller& c, const FollowResult& r) {
-    Workspace& app = c.workspace();
     if (r.needsChoice()) {
-      pickRules_.onlySlots.clear();
-      for (const ChainCandidate& k : r.candidates) pickRules_.onlySlots.push_back(k.slot);
-      c.setFirstPrompt(app.texts(msg::SelectNextElement));
-      c.restartCommand();
+      OfferBranches(c, pickRules_, r);
       return;
     }
     if (r.how == ChainEnd::Escaped) {
