@@ -237,7 +237,9 @@ class OffsetOneChain final : public ChainPickCommand {
     Workspace& app = c.workspace();
     if (fillet_) {
       if (values.empty()) return;
-      r.distance = std::fabs(values[0]) - kOffsetSideBias;
+      // A radius of 0 makes nothing; the side bias would make it a hair.
+      const double radius = std::fabs(values[0]);
+      r.distance = radius == 0 ? 0 : radius - kOffsetSideBias;  // exact: a typed zero
       r.corners = CornerStyle::Roll;
       r.fillet = true;
     } else {
@@ -248,7 +250,6 @@ class OffsetOneChain final : public ChainPickCommand {
       r.corners = in.roll ? CornerStyle::Roll : CornerStyle::Sharp;
       r.fillet = in.fillet;
     }
-    c.dialog().open = false;
     if (r.distance != 0) run(c, r);
     app.refreshMenus();
     app.refreshChainMenus();
