@@ -1,10 +1,10 @@
 #include "program/script_runner.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 
+#include "chains/chain_files.h"
 #include "commands/controller.h"
 #include "files/dump_format.h"
 #include "files/file_system.h"
@@ -263,6 +263,18 @@ std::optional<std::string> ScriptRunner::dialogLine(const ScriptLine& line) {
   return std::nullopt;
 }
 
+void ScriptRunner::printLines(const std::string& text) {
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t nl = text.find('\n', from);
+    if (nl == std::string::npos) nl = text.size();
+    std::string line = text.substr(from, nl - from);
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // chain files end lines in CR LF
+    print(line);
+    from = nl + 1;
+  }
+}
+
 std::optional<std::string> ScriptRunner::expectLine(const ScriptLine& line) {
   const auto& a = line.args;
   std::string failure;
@@ -359,34 +371,15 @@ std::optional<std::string> ScriptRunner::step(const ScriptLine& line) {
   }
   if (v == "set") return setSetting(a[0], a[1], a[2]);
   if (v == "dump") {
-    const std::string text = DumpStore(app_.store);
-    size_t from = 0;
-    while (from < text.size()) {
-      const size_t nl = text.find('\n', from);
-      print(text.substr(from, nl - from));
-      from = nl + 1;
-    }
+    printLines(DumpStore(app_.store));
     return std::nullopt;
   }
   if (v == "chains") {
     // Every chain file, in name order, under the number of its chain.
     const ChainWork& chains = app_.chains;
-    std::vector<std::string> files = chains.files.list(chains.settings.tempDirectory, ".CW$");
-    std::sort(files.begin(), files.end());
-    for (const std::string& f : files) {
-      const std::string name = std::filesystem::path(f).stem().string();
-      print("chain " + std::to_string(std::atoi(name.c_str())));
-      const std::optional<std::string> text = chains.files.read(f);
-      if (!text) continue;
-      size_t from = 0;
-      while (from < text->size()) {
-        size_t nl = text->find('\n', from);
-        if (nl == std::string::npos) nl = text->size();
-        std::string record = text->substr(from, nl - from);
-        if (!record.empty() && record.back() == '\r') record.pop_back();
-        if (!record.empty()) print(record);
-        from = nl + 1;
-      }
+    for (const std::string& f : chains.files.list(chains.settings.tempDirectory, ".CW$")) {
+      print("chain " + std::to_string(std::atoi(ChainFileStem(f).c_str())));
+      if (const std::optional<std::string> text = chains.files.read(f)) printLines(*text);
     }
     return std::nullopt;
   }

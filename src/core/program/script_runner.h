@@ -60,6 +60,8 @@ class ScriptRunner {
   std::optional<std::string> expectLine(const ScriptLine& line);
   std::string resolve(const std::string& path, const std::string& folder) const;
   void print(const std::string& text) { print_(text); }
+  // Each line of a text, without its line end.
+  void printLines(const std::string& text);
 
   Application& app_;
   RecordingHost& host_;
