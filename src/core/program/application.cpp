@@ -144,11 +144,8 @@ void Application::readSettings() {
   drawing.levelUV = reg.valUV;
   drawing.axesVisible = settings.axesDisplay;
   recent_ = ParseRecentList(settings.recent);
-  chains.configure(settings, location.programFolder);
   // The chain files live where the other temporary files do.
-  chains.settings.tempDirectory = folders.temporary;
-  if (!folders.temporary.empty() && folders.temporary.back() != '/' && folders.temporary.back() != '\\')
-    chains.settings.tempDirectory += '/';
+  chains.configure(settings, folders.temporary);
 }
 
 void Application::startUp(const std::string& commandLine) {

@@ -1,5 +1,6 @@
 #include "workspace/chain_work.h"
 
+#include "base/paths.h"
 #include "base/settings.h"
 #include "store/element.h"
 #include "store/element_store.h"
@@ -36,10 +37,10 @@ ChainWork::ChainWork(ElementStore& store, Renderer& renderer, const ViewState& v
 
 ChainWork::~ChainWork() = default;
 
-void ChainWork::configure(const Settings& s, const std::string& programFolder) {
-  std::string folder = programFolder;
-  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
-  settings = ChainSettingsFrom(s, folder);
+void ChainWork::configure(const Settings& s, const std::string& temporaryFolder) {
+  settings = ChainSettingsFrom(s, {});
+  // Chain file names are this folder with the name appended.
+  settings.tempDirectory = JoinPath(temporaryFolder, "");
   assembler.reset();
   table = std::make_unique<ChainTable>(settings.maximumChains);
   assembler = std::make_unique<ChainAssembler>(store_, *table, files, settings, drawer);

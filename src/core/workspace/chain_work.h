@@ -41,9 +41,10 @@ class ChainWork {
   ChainWork(ElementStore& store, Renderer& renderer, const ViewState& view);
   ~ChainWork();
 
-  // Takes the chain settings (temporary folder, MaximumChains, tolerances)
-  // and starts with an empty table. Chain files already in the folder stay.
-  void configure(const Settings& settings, const std::string& programFolder);
+  // Takes the chain settings (MaximumChains, tolerances) and the folder of
+  // the chain files, and starts with an empty table. Chain files already in
+  // the folder stay.
+  void configure(const Settings& settings, const std::string& temporaryFolder);
   // Start-up, File New, undo or delete of all: every row free, every chain
   // file of the temporary folder gone, nothing in progress.
   void reset();
