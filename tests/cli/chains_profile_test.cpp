@@ -68,18 +68,16 @@ const char* const kNestedChains =
     "1,3.0,3.0,0.0,7,1\n";
 
 TEST_F(Drawings, NestedSquaresChainOppositeWaysAndLeaveNoChainFileBehind) {
-  const auto before = [] {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
-      if (e.path().filename().string().rfind("zelkora-cli-", 0) == 0) names.push_back(e.path().string());
-    return names;
-  };
-  const std::vector<std::string> folders = before();
-  const CliRun r = Cli("chains " + Quote(nested()));
+  // A temporary folder of this test's own, so that other runs at the same
+  // time leave nothing in it.
+  const std::string temp = dir.file("tmp");
+  std::filesystem::create_directory(temp);
+  const std::string env = "TMPDIR=" + Quote(temp) + " ";
+  const CliRun r = Cli("chains " + Quote(nested()), "/dev/null", env);
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kNestedChains);
-  EXPECT_EQ(Cli("chains " + Quote(nested()) + " --by-layer --tolerance 0.01").out, kNestedChains);
-  EXPECT_EQ(before(), folders) << "the private chain folder is removed";
+  EXPECT_EQ(Cli("chains " + Quote(nested()) + " --by-layer --tolerance 0.01", "/dev/null", env).out, kNestedChains);
+  EXPECT_TRUE(std::filesystem::is_empty(temp)) << "the private chain folder is removed";
 }
 
 TEST_F(Drawings, ChainsToleranceDecidesWhetherEndsConnect) {

@@ -14,10 +14,12 @@ struct CliRun {
   std::string out;
 };
 
-// stderr is dropped unless `errFile` names a file to take it.
-inline CliRun Cli(const std::string& args, const std::string& errFile = "/dev/null") {
+// stderr is dropped unless `errFile` names a file to take it; `environment`
+// ("NAME=value ") goes in front of the command.
+inline CliRun Cli(const std::string& args, const std::string& errFile = "/dev/null",
+                  const std::string& environment = {}) {
   CliRun r;
-  const std::string cmd = std::string(ZK_CLI_PATH) + " " + args + " 2>'" + errFile + "'";
+  const std::string cmd = environment + std::string(ZK_CLI_PATH) + " " + args + " 2>'" + errFile + "'";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf;
