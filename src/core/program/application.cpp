@@ -154,7 +154,6 @@ void Application::startUp(const std::string& commandLine) {
   view.axesVisible = drawing.axesVisible;
   view.grid = display.grid;
   clearDrawing();
-  removeLeftoverChainFiles();
   refreshChainMenus();
 
   drawing.currentLayer = std::clamp(reg.layerOn, 0, 9);
@@ -177,13 +176,6 @@ void Application::startUp(const std::string& commandLine) {
     viewCommands.zoomFit();
   }
   refreshMenus();
-}
-
-void Application::removeLeftoverChainFiles() {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folders.temporary, ec)) {
-    if (EndsWithNoCase(entry.path().filename().string(), ".CW$")) std::filesystem::remove(entry.path(), ec);
-  }
 }
 
 void Application::removeTemporaryFiles() {

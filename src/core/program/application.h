@@ -62,7 +62,6 @@ class Application : public Workspace {
   bool offerToSave(int titleMsg);
   void addRecent(const std::string& path);
   void writeRecent();
-  void removeLeftoverChainFiles();
   void removeTemporaryFiles();
   void writeThumbnail(const std::string& drawingPath);
   // Import's steps (import_flow.cpp).
