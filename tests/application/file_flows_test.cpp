@@ -188,6 +188,19 @@ TEST_F(FileFlows, CommandLineOpensTheDrawingOrStartsNew) {
   EXPECT_EQ(h4.messages[0].title, "File [" + junk + "]");
 }
 
+// Chain files left by a program that did not end cleanly are gone at the
+// next start; other files of the temporary folder stay.
+TEST_F(FileFlows, StartUpRemovesLeftoverChainFiles) {
+  const std::string folder = app->chains.settings.tempDirectory;
+  test::WriteFileBytes(folder + "00003.CW$", "9,0.0,0.0,0.0,7,0\r\n");
+  test::WriteFileBytes(folder + "keep.txt", "x");
+  RecordingHost h2;
+  Application second(h2, app->env);
+  second.startUp();
+  EXPECT_FALSE(std::filesystem::exists(folder + "00003.CW$"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "keep.txt"));
+}
+
 TEST_F(FileFlows, OpeningWhatIsNoDrawingKeepsTheNameAndSaysSo) {
   const std::string path = home.file("part.geo");
   test::WriteFileBytes(path, "POINT 1, 1, 0, 7, 0, 1, 0\r\n");
