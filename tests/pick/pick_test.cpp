@@ -429,7 +429,7 @@ TEST(Pick, FiltersPerCommand) {
     return s;
   };
   PickSituation building = sit(6201);
-  building.buildingList = building.makingChain = true;
+  building.buildingList = building.rules.makingChain = true;
   PickSituation groupToChain = building;
   groupToChain.groupToChain = true;
   PickSituation corner = sit(5216);

@@ -70,7 +70,6 @@ bool LocateHit(Workspace& app, Point2 mouse, PickKind kind, const LocateOptions&
 
   PickSituation situation;
   situation.rules = opt.rules;
-  situation.makingChain = opt.rules.makingChain;
   if (!opt.rules.onlySlots.empty()) situation.groupList = &opt.rules.onlySlots;
   situation.midpointToggle = opt.midpoint;
   situation.candidateMode = opt.candidatesOnly;

@@ -35,7 +35,7 @@ PickFilter PickFilterFor(const PickSituation& s) {
   }
   if (r.anyType) {
     f.textPickable = f.annotationsPickable = true;
-  } else if (s.makingChain) {
+  } else if (r.makingChain) {
     f.textPickable = f.annotationsPickable = false;
   } else {
     f.textPickable = r.textPickable;

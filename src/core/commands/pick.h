@@ -127,7 +127,6 @@ struct PickSituation {
   int32_t candidateCount = 0;
   const std::vector<int32_t>* groupList = nullptr;  // a group's element list is active
   bool buildingList = false;   // a chain or group element list is being built
-  bool makingChain = false;    // a chain is being made
   bool groupToChain = false;   // Group to Chain is running
   int32_t firstSelection = 0, secondSelection = 0;
 };
