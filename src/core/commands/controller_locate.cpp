@@ -108,7 +108,10 @@ bool LocateHit(Workspace& app, Point2 mouse, PickKind kind, const LocateOptions&
       out = FromRecord(store, state.record, mouse);
       if (Accepts(kind, out.type, link)) return true;
     }
+    // A point this command may not take: the element pick starts again from
+    // the cursor, not from the point the snap moved to.
     state.record = {};
+    state.mouse = {mouse.x, mouse.y};
   }
   if (!PickElement(state, store, view, filter)) return false;
   out = FromRecord(store, state.record, mouse);
