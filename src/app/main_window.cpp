@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "companion_link.h"
 #include "drawing_area.h"
+#include "machining_bars.h"
 #include "commands/controller.h"
 #include "icons.h"
 #include "menu_binder.h"
@@ -122,6 +124,19 @@ MainWindow::MainWindow(zk::Environment env, QWidget* parent) : QMainWindow(paren
   buildToolBars();
   buildStatusBar();
 
+  companions_ = new CompanionLink(this);
+  host_->companions = companions_;
+  companions_->received = [this](const std::string& text) {
+    if (closing_ || !started_) return;
+    if (app_->companionText(text) == zk::IncomingKind::End) {
+      // As if the user closed the window: the same questions, the same shutdown.
+      raise();
+      activateWindow();
+      QTimer::singleShot(0, this, &QWidget::close);
+    }
+    refreshNow();
+  };
+
   spin_ = new SpinDialog(*app_, this);
   connect(spin_, &SpinDialog::applied, this, [this] {
     rememberDialogPlace(spin_);
@@ -156,6 +171,7 @@ MainWindow::~MainWindow() {
   closing_ = true;
   host_->attach(nullptr);
   host_->recorder = nullptr;
+  host_->companions = nullptr;
   if (controller_) controller_->setRecorder(nullptr);
   if (app_) app_->view.canvases[zk::kMainWindow] = nullptr;
   controller_.reset();
@@ -221,6 +237,9 @@ void MainWindow::buildToolBars() {
   }
   addToolBarBreak(Qt::RightToolBarArea);
   addToolBar(Qt::RightToolBarArea, barToggle_);
+
+  machining_ = new MachiningBars(this, barMain_, {barSelect_, barToggle_}, *app_, *controller_,
+                                 [this](const std::string& control, int index) { activate(control, index); });
 }
 
 void MainWindow::buildStatusBar() {
@@ -273,6 +292,9 @@ void MainWindow::start(const std::string& commandLine) {
   drawing_->fitCanvasToWidget();
   started_ = true;
   app_->startUp(commandLine);
+  // Another copy of the program may hold the channel; this one then only
+  // starts companions and sends.
+  companions_->listen();
   drawing_->canvas().fontFamily = ToQ(app_->drawing.font.face);
   drawing_->gravityPixels = static_cast<int>(app_->display.gravity());
   drawing_->dottedBand = app_->display.zoomDotted;
@@ -458,6 +480,7 @@ void MainWindow::refreshNow() {
     toggleActions_[i]->setEnabled(s.enabled);
     toggleActions_[i]->setChecked(controller_->toggle(tag));
   }
+  if (machining_) machining_->refresh();
 }
 
 // --- dialogs ---------------------------------------------------------------------------
@@ -479,8 +502,19 @@ void MainWindow::showDialog(zk::DialogModel& model) {
       controller_->dialogFieldEdited(field, text);
     };
     d->toggled = [this, d](const std::string& option, bool checked) {
+      d->store(controller_->dialog());
       controller_->dialogOptionToggled(option, checked);
-      d->syncOptions(controller_->dialog());
+      if (controller_->dialog().open && controller_->dialog().form == d->objectName().toStdString())
+        d->syncControls(controller_->dialog());
+    };
+    d->pressed = [this, d](const std::string& button) {
+      d->store(controller_->dialog());
+      controller_->dialogButton(button);
+      refreshNow();
+    };
+    d->chosen = [this, d](const std::string& list, int index, const std::string& text) {
+      d->store(controller_->dialog());
+      controller_->dialogChoice(list, index, text);
     };
     d->controlKey = [this, d](const std::string& control, const std::string& key) {
       // What was typed so far goes with the key, so a re-shown dialog keeps it.

@@ -29,7 +29,9 @@ class Controller;
 
 namespace zkapp {
 
+class CompanionLink;
 class DrawingArea;
+class MachiningBars;
 class MenuBinder;
 class SpinDialog;
 class ValueDialog;
@@ -53,6 +55,8 @@ class MainWindow : public QMainWindow, private HostWindow {
   MenuBinder& menus() { return *menus_; }
   QToolBar* selectBar() const { return barSelect_; }
   QToolBar* toggleBar() const { return barToggle_; }
+  MachiningBars* machiningBars() const { return machining_; }
+  CompanionLink* companionLink() const { return companions_; }
   QLabel* messagePanel() const { return messageBox_; }
   QLabel* mousePanel() const { return mouseBox_; }
   QMenu* popupMenu() const { return popup_; }
@@ -109,6 +113,8 @@ class MainWindow : public QMainWindow, private HostWindow {
   QTimer* timerRedraw_ = nullptr;
   QHash<QString, ValueDialog*> dialogs_;
   SpinDialog* spin_ = nullptr;
+  MachiningBars* machining_ = nullptr;
+  CompanionLink* companions_ = nullptr;
   bool started_ = false;
   bool refreshQueued_ = false;
   bool closing_ = false;

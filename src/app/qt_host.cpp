@@ -1,5 +1,7 @@
 #include "qt_host.h"
 
+#include "companion_link.h"
+
 #include "commands/script_recorder.h"
 
 #include <QApplication>
@@ -268,6 +270,18 @@ void QtHost::stateChanged() {
 
 void QtHost::dialogChanged(zk::DialogModel& dialog) {
   if (window_) window_->showDialog(dialog);
+}
+
+zk::CompanionStart QtHost::startCompanion(const zk::CompanionLaunch& launch) {
+  return companions ? companions->start(launch) : zk::CompanionStart::NotFound;
+}
+
+void QtHost::sendToCompanion(zk::ChannelEnd to, const std::string& text) {
+  if (companions) companions->send(to, text);
+}
+
+void QtHost::closeCompanions() {
+  if (companions) companions->closeAll();
 }
 
 }  // namespace zkapp

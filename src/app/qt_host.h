@@ -77,6 +77,11 @@ class QtHost : public zk::Host {
   zk::FileAnswer chooseFile(const zk::FileRequest& req) override;
   void stateChanged() override;
   void dialogChanged(zk::DialogModel& dialog) override;
+  zk::CompanionStart startCompanion(const zk::CompanionLaunch& launch) override;
+  void sendToCompanion(zk::ChannelEnd to, const std::string& text) override;
+  void closeCompanions() override;
+  // Starts and reaches the companion programs; none before the window sets it.
+  class CompanionLink* companions = nullptr;
 
   // True while the core is letting events run from inside one of its loops.
   bool pumping() const { return pumpDepth_ > 0; }

@@ -2,6 +2,8 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -40,6 +42,10 @@ ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent) {
 void ValueDialog::clearControls() {
   fields_.clear();
   options_.clear();
+  choices_.clear();
+  buttons_.clear();
+  spins_.clear();
+  frames_.clear();
   if (content_) {
     content_->hide();
     content_->deleteLater();
@@ -49,7 +55,8 @@ void ValueDialog::clearControls() {
 
 bool ValueDialog::sameControls(const zk::DialogModel& model) const {
   if (!content_ || objectName().toStdString() != model.form || fields_.size() != model.fields.size() ||
-      options_.size() != model.options.size())
+      options_.size() != model.options.size() || choices_.size() != model.choices.size() ||
+      buttons_.size() != model.buttons.size())
     return false;
   for (size_t i = 0; i < fields_.size(); ++i)
     if (fields_[i].name != model.fields[i].name) return false;
@@ -63,12 +70,7 @@ void ValueDialog::present(zk::DialogModel& model) {
   // widgets, take the model's texts and focus.
   if (isVisible() && sameControls(model)) {
     setWindowTitle(ToQ(model.caption));
-    for (size_t i = 0; i < fields_.size(); ++i) {
-      const QString text = ToQ(model.fields[i].text);
-      if (fields_[i].edit->text() != text) fields_[i].edit->setText(text);
-      fields_[i].edit->setEnabled(model.fields[i].enabled);
-    }
-    syncOptions(model);
+    syncControls(model);
     raise();
     activateWindow();
     focusOn(model);
@@ -81,22 +83,38 @@ void ValueDialog::present(zk::DialogModel& model) {
   content_ = new QWidget(this);
   auto* layout = new QVBoxLayout(content_);
   layout->setContentsMargins(0, 0, 0, 0);
-  if (!model.fields.empty()) {
-    auto* form = new QFormLayout;
-    for (const zk::DialogField& f : model.fields) {
-      auto* edit = new QLineEdit(ToQ(f.text), content_);
-      edit->setObjectName(QString::fromStdString(f.name));
-      edit->setEnabled(f.enabled);
-      edit->setMinimumWidth(160);
-      edit->installEventFilter(this);
-      const std::string name = f.name;
-      connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
-        if (edited) edited(name, text.toStdString());
-      });
-      form->addRow(ToQ(f.label), edit);
-      fields_.push_back({f.name, edit});
-    }
-    layout->addLayout(form);
+  for (const zk::DialogChoice& c : model.choices) {
+    auto* box = new QComboBox(content_);
+    box->setObjectName(QString::fromStdString(c.name));
+    box->setEditable(true);
+    for (const std::string& item : c.items) box->addItem(ToQ(item));
+    box->setCurrentIndex(c.selected);
+    box->setEditText(ToQ(c.text));
+    box->setEnabled(c.enabled);
+    QWidget* frame = frameFor(c.frame, layout);
+    formIn(frame)->addRow(ToQ(c.label), box);
+    const std::string name = c.name;
+    connect(box, qOverload<int>(&QComboBox::activated), this, [this, name, box](int index) {
+      if (chosen) chosen(name, index, box->itemText(index).toStdString());
+    });
+    choices_.push_back({c.name, box});
+  }
+  for (const zk::DialogField& f : model.fields) {
+    auto* edit = new QLineEdit(ToQ(f.text), content_);
+    edit->setObjectName(QString::fromStdString(f.name));
+    edit->setEnabled(f.enabled);
+    edit->setReadOnly(f.readOnly);
+    edit->setMinimumWidth(f.readOnly ? 80 : 140);
+    edit->installEventFilter(this);
+    if (f.spin.on()) edit->setToolTip(tr("Up and Down arrows step the value"));
+    const std::string name = f.name;
+    connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
+      if (edited) edited(name, text.toStdString());
+    });
+    QWidget* frame = frameFor(f.frame, layout);
+    formIn(frame)->addRow(ToQ(f.label), edit);
+    fields_.push_back({f.name, edit});
+    spins_.push_back(f.spin);
   }
   QMap<int, QButtonGroup*> groups;
   for (const zk::DialogOption& o : model.options) {
@@ -113,7 +131,7 @@ void ValueDialog::present(zk::DialogModel& model) {
     b->setChecked(o.checked);
     b->setEnabled(o.enabled);
     b->setVisible(o.visible);
-    layout->addWidget(b);
+    formIn(frameFor(o.frame, layout))->addRow(b);
     const std::string name = o.name;
     // Clicks only: the core's own changes come back through syncOptions.
     connect(b, &QAbstractButton::clicked, this, [this, name](bool checked) {
@@ -121,6 +139,21 @@ void ValueDialog::present(zk::DialogModel& model) {
     });
     options_.push_back({o.name, b});
   }
+  for (const zk::DialogButton& m : model.buttons) {
+    auto* b = new QPushButton(ToQ(m.caption), content_);
+    b->setObjectName(QString::fromStdString(m.name));
+    b->setEnabled(m.enabled);
+    b->setVisible(m.visible);
+    b->setAutoDefault(false);
+    formIn(frameFor(m.frame, layout))->addRow(b);
+    const std::string name = m.name;
+    connect(b, &QPushButton::clicked, this, [this, name] {
+      if (pressed) pressed(name);
+    });
+    buttons_.push_back({m.name, b});
+  }
+  ok_->setEnabled(model.okEnabled);
+  ok_->setText(model.okCaption.empty() ? tr("OK") : ToQ(model.okCaption));
   body_->addWidget(content_);
   adjustSize();
 
@@ -176,6 +209,75 @@ void ValueDialog::store(zk::DialogModel& model) const {
     if (zk::DialogField* m = model.field(f.name)) m->text = f.edit->text().toStdString();
   for (const OptionControl& o : options_)
     if (zk::DialogOption* m = model.option(o.name)) m->checked = o.button->isChecked();
+  for (const ChoiceControl& c : choices_)
+    if (zk::DialogChoice* m = model.choice(c.name)) {
+      const QString typed = c.box->currentText();
+      m->text = typed.toStdString();
+      const int at = c.box->findText(typed);
+      m->selected = at;
+    }
+}
+
+QWidget* ValueDialog::frameFor(const std::string& frame, QVBoxLayout* top) {
+  for (const auto& [name, widget] : frames_)
+    if (name == frame) return widget;
+  QWidget* w = nullptr;
+  if (frame.empty()) {
+    w = new QWidget(content_);
+  } else {
+    auto* box = new QGroupBox(ToQ(frame), content_);
+    w = box;
+  }
+  auto* form = new QFormLayout(w);
+  if (frame.empty()) form->setContentsMargins(0, 0, 0, 0);
+  top->addWidget(w);
+  frames_.emplace_back(frame, w);
+  return w;
+}
+
+QFormLayout* ValueDialog::formIn(QWidget* frame) { return static_cast<QFormLayout*>(frame->layout()); }
+
+bool ValueDialog::stepSpin(const FieldControl& f, bool up) {
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i].edit != f.edit || !spins_[i].on() || f.edit->isReadOnly()) continue;
+    zk::DialogField probe;
+    probe.text = f.edit->text().toStdString();
+    probe.spin = spins_[i];
+    f.edit->setText(ToQ(zk::SpinStep(probe, up)));
+    f.edit->selectAll();
+    if (edited) edited(f.name, f.edit->text().toStdString());
+    return true;
+  }
+  return false;
+}
+
+void ValueDialog::syncControls(const zk::DialogModel& model) {
+  for (size_t i = 0; i < fields_.size() && i < model.fields.size(); ++i) {
+    const QString text = ToQ(model.fields[i].text);
+    if (fields_[i].edit->text() != text) fields_[i].edit->setText(text);
+    fields_[i].edit->setEnabled(model.fields[i].enabled);
+  }
+  for (size_t i = 0; i < choices_.size() && i < model.choices.size(); ++i) {
+    const zk::DialogChoice& c = model.choices[i];
+    QComboBox* box = choices_[i].box;
+    QStringList items;
+    for (const std::string& item : c.items) items << ToQ(item);
+    QStringList shown;
+    for (int k = 0; k < box->count(); ++k) shown << box->itemText(k);
+    if (shown != items) {
+      box->clear();
+      box->addItems(items);
+    }
+    box->setCurrentIndex(c.selected);
+    box->setEditText(ToQ(c.text));
+    box->setEnabled(c.enabled);
+  }
+  for (size_t i = 0; i < buttons_.size() && i < model.buttons.size(); ++i) {
+    buttons_[i].button->setEnabled(model.buttons[i].enabled);
+    buttons_[i].button->setVisible(model.buttons[i].visible);
+  }
+  ok_->setEnabled(model.okEnabled);
+  syncOptions(model);
 }
 
 void ValueDialog::syncOptions(const zk::DialogModel& model) {
@@ -212,6 +314,8 @@ bool ValueDialog::eventFilter(QObject* watched, QEvent* event) {
     for (const FieldControl& f : fields_)
       if (f.edit == watched) field = &f;
     if (field) {
+      if ((ke->key() == Qt::Key_Up || ke->key() == Qt::Key_Down) && stepSpin(*field, ke->key() == Qt::Key_Up))
+        return true;
       const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
       // A mark is typed into the field as well; the core strips it.
       if (controlKey && (ke->text() == QLatin1String("?") || ke->text() == QLatin1String("`")))

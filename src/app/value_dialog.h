@@ -12,6 +12,9 @@
 #include "base/dialog_model.h"
 
 class QAbstractButton;
+class QComboBox;
+class QFormLayout;
+class QGroupBox;
 class QButtonGroup;
 class QPushButton;
 class QCheckBox;
@@ -40,6 +43,15 @@ class ValueDialog : public QDialog {
   // Takes the options' state, visibility and enabling from the model (after
   // the core answered a toggle).
   void syncOptions(const zk::DialogModel& model);
+  // Takes every control's state from the model: texts and enabling of the
+  // fields, the lists, the buttons, OK and the options.
+  void syncControls(const zk::DialogModel& model);
+
+  // A push button of the model ("Select Point" ...), after the entries were
+  // stored into the model by the caller's store().
+  std::function<void(const std::string& button)> pressed;
+  // A list took an item (its index) or a typed text (index -1).
+  std::function<void(const std::string& list, int index, const std::string& text)> chosen;
 
   // OK (true) or Cancel (false), after the entries were stored.
   std::function<void(bool accepted)> finishedWith;
@@ -71,11 +83,28 @@ class ValueDialog : public QDialog {
     std::string name;
     QAbstractButton* button;
   };
+  struct ChoiceControl {
+    std::string name;
+    QComboBox* box;
+  };
+  struct ButtonControl {
+    std::string name;
+    QPushButton* button;
+  };
+  // The frame a control goes in, made on first use; "" is the dialog itself.
+  QWidget* frameFor(const std::string& frame, QVBoxLayout* top);
+  QFormLayout* formIn(QWidget* frame);
+  bool stepSpin(const FieldControl& f, bool up);
+
   QVBoxLayout* body_ = nullptr;
   QWidget* content_ = nullptr;
   QPushButton* ok_ = nullptr;
   std::vector<FieldControl> fields_;
   std::vector<OptionControl> options_;
+  std::vector<ChoiceControl> choices_;
+  std::vector<ButtonControl> buttons_;
+  std::vector<zk::SpinRange> spins_;  // per field
+  std::vector<std::pair<std::string, QWidget*>> frames_;
   bool finishing_ = false;
 };
 

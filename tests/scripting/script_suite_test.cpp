@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -46,6 +47,10 @@ TEST_P(ScriptCase, TranscriptMatches) {
   std::string transcript = s.transcriptText();
   if (o.error) transcript += "error line " + std::to_string(o.error->line) + ": " + o.error->message + "\n";
   ReplaceAll(transcript, out.path().string(), "$OUT");
+  // The toolpath writer names its file in capitals.
+  std::string upperOut = out.path().string();
+  for (char& ch : upperOut) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  ReplaceAll(transcript, upperOut, "$OUT");
   ReplaceAll(transcript, folder, "$CASES");
 
   const std::string golden = folder + "/" + name + ".out";

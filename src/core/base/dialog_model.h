@@ -5,24 +5,77 @@
 // that asks for values runs headless too.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zk {
 
+// Up and down arrows of a field: steps between the ends, wrapping past
+// either end to the other; the text shown with the pattern ("" plain).
+struct SpinRange {
+  double min = 0, max = 0, step = 0;
+  std::string pattern;
+  bool on() const { return step > 0; }
+};
+
 struct DialogField {
+  DialogField() = default;
+  DialogField(std::string n, std::string l, std::string t = {}, bool e = true, std::string f = {}, bool ro = false)
+      : name(std::move(n)), label(std::move(l)), text(std::move(t)), enabled(e), frame(std::move(f)), readOnly(ro) {}
   std::string name;   // control name: "txtSingle", "txtDouble1" ...
   std::string label;  // text of the label beside it
   std::string text;   // current contents
   bool enabled = true;
+  std::string frame;  // caption of the frame it sits in; "" none
+  bool readOnly = false;  // a value shown, not typed (an entry count)
+  SpinRange spin;
 };
 
+// The field's text one step up or down (a text that is no number starts
+// from the lower end).
+std::string SpinStep(const DialogField& field, bool up);
+
 struct DialogOption {
+  DialogOption() = default;
+  DialogOption(std::string n, std::string c, bool on = false, int g = -1, bool e = true, bool v = true,
+               std::string f = {})
+      : name(std::move(n)), caption(std::move(c)), checked(on), group(g), enabled(e), visible(v), frame(std::move(f)) {}
   std::string name;     // "optXY", "chkChain" ...
   std::string caption;
   bool checked = false;
   int group = -1;       // option buttons sharing a group exclude each other; -1: check box
   bool enabled = true;
   bool visible = true;  // hidden controls keep their state but cannot be changed
+  std::string frame;
+};
+
+// A push button besides OK and Cancel ("Select Point", "Change Tool"): the
+// command that opened the dialog decides what it does.
+struct DialogButton {
+  DialogButton() = default;
+  DialogButton(std::string n, std::string c, bool e = true, bool v = true, std::string f = {})
+      : name(std::move(n)), caption(std::move(c)), enabled(e), visible(v), frame(std::move(f)) {}
+  std::string name;
+  std::string caption;
+  bool enabled = true;
+  bool visible = true;
+  std::string frame;
+};
+
+// A list to choose from, whose text may also be typed (a material name).
+struct DialogChoice {
+  DialogChoice() = default;
+  DialogChoice(std::string n, std::string l, std::vector<std::string> i, int sel = -1, std::string t = {},
+               bool e = true, std::string f = {})
+      : name(std::move(n)), label(std::move(l)), items(std::move(i)), selected(sel), text(std::move(t)), enabled(e),
+        frame(std::move(f)) {}
+  std::string name;
+  std::string label;
+  std::vector<std::string> items;
+  int selected = -1;  // -1: none, the typed text stands
+  std::string text;   // the typed or chosen text
+  bool enabled = true;
+  std::string frame;
 };
 
 struct DialogModel {
@@ -30,8 +83,12 @@ struct DialogModel {
   std::string caption;
   std::vector<DialogField> fields;
   std::vector<DialogOption> options;
+  std::vector<DialogChoice> choices;
+  std::vector<DialogButton> buttons;
   std::string focus;     // control that gets the focus: a field name, or "cmdOK"
   bool open = false;
+  bool okEnabled = true;
+  std::string okCaption;  // "" the usual "OK"
 
   DialogField* field(const std::string& name) {
     for (DialogField& f : fields)
@@ -46,6 +103,21 @@ struct DialogModel {
   const DialogOption* option(const std::string& name) const {
     for (const DialogOption& o : options)
       if (o.name == name) return &o;
+    return nullptr;
+  }
+  const DialogField* field(const std::string& name) const {
+    for (const DialogField& f : fields)
+      if (f.name == name) return &f;
+    return nullptr;
+  }
+  DialogChoice* choice(const std::string& name) {
+    for (DialogChoice& c : choices)
+      if (c.name == name) return &c;
+    return nullptr;
+  }
+  DialogButton* button(const std::string& name) {
+    for (DialogButton& b : buttons)
+      if (b.name == name) return &b;
     return nullptr;
   }
 };

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/companion_channel.h"
+#include "base/companions.h"
+
 namespace zk {
 
 class Canvas;  // view/canvas.h
@@ -92,6 +95,14 @@ class Host {
   // The core opened (or closed, when `open` is false) a dialog: the window
   // shows it and reports OK or Cancel to the controller.
   virtual void dialogChanged(DialogModel& /*dialog*/) {}
+
+  // Starts a companion program, or brings its running copy forward.
+  virtual CompanionStart startCompanion(const CompanionLaunch& /*launch*/) { return CompanionStart::NotFound; }
+  // Sends a text to a companion listening on its channel; nothing happens
+  // when none listens.
+  virtual void sendToCompanion(ChannelEnd /*to*/, const std::string& /*text*/) {}
+  // Shutdown: every companion started from the program is asked to close.
+  virtual void closeCompanions() {}
 };
 
 }  // namespace zk

@@ -10,7 +10,7 @@ namespace zk {
 
 class MessageTable {
  public:
-  static constexpr int kSize = 1193;  // slots 0 .. 1192
+  static constexpr int kSize = 1500;  // slots 0 .. 1499
   struct Entry {
     int number;
     const char* text;

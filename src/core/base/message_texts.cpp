@@ -665,6 +665,18 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1190, "Automatic (backplot all)"},
       {1191, "Stop Backplot"},
       {1192, "WLine"},
+      {1400, " Register"},
+      {1401, "None"},
+      {1402, "% "},
+      {1403, "Wire guide extension"},
+      {1404, "Number "},
+      {1405, "Z"},
+      {1406, "W"},
+      {1407, "ToolPath"},
+      {1408, "This operation is not available in this version"},
+      {1409, "The wire diameter must be greater than 0"},
+      {1410, "["},
+      {1411, "Functions"},
   };
   return kTexts;
 }

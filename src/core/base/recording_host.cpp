@@ -98,4 +98,28 @@ FileAnswer RecordingHost::chooseFile(const FileRequest& req) {
   return a;
 }
 
+CompanionStart RecordingHost::startCompanion(const CompanionLaunch& launch) {
+  for (int slot : runningSlots)
+    if (slot == launch.slot) {
+      record("companion forward " + launch.program);
+      return CompanionStart::BroughtForward;
+    }
+  if (!companionsFound) return CompanionStart::NotFound;
+  record("companion start " + launch.program);
+  launches.push_back(launch);
+  runningSlots.push_back(launch.slot);
+  return CompanionStart::Started;
+}
+
+void RecordingHost::sendToCompanion(ChannelEnd to, const std::string& text) {
+  sent.emplace_back(to, text);
+  record(std::string("channel ") + (to == ChannelEnd::Post ? "post" : "main") + ": " + text);
+}
+
+void RecordingHost::closeCompanions() {
+  if (runningSlots.empty()) return;
+  record("companions closed");
+  runningSlots.clear();
+}
+
 }  // namespace zk

@@ -39,6 +39,11 @@ class RecordingHost : public Host {
   bool pumpEvents() override;
   double nowMs() override;
   FileAnswer chooseFile(const FileRequest& req) override;
+  // Companions: a slot once started is "running" and is brought forward
+  // after; with companionsFound false nothing starts.
+  CompanionStart startCompanion(const CompanionLaunch& launch) override;
+  void sendToCompanion(ChannelEnd to, const std::string& text) override;
+  void closeCompanions() override;
 
   // Every message, status text and file choice as transcript lines:
   // "message TITLE: TEXT", "status TEXT", "file chooser TITLE: PATH".
@@ -54,6 +59,10 @@ class RecordingHost : public Host {
   int beeps = 0;
   bool waitCursor = false;
   int pumps = 0;
+  bool companionsFound = true;
+  std::vector<CompanionLaunch> launches;   // every start (not the bringing forward)
+  std::vector<int> runningSlots;
+  std::vector<std::pair<ChannelEnd, std::string>> sent;
   // Set to make the next pumpEvents report an abort.
   bool abortRequested = false;
   // Optional: the path the chooser returns for a queued one, which the

@@ -166,6 +166,21 @@ class Command {
     (void)model;
     (void)name;
   }
+  // A push button of this command's dialog was pressed; the model holds the
+  // fields as typed. The command changes the model (Controller::reshowDialog)
+  // or closes it.
+  virtual void onDialogButton(Controller&, DialogModel& model, const std::string& name) {
+    (void)model;
+    (void)name;
+  }
+  // Cancel of this command's own dialog: true when the command handled it
+  // (it shows another dialog again); false lets it end the command.
+  virtual bool onDialogCancel(Controller&) { return false; }
+  // A list of this command's dialog took another item or typed text.
+  virtual void onDialogChoice(Controller&, DialogModel& model, const std::string& name) {
+    (void)model;
+    (void)name;
+  }
   // A Ctrl shortcut typed while the command runs; true when it used it.
   virtual bool onCtrlKey(Controller&, char key) {
     (void)key;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "base/companions.h"
 #include "base/point.h"
 #include "commands/command.h"
 #include "ops/edit_ops.h"
@@ -121,5 +122,13 @@ std::unique_ptr<Command> DeleteDuplicatesSmartCommand();  // cmd_duplicates.cpp
 std::unique_ptr<Command> DeleteDuplicatesExactCommand();
 std::unique_ptr<Command> ImportCommand();
 std::unique_ptr<Command> ExportCommand();  // cmd_import.cpp
+std::unique_ptr<Command> MachiningModeCommand();  // cmd_machining.cpp
+std::unique_ptr<Command> FunctionBarCommand();
+std::unique_ptr<Command> ElectrolyteCommand();
+std::unique_ptr<Command> WireSetupCommand();
+std::unique_ptr<Command> ProfileCommand();
+std::unique_ptr<Command> DestructCommand();
+std::unique_ptr<Command> FourAxisCommand();
+std::unique_ptr<Command> CompanionCommand(Companion which);
 
 }  // namespace zk

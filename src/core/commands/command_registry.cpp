@@ -99,6 +99,16 @@ void RegisterCommands(CommandRegistry& r) {
   r.add(SetStopCommand());
   r.add(ToggleLineStyleCommand());
   r.add(DeleteElementCommand());
+  // Machining mode: the panel, the wire setup, the operations, the companions.
+  r.add(MachiningModeCommand());
+  r.add(FunctionBarCommand());
+  r.add(ElectrolyteCommand());
+  r.add(WireSetupCommand());
+  r.add(ProfileCommand());
+  r.add(DestructCommand());
+  r.add(FourAxisCommand());
+  for (Companion c : {Companion::ShapeWizard, Companion::Terminal, Companion::NotePad, Companion::PostProcessor})
+    r.add(CompanionCommand(c));
 }
 
 }  // namespace zk

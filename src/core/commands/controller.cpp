@@ -597,6 +597,37 @@ bool Controller::dialogOptionToggled(const std::string& option, bool checked) {
   return true;
 }
 
+bool Controller::dialogButton(const std::string& name) {
+  Impl& m = *impl_;
+  if (!m.dialog.open) return false;
+  DialogButton* b = m.dialog.button(name);
+  if (!b || !b->visible || !b->enabled) return false;
+  if (m.recorder) m.recorder->dialogButton(m.dialog, name);
+  Command* owner = m.dialogOwner ? m.dialogOwner : m.active;
+  if (owner) m.dispatch(*owner, [&] { owner->onDialogButton(*this, m.dialog, name); });
+  return true;
+}
+
+bool Controller::dialogChoice(const std::string& name, int index, const std::string& text) {
+  Impl& m = *impl_;
+  if (!m.dialog.open) return false;
+  DialogChoice* c = m.dialog.choice(name);
+  if (!c || !c->enabled) return false;
+  if (index >= static_cast<int>(c->items.size())) return false;
+  c->selected = index;
+  c->text = index >= 0 ? c->items[static_cast<size_t>(index)] : text;
+  if (m.recorder) m.recorder->dialogChoice(m.dialog, name, c->text);
+  Command* owner = m.dialogOwner ? m.dialogOwner : m.active;
+  if (owner) m.dispatch(*owner, [&] { owner->onDialogChoice(*this, m.dialog, name); });
+  return true;
+}
+
+void Controller::reshowDialog() {
+  if (impl_->dialog.open) impl_->app.host.dialogChanged(impl_->dialog);
+}
+
+void Controller::hideDialog() { impl_->closeDialog(); }
+
 RubberBand Controller::rubberBand() const {
   return {impl_->windowMode, impl_->cx1, impl_->cy1, impl_->cx2, impl_->cy2};
 }

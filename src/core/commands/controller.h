@@ -104,6 +104,16 @@ class Controller {
   // An option button or check box of the open dialog was set or cleared by
   // the user; false when the dialog shows no such control.
   bool dialogOptionToggled(const std::string& option, bool checked);
+  // A push button of the open dialog; false when it shows no such button or
+  // it is disabled.
+  bool dialogButton(const std::string& name);
+  // A list of the open dialog took the item `index` (-1: the typed `text`).
+  bool dialogChoice(const std::string& name, int index, const std::string& text);
+  // A command changed the open dialog's model: the window shows it again.
+  void reshowDialog();
+  // A command's dialog goes without OK or Cancel (it hides to let the user
+  // pick, or its work is done).
+  void hideDialog();
   // Read by long operations: 0 go on, 1 left button, 2 escape.
   int interruptState() const;
   void setInterruptState(int state);

@@ -129,11 +129,14 @@ void Controller::Impl::closeDialog() {
 void Controller::Impl::dialogResult(bool accepted) {
   if (!dialog.open) return;
   closeDialog();
+  Command* owner = dialogOwner;
   if (!accepted) {
-    escape();
+    bool handled = false;
+    if (owner && dialog.form != "frmSingle" && dialog.form != "frmDouble")
+      dispatch(*owner, [&] { handled = owner->onDialogCancel(self); });
+    if (!handled) escape();
     return;
   }
-  Command* owner = dialogOwner;
   if (dialog.form != "frmSingle" && dialog.form != "frmDouble") {
     // A command's own dialog reads its fields itself (a scale field ends in
     // an axis letter, options are not numbers).

@@ -34,6 +34,10 @@ bool LocateHit(Workspace& app, Point2 mouse, PickKind kind, const LocateOptions&
 // the counters do not govern.
 bool CounterAllows(const Workspace& app, const std::string& control);
 
+// The machining panel's buttons: shown, ticked and captioned from the
+// machining state (cmd_machining.cpp).
+void MachiningControlState(const Workspace& app, const std::string& control, int index, ControlState& s);
+
 struct Controller::Impl {
   Impl(Controller& c, Workspace& a) : self(c), app(a) {}
 

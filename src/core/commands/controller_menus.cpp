@@ -44,7 +44,8 @@ const std::set<std::string>& ChainFileEntries() {
 
 // Controls that are not menu entries.
 bool IsBarControl(const std::string& c) {
-  return c == "barSelect" || c == "barToggle" || c == "btnChain";
+  const std::vector<std::string>& bars = ToolBarControls();
+  return std::find(bars.begin(), bars.end(), c) != bars.end();
 }
 
 }  // namespace
@@ -134,6 +135,7 @@ ControlState Controller::Impl::controlState(const std::string& c, int index) con
   if (c == "barSelect") s.enabled = index >= 1 && index <= 8;
   if (c == "barToggle") s.enabled = index >= 1 && index <= 6;
   if (auto o = enabledOverride.find(c); o != enabledOverride.end()) s.enabled = o->second;
+  MachiningControlState(app, c, index, s);
 
   // Ticks.
   if (c == "mnuWAutoFit") s.checked = v.autoFit;

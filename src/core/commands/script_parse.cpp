@@ -137,6 +137,9 @@ std::string ExpectCountArgs(const std::vector<std::string>& a) {
   return Integer(a[0]);
 }
 
+std::string FieldArgs(const std::vector<std::string>& a) { return Count(a, 2, 2); }
+std::string OneName(const std::vector<std::string>& a) { return Count(a, 1, 1); }
+
 struct Verb {
   const char* name;
   Check check;
@@ -149,7 +152,8 @@ constexpr Verb kVerbs[] = {
     {"pixel", PixelArgs},     {"key", KeyArgs},           {"values", AnyArgs},
     {"cancel", NoArgs},       {"option", OptionArgs},     {"check", CheckArgs},
     {"answer", AnswerArgs},   {"choose-file", ChooseFileArgs}, {"set", SetArgs},           {"dump", NoArgs},
-    {"chains", NoArgs},
+    {"chains", NoArgs},       {"field", FieldArgs},       {"button", OneName},
+    {"item", FieldArgs},
     {"state", NoArgs},        {"expect-state", ExpectStateArgs}, {"expect-count", ExpectCountArgs},
     {"expect-prompt", AnyArgs},
 };

@@ -85,6 +85,25 @@ void ScriptRecorder::dialog(const DialogModel& d, bool accepted) {
   held_.push_back(values);
 }
 
+namespace {
+void HoldFields(std::vector<std::string>& held, const DialogModel& d) {
+  for (const DialogField& f : d.fields)
+    if (f.enabled && !f.readOnly) held.push_back("field " + QuoteScriptArg(f.name) + " " + QuoteScriptArg(f.text));
+}
+}  // namespace
+
+void ScriptRecorder::dialogButton(const DialogModel& d, const std::string& name) {
+  flush();
+  HoldFields(held_, d);
+  held_.push_back("button " + QuoteScriptArg(name));
+}
+
+void ScriptRecorder::dialogChoice(const DialogModel& d, const std::string& name, const std::string& text) {
+  flush();
+  HoldFields(held_, d);
+  held_.push_back("item " + QuoteScriptArg(name) + " " + QuoteScriptArg(text));
+}
+
 void ScriptRecorder::answer(int answer) {
   answers_.push_back(std::string("answer ") + AnswerWord(answer));
 }

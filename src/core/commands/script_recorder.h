@@ -31,6 +31,10 @@ class ScriptRecorder {
   // The dialog as the user leaves it: options, check boxes, then its fields
   // and OK, or Cancel.
   void dialog(const DialogModel& d, bool accepted);
+  // A push button or a list of the open dialog: the fields as typed so far
+  // first, so that replaying the button sees them.
+  void dialogButton(const DialogModel& d, const std::string& name);
+  void dialogChoice(const DialogModel& d, const std::string& name, const std::string& text);
   // A question was answered while the last recorded event ran.
   void answer(int answer);
   // A file chooser was answered (or cancelled) while the last recorded event

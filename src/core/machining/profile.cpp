@@ -155,7 +155,10 @@ ProfileRunResult RunProfile(const std::vector<PathList>& chains, ProfileInput in
     result.outcome = RunOutcome::Refused;
     return result;
   }
-  if (!AskAcceptance({result.intersectionFailure, result.dissolved}, target, host, texts)) {
+  AcceptQuestion question{result.intersectionFailure, result.dissolved, {}};
+  for (const ChainProfile& one : result.chains)
+    if (!one.check.clean() && question.warning.empty()) question.warning = PathCheckText(texts, one.check.problems.front());
+  if (!AskAcceptance(question, target, host, texts)) {
     host.setStatus(texts(msg::ToolpathNotSaved));
     result.outcome = RunOutcome::Rejected;
     return result;

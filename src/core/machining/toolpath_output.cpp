@@ -69,6 +69,9 @@ bool AskAcceptance(const AcceptQuestion& q, const ToolpathTarget& target, Host& 
     return host.messageBox(text, texts(msg::MachiningError), mb::YesNo + mb::Exclamation) == mb::AnsYes;
   }
   const std::string text = (q.dissolved ? texts(msg::PathDissolved) : std::string()) + texts(msg::AcceptToolpath);
+  if (!q.warning.empty())
+    return host.messageBox(q.warning + "\n\n" + text, texts(msg::MachiningError), mb::YesNo + mb::Exclamation) ==
+           mb::AnsYes;
   const int caption = target.appending ? msg::MachiningContinued : msg::MachiningStart;
   return host.messageBox(text, texts(caption), mb::YesNo + mb::Question) == mb::AnsYes;
 }

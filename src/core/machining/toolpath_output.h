@@ -36,6 +36,9 @@ bool ChooseToolpathFile(const std::string& path, ToolpathTarget& target, Host& h
 struct AcceptQuestion {
   int intersectionFailure = 0;  // 2 line-arc, 1 arc-arc
   bool dissolved = false;
+  // What the check of the written path found (gouge_check.h); the question
+  // then opens with it and is asked as a machining error.
+  std::string warning;
 };
 bool AskAcceptance(const AcceptQuestion& q, const ToolpathTarget& target, Host& host, const MessageTable& texts);
 

@@ -348,6 +348,18 @@ GeometryWriteResult Application::writeDrawing(const std::string& path, bool plai
   return r;
 }
 
+bool Application::saveDrawingCopy(const std::string& path) {
+  GeometryWriteOptions o;
+  o.quiet = true;
+  o.silent = true;
+  o.zeroCircles = settings.zeroCircles;
+  GeometryFileFlags flags;  // the drawing's own Save state is not this copy's
+  const bool modified = store.modified;
+  const GeometryWriteResult r = WriteGeometryFile(store, drawing, flags, path, o);
+  store.modified = modified;
+  return r.written;
+}
+
 bool Application::fileSave() {
   if (fileFlags.alreadyWritten && !EndsWithNoCase(fileName_, kNewFileName)) {
     return writeDrawing(fileName_, true).written;
@@ -430,7 +442,21 @@ bool Application::shutdown() {
   reg.layerOn = drawing.currentLayer;
   if (registry) WriteWorkingState(*registry, reg);
   removeTemporaryFiles();
+  host.closeCompanions();
   return true;
+}
+
+IncomingKind Application::companionText(const std::string& text) {
+  const IncomingKind kind = ParseIncoming(text);
+  if (kind == IncomingKind::LoadShape) {
+    // The shape wizard saved its shape in the temporary folder.
+    const std::string shape = JoinPath(folders.temporary, "Shape.zkr");
+    if (FileExists(shape) && loadDrawing(shape, false)) {
+      if (view.autoFit) viewCommands.zoomFit();
+      else redraw();
+    }
+  }
+  return kind;
 }
 
 void Application::writeThumbnail(const std::string& drawingPath) { WriteThumbnail(*this, drawingPath); }

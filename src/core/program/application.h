@@ -43,7 +43,13 @@ class Application : public Workspace {
   bool openRecent(size_t index) override;
   bool fileImport(const std::string& path = {}) override;
   bool fileExport(const std::string& path = {}, int type = 1) override;
+  bool saveDrawingCopy(const std::string& path) override;
   bool shutdown() override;
+
+  // A text a companion program sent: "LoadShape|" merges the shape the
+  // wizard saved; "End|" is for the window to close the program as the
+  // user would. Texts without "|" are ignored.
+  IncomingKind companionText(const std::string& text);
 
   // Reads a drawing into the store (Open's reading step, also the command line).
   bool loadDrawing(const std::string& path, bool asOpened);

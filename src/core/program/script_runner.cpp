@@ -251,6 +251,24 @@ std::optional<std::string> ScriptRunner::dialogLine(const ScriptLine& line) {
     controller_->dialogResult(true);
   } else if (line.verb == "cancel") {
     controller_->dialogResult(false);
+  } else if (line.verb == "field") {
+    DialogField* f = d.field(a[0]);
+    if (!f) return d.form + " has no field " + a[0];
+    if (!f->enabled || f->readOnly) return a[0] + " is disabled";
+    f->text = a[1];
+  } else if (line.verb == "button") {
+    DialogButton* b = d.button(a[0]);
+    if (!b) return d.form + " has no button " + a[0];
+    if (!b->visible || !b->enabled) return a[0] + " is disabled";
+    controller_->dialogButton(a[0]);
+  } else if (line.verb == "item") {
+    DialogChoice* c = d.choice(a[0]);
+    if (!c) return d.form + " has no list " + a[0];
+    if (!c->enabled) return a[0] + " is disabled";
+    int index = -1;
+    for (size_t i = 0; i < c->items.size(); ++i)
+      if (c->items[i] == a[1]) index = static_cast<int>(i);
+    controller_->dialogChoice(a[0], index, a[1]);
   } else {
     DialogOption* o = d.option(a[0]);
     if (!o) return d.form + " has no option or check box " + a[0];
@@ -351,7 +369,9 @@ std::optional<std::string> ScriptRunner::step(const ScriptLine& line) {
     controller_->key(k);
     return std::nullopt;
   }
-  if (v == "values" || v == "cancel" || v == "option" || v == "check") return dialogLine(line);
+  if (v == "values" || v == "cancel" || v == "option" || v == "check" || v == "field" || v == "button" ||
+      v == "item")
+    return dialogLine(line);
   if (v == "answer") {
     int code = 0;
     ParseAnswerWord(a[0], code);

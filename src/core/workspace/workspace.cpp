@@ -3,6 +3,7 @@
 #include "base/ini_file.h"
 #include "base/registry_store.h"
 #include "chains/groups.h"
+#include "exchange/backplot_draw.h"
 
 namespace zk {
 
@@ -14,6 +15,15 @@ Workspace::Workspace(Host& h, Environment e)
       viewCommands(store, h, texts, display, view, renderer),
       chains(store, renderer, view) {
   store.setListener(this);
+  viewCommands.redrawToolpath = [this] {
+    for (const BackplotMove& m : machining.shownPath) DrawBackplotMove(renderer, m);
+  };
+}
+
+void Workspace::showToolpath(std::vector<BackplotMove> moves) {
+  machining.shownPath = std::move(moves);
+  view.toolpathDisplayed = !machining.shownPath.empty();
+  for (const BackplotMove& m : machining.shownPath) DrawBackplotMove(renderer, m);
 }
 
 Workspace::~Workspace() { store.setListener(nullptr); }

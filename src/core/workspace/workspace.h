@@ -24,6 +24,7 @@
 #include "view/view_state.h"
 #include "view/zoom.h"
 #include "workspace/chain_work.h"
+#include "workspace/machining_work.h"
 
 namespace zk {
 
@@ -54,12 +55,18 @@ class Workspace : private StoreListener {
   // File > Export: asks for the file and its type when `path` is empty; type
   // 1 DXF, 2 geometry file, 3 every chain into a chain file.
   virtual bool fileExport(const std::string& path = {}, int type = 1) = 0;
+  // A copy of the drawing written to `path` (beside a new toolpath file);
+  // the drawing keeps its own name and saved state.
+  virtual bool saveDrawingCopy(const std::string& path) = 0;
   // Closing the program: false keeps it running (the user cancelled).
   virtual bool shutdown() = 0;
   const std::string& fileName() const { return fileName_; }
   const std::vector<std::string>& recentFiles() const { return recent_; }
 
   void redraw();
+  // Draws an accepted run's moves and keeps them drawn through redraws and
+  // zooms; an empty list takes them away at the next redraw.
+  void showToolpath(std::vector<BackplotMove> moves);
   // Recomputes the enabling that depends on the counters and tells the host.
   void refreshMenus() override;
   // The chain menus follow the chain table: enabled while a chain or group
@@ -90,6 +97,7 @@ class Workspace : private StoreListener {
     bool withFiles = false;  // ... and a chain file exists or a chain is being made
     bool groups = false;     // Group to Chain has groups to work on
   } chainMenus;
+  MachiningWork machining;
   GeometryFileFlags fileFlags;
   CounterEnabling enabling;
   bool layerDefaultTicked = false;  // the Layers dialog's automatic-layer box

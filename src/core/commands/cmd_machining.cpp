@@ -1,0 +1,537 @@
+// Machining mode: the panel's buttons, the wire setup, and the operation
+// buttons Profile, Destruct and 4 Axis with their dialogs: the toolpath file
+// chosen first, the dialog shown with its file's name, and on OK the
+// generator run over the waiting chains, the toolpath accepted and drawn.
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "base/companion_channel.h"
+#include "base/companions.h"
+#include "base/ini_file.h"
+#include "base/recording_host.h"
+#include "base/msg_ids.h"
+#include "base/number_text.h"
+#include "base/registry_store.h"
+#include "chains/groups.h"
+#include "commands/command_list.h"
+#include "commands/controller.h"
+#include "commands/controller_impl.h"
+#include "commands/dlg_destruct.h"
+#include "commands/dlg_fields.h"
+#include "commands/dlg_four_axis.h"
+#include "commands/dlg_operation.h"
+#include "commands/dlg_profile.h"
+#include "commands/dlg_wire_setup.h"
+#include "commands/toolpath_choice.h"
+#include "exchange/backplot.h"
+#include "machining/chain_folder_profile.h"
+#include "toolpath/record_reader.h"
+#include "workspace/workspace.h"
+
+namespace zk {
+
+namespace {
+
+using P = PickKind;
+constexpr const char* kToolbar = "tbButton";
+constexpr const char* kFunctions = "tbFunction";
+constexpr int kMachiningModeButton = 10;
+constexpr int kFunctionBarButton = 0;
+constexpr int kProfileButton = 1;
+constexpr int kDestructButton = 2;
+constexpr int kFourAxisButton = 3;
+
+CommandInfo ControlInfo(const char* control, int index) {
+  CommandInfo info = Command::Info(0, control, 0, P::None);
+  info.controlIndex = index;
+  return info;
+}
+
+std::function<void(int)> ErrorsTo(Controller& c) {
+  return [&c](int code) { c.showGeometryError(code); };
+}
+
+// The moves of accepted records, as the backplot reads them.
+std::vector<BackplotMove> MovesOf(Workspace& app, const std::string& records, const std::string& path) {
+  BackplotOptions o = BackplotOptionsFromSettings(app.settings);
+  o.notPostOut = true;
+  o.simulateFeedrate = false;
+  // The replay's own status texts are not this run's news.
+  RecordingHost quiet;
+  Backplot plot(ReadToolpathRecords(records), path, o, quiet, app.texts);
+  plot.press(BackplotKey::PlotToEnd);
+  std::vector<BackplotMove> moves;
+  for (int guard = 0; !plot.finished() && guard < 10'000'000; ++guard) {
+    BackplotStep step = plot.next();
+    if (step.move) moves.push_back(*step.move);
+    if (step.finished) break;
+  }
+  return moves;
+}
+
+std::string Upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+  return s;
+}
+
+// After an accepted run: the file is the one to post, a running
+// post-processor hears of it, and the path stays drawn.
+void AfterAcceptance(Workspace& app, const std::string& records) {
+  MachiningWork& m = app.machining;
+  m.fileReceived = true;
+  if (app.ini) app.ini->write("PostProcessor", "ToolFileUsed", m.target.path);
+  if (app.settings.updateToolpath) app.host.sendToCompanion(ChannelEnd::Post, PostNotifyText(m.target.path));
+  app.showToolpath(MovesOf(app, records, m.target.path));
+  app.host.setStatus(app.texts(msg::CompletedOutput) + Upper(m.target.path) + "]");
+}
+
+// The chain number a chain file carries in its name ("00007.CW$").
+int ChainNumberOfFile(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  int n = 0;
+  for (char ch : name) {
+    if (ch < '0' || ch > '9') break;
+    n = n * 10 + (ch - '0');
+    if (n > 1'000'000) return 0;
+  }
+  return n;
+}
+
+// "Undo Chain(s)": the run's chains are given up, their elements free again.
+void UndoChainsOfRun(Workspace& app, const std::vector<std::string>& files) {
+  ChainContext ctx = app.chains.context();
+  for (const std::string& f : files)
+    if (const int n = ChainNumberOfFile(f); n > 0) UnlinkChainOrGroup(ctx, n, UnlinkMode::Undo);
+  app.refreshMenus();
+  app.refreshChainMenus();
+}
+
+// --- the panel ---------------------------------------------------------------------
+
+class MachiningMode final : public Command {
+ public:
+  MachiningMode() : Command(ControlInfo(kToolbar, kMachiningModeButton)) {}
+  bool run(Controller& c) override {
+    MachiningWork& m = c.workspace().machining;
+    m.machiningMode = !m.machiningMode;
+    c.workspace().host.stateChanged();
+    return true;
+  }
+};
+
+class FunctionBar final : public Command {
+ public:
+  FunctionBar() : Command(ControlInfo(kToolbar, kFunctionBarButton)) {}
+  bool run(Controller& c) override {
+    MachiningWork& m = c.workspace().machining;
+    m.functionBar = !m.functionBar;
+    c.workspace().host.stateChanged();
+    return true;
+  }
+};
+
+class Electrolyte final : public Command {
+ public:
+  Electrolyte() : Command(ControlInfo("chkCool", -1)) {}
+  bool run(Controller& c) override {
+    MachiningWork& m = c.workspace().machining;
+    m.electrolyte = !m.electrolyte;
+    c.workspace().host.stateChanged();
+    return true;
+  }
+};
+
+// A function button: the bar hides and the companion starts or comes forward.
+class CompanionButton final : public Command {
+ public:
+  explicit CompanionButton(Companion which) : Command(ControlInfo(kFunctions, static_cast<int>(which))), which_(which) {}
+  bool run(Controller& c) override {
+    Workspace& app = c.workspace();
+    app.machining.functionBar = false;
+    app.host.setStatus("");
+    std::string post;
+    if (app.ini) post = app.ini->read("PostProcessor", "Program");
+    const CompanionLaunch launch = CompanionLaunchFor(which_, app.folders.program, post);
+    if (app.host.startCompanion(launch) == CompanionStart::NotFound)
+      app.host.messageBox(CompanionNotFoundText(launch, app.texts(msg::NotFound)), "", mb::Ok);
+    app.host.stateChanged();
+    return true;
+  }
+
+ private:
+  Companion which_;
+};
+
+// The wire setup's hooks, shared by its own button and the operation
+// dialogs' "Change Tool".
+struct WireSetupFlow {
+  static void Open(Controller& c) {
+    Workspace& app = c.workspace();
+    c.openDialog(WireSetupDialog::Model(app.texts, app.machining, app.reg, app.ini.get()));
+  }
+  // OK: false when the dialog stays up for a correction.
+  static bool Accept(Controller& c) {
+    Workspace& app = c.workspace();
+    DialogModel& m = c.dialog();
+    if (!WireSetupDialog::Accept(m, app.machining, app.reg, app.ini.get(), ErrorsTo(c))) {
+      c.openDialog(m);
+      return false;
+    }
+    app.host.stateChanged();
+    return true;
+  }
+  static void Button(Controller& c, DialogModel& m, const std::string& name) {
+    Workspace& app = c.workspace();
+    WireSetupDialog::Button(m, name, app.ini.get(), app.host, app.texts);
+    c.reshowDialog();
+  }
+  static void Choice(Controller& c, DialogModel& m) {
+    Workspace& app = c.workspace();
+    WireSetupDialog::MaterialChosen(m, app.reg, app.ini.get());
+    c.reshowDialog();
+  }
+};
+
+class WireSetup final : public Command {
+ public:
+  WireSetup() : Command(ControlInfo("imgTool", -1)) {}
+  bool run(Controller& c) override {
+    c.escape();
+    WireSetupFlow::Open(c);
+    return true;
+  }
+  void onDialog(Controller& c, const std::vector<double>&) override { WireSetupFlow::Accept(c); }
+  void onDialogButton(Controller& c, DialogModel& m, const std::string& name) override {
+    WireSetupFlow::Button(c, m, name);
+  }
+  void onDialogChoice(Controller& c, DialogModel& m, const std::string&) override { WireSetupFlow::Choice(c, m); }
+};
+
+// --- the operations ------------------------------------------------------------------
+
+class OperationCommand : public Command {
+ public:
+  OperationCommand(int button, Operation kind) : Command(ControlInfo(kToolbar, button)), kind_(kind) {}
+
+  bool run(Controller& c) override {
+    c.escape();
+    Workspace& app = c.workspace();
+    MachiningWork& m = app.machining;
+    m.active = kind_;
+    activating_ = true;
+    if (!m.fileChosen && !chooseFile(c)) return true;
+    if (m.firstOperation) {
+      m.firstOperation = false;
+      if (app.ini) m.continueQuestion = static_cast<int>(Val(app.ini->read("ToolPathWire", "ContinueQuestion")));
+    }
+    if (stage_ != Stage::ProgramNumber) show(c);
+    return true;
+  }
+
+  void onDialog(Controller& c, const std::vector<double>&) override {
+    Workspace& app = c.workspace();
+    switch (stage_) {
+      case Stage::ProgramNumber:
+        if (!AcceptProgramNumber(app, c.dialog(), ErrorsTo(c))) {
+          c.openDialog(c.dialog());
+          return;
+        }
+        show(c);
+        return;
+      case Stage::WireSetup:
+        if (WireSetupFlow::Accept(c)) show(c);
+        return;
+      case Stage::Operation:
+        model_ = c.dialog();
+        accepted(c);
+        return;
+      case Stage::PickHome:
+      case Stage::PickThread:
+        return;
+    }
+  }
+
+  bool onDialogCancel(Controller& c) override {
+    // The wire setup called from the dialog returns to it.
+    if (stage_ == Stage::WireSetup) {
+      show(c);
+      return true;
+    }
+    return false;
+  }
+
+  void onDialogOption(Controller& c, DialogModel& m, const std::string& name) override {
+    toggled(m, name);
+    c.reshowDialog();
+  }
+
+  void onDialogButton(Controller& c, DialogModel& m, const std::string& name) override {
+    if (stage_ == Stage::WireSetup) {
+      WireSetupFlow::Button(c, m, name);
+      return;
+    }
+    model_ = m;
+    Workspace& app = c.workspace();
+    if (name == opdlg::kChangePath) {
+      c.hideDialog();
+      // A cancelled choice keeps the file chosen before.
+      if (chooseFile(c) || stage_ != Stage::ProgramNumber) show(c);
+    } else if (name == opdlg::kChangeTool) {
+      stage_ = Stage::WireSetup;
+      WireSetupFlow::Open(c);
+    } else if (name == opdlg::kSelect || name == kSelectThread) {
+      c.hideDialog();
+      stage_ = name == opdlg::kSelect ? Stage::PickHome : Stage::PickThread;
+      if (!c.borrowPick(*this, "mnuPPolarPoint")) {
+        c.beep();
+        show(c);
+        return;
+      }
+      c.showPrompt(app.texts(stage_ == Stage::PickHome ? msg::PickPoint : msg::PickThreadPoint));
+    }
+  }
+
+  void onDialogChoice(Controller& c, DialogModel& m, const std::string&) override {
+    if (stage_ == Stage::WireSetup) WireSetupFlow::Choice(c, m);
+  }
+
+  void onBorrowedPick(Controller& c, const CommandPick& pick) override {
+    const bool home = stage_ == Stage::PickHome;
+    if (DialogField* x = model_.field(home ? opdlg::kHomeX : kThreadX)) x->text = DialogNumber(pick.point.x);
+    if (DialogField* y = model_.field(home ? opdlg::kHomeY : kThreadY)) y->text = DialogNumber(pick.point.y);
+    c.escape();
+    show(c);
+  }
+
+ protected:
+  enum class Stage { Operation, ProgramNumber, WireSetup, PickHome, PickThread };
+
+  virtual DialogModel buildModel(Controller& c, const std::string& caption, bool okEnabled) = 0;
+  virtual void toggled(DialogModel& m, const std::string& name) = 0;
+  virtual void accepted(Controller& c) = 0;
+
+  // The operation dialog. On activation it is laid out afresh (entry
+  // counts, the stored home point) and keeps what the user typed and chose
+  // before while the program runs; returning from a pick or the wire setup
+  // shows it as the user left it. The caption and OK follow the file and
+  // the chains.
+  void show(Controller& c) {
+    Workspace& app = c.workspace();
+    const std::string caption = OperationCaption(app.texts, app.machining.target.path, app.machining.fileReceived);
+    const bool okEnabled = app.chains.anyChainFile();
+    if (activating_ || model_.form.empty()) {
+      DialogModel fresh = buildModel(c, caption, okEnabled);
+      if (!model_.form.empty()) CarryOver(fresh, model_);
+      model_ = std::move(fresh);
+      activating_ = false;
+    } else {
+      model_.caption = caption;
+      model_.okEnabled = okEnabled;
+    }
+    stage_ = Stage::Operation;
+    c.openDialog(model_);
+  }
+
+  // Typed boxes and chosen options of the last showing; the home point
+  // comes from the store and shown values from the drawing.
+  static void CarryOver(DialogModel& to, const DialogModel& from) {
+    for (DialogField& f : to.fields) {
+      if (f.readOnly || f.name == opdlg::kHomeX || f.name == opdlg::kHomeY) continue;
+      if (const DialogField* old = from.field(f.name)) {
+        f.text = old->text;
+        f.enabled = old->enabled;
+      }
+    }
+    for (DialogOption& o : to.options)
+      if (const DialogOption* old = from.option(o.name); old && o.enabled) {
+        o.checked = old->checked;
+        o.enabled = old->enabled;
+      }
+  }
+
+  // False when no file was chosen; the program number dialog may follow.
+  bool chooseFile(Controller& c) {
+    Workspace& app = c.workspace();
+    switch (ChooseToolpathFileFor(app)) {
+      case ToolpathChoice::Cancelled: return false;
+      case ToolpathChoice::Chosen: return true;
+      case ToolpathChoice::NeedsProgramNumber:
+        stage_ = Stage::ProgramNumber;
+        c.openDialog(ProgramNumberModel(app));
+        return false;
+    }
+    return false;
+  }
+
+  // Wire diameters of 0 or below cut nothing a machine can run.
+  bool wireUsable(Controller& c) {
+    Workspace& app = c.workspace();
+    if (Val(app.reg.diameter) > 0) return true;
+    app.host.messageBox(app.texts(msg::WireDiameterNotPositive), app.texts(msg::MachiningError),
+                        mb::Ok + mb::Exclamation);
+    c.openDialog(model_);
+    return false;
+  }
+
+  Operation kind_;
+  Stage stage_ = Stage::Operation;
+  DialogModel model_;
+  bool activating_ = true;
+};
+
+class ProfileOperation final : public OperationCommand {
+ public:
+  ProfileOperation() : OperationCommand(kProfileButton, Operation::Profile) {}
+
+ protected:
+  DialogModel buildModel(Controller& c, const std::string& caption, bool okEnabled) override {
+    Workspace& app = c.workspace();
+    return dialog_.model(app.texts, app.registry.get(), caption, okEnabled);
+  }
+  void toggled(DialogModel& m, const std::string& name) override { dialog_.toggled(m, name); }
+
+  void accepted(Controller& c) override {
+    Workspace& app = c.workspace();
+    ProfileBoxes boxes;
+    if (!dialog_.accept(model_, app.machining, app.reg, boxes, ErrorsTo(c))) {
+      c.openDialog(model_);
+      return;
+    }
+    if (!wireUsable(c)) return;
+    if (boxes.offsetNumber == 0) {
+      boxes.offsetNumber = 1;
+      app.machining.toolNumber = "1";
+      app.host.stateChanged();
+    }
+    const ProfileSetup setup = ProfileParameters(boxes);
+    if (setup.needsEntryExit) {
+      app.host.messageBox(app.texts(msg::NeedEntryExit), app.texts(msg::MachiningError), mb::Ok + mb::Exclamation);
+      c.openDialog(model_);
+      return;
+    }
+    app.chains.endChainInProgress();
+    ChainFolderProfileInput in;
+    in.folder = app.chains.settings.tempDirectory;
+    in.maximumElements = app.settings.maximumElements;
+    in.profile.params = setup.params;
+    in.profile.run = setup.run;
+    in.profile.settings.stopBeforeMove = app.settings.stopBeforeMove;
+    in.profile.settings.forceRapids = app.settings.forceRapids;
+    in.profile.settings.chainingTolerance = app.chains.settings.chainingTolerance;
+    const ChainFolderProfileResult result =
+        ProfileChainFolder(app.chains.files, in, app.machining.target, app.host, app.texts);
+    if (result.run.outcome != RunOutcome::Accepted) {
+      c.endCommand();
+      return;
+    }
+    if (app.registry) ProfileDialog::Store(*app.registry, model_);
+    std::string records;
+    for (const ChainProfile& one : result.run.chains) records += one.records;
+    AfterAcceptance(app, records);
+    followUp(c, setup.params, result.loaded.files);
+  }
+
+ private:
+  // "Repeat with a new Edge Allowance" after a run that left one, else
+  // "Undo Chain(s)".
+  void followUp(Controller& c, const OperationParams& p, const std::vector<std::string>& files) {
+    Workspace& app = c.workspace();
+    const std::string caption = app.texts(msg::Machining);
+    if (p.edgeAllowance != 0 && CompensationOn(p)) {
+      if (app.host.messageBox(app.texts(msg::RepeatNewEdgeAllowance), caption, mb::YesNo + mb::Question) ==
+          mb::AnsYes) {
+        show(c);
+        return;
+      }
+    } else if (app.host.messageBox(app.texts(msg::UndoChains), caption, mb::YesNo + mb::Question) == mb::AnsYes) {
+      UndoChainsOfRun(app, files);
+    }
+    c.endCommand();
+  }
+
+  ProfileDialog dialog_;
+};
+
+class DestructOperation final : public OperationCommand {
+ public:
+  DestructOperation() : OperationCommand(kDestructButton, Operation::Destruct) {}
+
+ protected:
+  DialogModel buildModel(Controller& c, const std::string& caption, bool okEnabled) override {
+    Workspace& app = c.workspace();
+    return dialog_.model(app.texts, app.registry.get(), caption, okEnabled);
+  }
+  void toggled(DialogModel& m, const std::string& name) override { dialog_.toggled(m, name); }
+  void accepted(Controller& c) override {
+    Workspace& app = c.workspace();
+    DestructSetup setup;
+    if (!dialog_.accept(model_, app.machining, app.reg, setup, ErrorsTo(c))) {
+      c.openDialog(model_);
+      return;
+    }
+    if (!wireUsable(c)) return;
+    app.host.messageBox(app.texts(msg::OperationNotAvailable), app.texts(msg::DestructCaption), mb::Ok);
+    c.endCommand();
+  }
+
+ private:
+  DestructDialog dialog_;
+};
+
+class FourAxisOperation final : public OperationCommand {
+ public:
+  FourAxisOperation() : OperationCommand(kFourAxisButton, Operation::FourAxis) {}
+
+ protected:
+  DialogModel buildModel(Controller& c, const std::string& caption, bool okEnabled) override {
+    Workspace& app = c.workspace();
+    return dialog_.model(app.texts, app.registry.get(), app.reg, caption, okEnabled, {},
+                         app.settings.chordalDeviation);
+  }
+  void toggled(DialogModel& m, const std::string& name) override { dialog_.toggled(m, name); }
+  void accepted(Controller& c) override {
+    Workspace& app = c.workspace();
+    FourAxisBoxes boxes;
+    if (!dialog_.accept(model_, app.machining, app.reg, boxes, ErrorsTo(c))) {
+      c.openDialog(model_);
+      return;
+    }
+    if (!wireUsable(c)) return;
+    app.host.messageBox(app.texts(msg::OperationNotAvailable), app.texts(msg::FourAxesCaption), mb::Ok);
+    c.endCommand();
+  }
+
+ private:
+  FourAxisDialog dialog_;
+};
+
+}  // namespace
+
+void MachiningControlState(const Workspace& app, const std::string& c, int index, ControlState& s) {
+  const MachiningWork& m = app.machining;
+  if (c == kToolbar) {
+    if (index == kMachiningModeButton) {
+      s.checked = m.machiningMode;
+      s.caption = app.texts(m.machiningMode ? msg::GotoDrawingMode : msg::GotoMachiningMode);
+    }
+    if (index == kProfileButton || index == kDestructButton || index == kFourAxisButton) s.visible = m.machiningMode;
+    if (index == kFunctionBarButton) s.checked = m.functionBar;
+  }
+  if (c == kFunctions) s.visible = m.functionBar;
+  if (c == "chkCool") s.checked = m.electrolyte;
+  if (c == "btnToolPath") s.visible = app.settings.zelkoraV5Style;
+}
+
+std::unique_ptr<Command> MachiningModeCommand() { return std::make_unique<MachiningMode>(); }
+std::unique_ptr<Command> FunctionBarCommand() { return std::make_unique<FunctionBar>(); }
+std::unique_ptr<Command> ElectrolyteCommand() { return std::make_unique<Electrolyte>(); }
+std::unique_ptr<Command> WireSetupCommand() { return std::make_unique<WireSetup>(); }
+std::unique_ptr<Command> ProfileCommand() { return std::make_unique<ProfileOperation>(); }
+std::unique_ptr<Command> DestructCommand() { return std::make_unique<DestructOperation>(); }
+std::unique_ptr<Command> FourAxisCommand() { return std::make_unique<FourAxisOperation>(); }
+std::unique_ptr<Command> CompanionCommand(Companion which) { return std::make_unique<CompanionButton>(which); }
+
+}  // namespace zk

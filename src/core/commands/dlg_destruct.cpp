@@ -1,0 +1,106 @@
+#include "commands/dlg_destruct.h"
+
+#include <cmath>
+#include <vector>
+
+#include "base/message_table.h"
+#include "base/msg_ids.h"
+#include "base/number_text.h"
+#include "base/registry_values.h"
+#include "commands/dlg_fields.h"
+#include "commands/dlg_operation.h"
+#include "workspace/machining_work.h"
+
+namespace zk {
+
+namespace {
+
+constexpr const char* kClimb = "optComp(1)";
+constexpr const char* kConventional = "optComp(2)";
+constexpr const char* kAuto = "chkAuto";
+constexpr const char* kRoll = "optCorner(0)";
+constexpr const char* kSharp = "optCorner(1)";
+constexpr int kCommentBox = 4, kEdgeBox = 6, kStepoverBox = 9, kAngleBox = 10;
+const std::string kSuffix = "Rough";
+// A stepover never stored is the wire's whole diameter.
+constexpr const char* kDefaultStepover = "100";
+// The exit length a destruct leaves: no lead-out, but not a zero either.
+constexpr double kDestructExitLength = 0.000001;
+
+}  // namespace
+
+DialogModel DestructDialog::model(const MessageTable& t, const RegistryStore* store, const std::string& caption,
+                                  bool okEnabled) const {
+  DialogModel m;
+  m.form = "frmRough";
+  m.caption = caption.empty() ? t(msg::DestructCaption) : caption;
+  const std::string direction = t(msg::DirectionFrame), corners = t(msg::CornerStyleFrame);
+  m.options = {
+      {kClimb, t(msg::ClimbCut), climb, 0, true, true, direction},
+      {kConventional, t(msg::ConventionalCut), !climb, 0, true, true, direction},
+      {kAuto, t(msg::AutoSelectCheck), autoSelect, -1, true, true, direction},
+      {kRoll, t(msg::RollWord), corner == kCornerRoll, 1, true, true, corners},
+      {kSharp, t(msg::SharpWord), corner != kCornerRoll, 1, true, true, corners},
+  };
+  m.fields.push_back({DataBox(kStepoverBox), t(msg::StepoverLabel) + " " + t(msg::PercentSuffix),
+                      StoredBox(store, kStepoverBox, kSuffix, kDefaultStepover), true, ""});
+  m.fields.push_back({DataBox(kAngleBox), t(msg::PocketingAngleLabel), StoredBox(store, kAngleBox, kSuffix), true, ""});
+  m.fields.push_back({DataBox(kEdgeBox), t(msg::EdgeAllowanceLabel), StoredBox(store, kEdgeBox, kSuffix), true, ""});
+  AddCommonControls(m, t, store, kCommentBox, okEnabled);
+  if (DialogField* c = m.field(DataBox(kCommentBox))) c->text = StoredBox(store, kCommentBox, kSuffix, "");
+  m.focus = DataBox(kStepoverBox);
+  return m;
+}
+
+void DestructDialog::toggled(DialogModel& m, const std::string& name) { CommonToggled(m, name); }
+
+bool DestructDialog::accept(DialogModel& m, const MachiningWork& panel, const RegistryValues& reg, DestructSetup& out,
+                            const std::function<void(int)>& onError) {
+  climb = !OptionChecked(m, kConventional);
+  autoSelect = OptionChecked(m, kAuto);
+  corner = OptionChecked(m, kSharp) ? kCornerSharp : kCornerRoll;
+  std::vector<double> v;
+  if (!ReadDialogNumbers(m, {DataBox(kStepoverBox), DataBox(kAngleBox), DataBox(kEdgeBox)}, v, onError)) return false;
+  CommonValues common;
+  if (!ReadCommonValues(m, kCommentBox, common, onError)) return false;
+
+  out = DestructSetup{};
+  OperationParams& p = out.params;
+  p.programNumber = panel.programNumber;
+  p.offsetNumber = Val(panel.toolNumber);
+  if (p.offsetNumber == 0) p.offsetNumber = 1;
+  p.generatorRegister = Val(reg.spindle);
+  p.wireDiameter = Val(reg.diameter);
+  p.feed = Val(reg.feedrate);
+  p.homeX = common.homeX;
+  p.homeY = common.homeY;
+  p.landHeight = 0;
+  p.entry = 0;
+  p.exitRadius = kDestructExitLength;
+  p.edgeAllowance = v[2];
+  p.operationKind = kOperationWire;
+  p.compensation = climb ? kCompensationLeft : kCompensationRight;
+  p.electrolyte = panel.electrolyte ? kElectrolyteOn : kElectrolyteOff;
+  p.cornerStyle = corner;
+  RunValues& r = out.run;
+  r.comment = common.comment;
+  r.kindText = "10";
+  r.leadLineLength = 0;
+  r.stepoverFraction = v[0] / 100;
+  r.pocketingAngle = v[1];
+  r.destruct = true;
+  r.profileDialog = false;
+  r.exitLength = p.exitRadius;
+  r.indexSet = common.indexSet;
+  r.index = common.index;
+  out.autoSelect = autoSelect;
+  out.climb = climb;
+  return true;
+}
+
+void DestructDialog::Store(RegistryStore& store, const DialogModel& m) {
+  StoreBoxes(store, m, {kCommentBox, kEdgeBox, kStepoverBox, kAngleBox}, kSuffix);
+  StoreHome(store, m);
+}
+
+}  // namespace zk

@@ -1,0 +1,110 @@
+#include "commands/dlg_four_axis.h"
+
+#include <vector>
+
+#include "base/message_table.h"
+#include "base/msg_ids.h"
+#include "base/number_text.h"
+#include "base/registry_store.h"
+#include "base/registry_values.h"
+#include "commands/dlg_fields.h"
+#include "commands/dlg_operation.h"
+#include "workspace/machining_work.h"
+
+namespace zk {
+
+namespace {
+
+constexpr const char* kCompOff = "optComp(0)";
+constexpr const char* kCompLeft = "optComp(1)";
+constexpr const char* kCompRight = "optComp(2)";
+constexpr const char* kByCnc = "chkOffset";
+constexpr const char* kSync = "chkSync";
+constexpr const char* kLevelXY = "txtXY";
+constexpr const char* kLevelUV = "txtUV";
+constexpr const char* kChord = "txtChord";
+constexpr int kCommentBox = 9;
+constexpr const char* kSection = "ToolPathWire";
+
+}  // namespace
+
+DialogModel FourAxisDialog::model(const MessageTable& t, const RegistryStore* store, const RegistryValues& reg,
+                                  const std::string& caption, bool okEnabled, const FourAxisChainsShown& chains,
+                                  double chordalDeviation) const {
+  DialogModel m;
+  m.form = "frmPoints";
+  m.caption = caption.empty() ? t(msg::FourAxesCaption) : caption;
+  const std::string sync = t(msg::SynchronisationFrame), comp = t(msg::CompensationFrame),
+                    thread = t(msg::WireThreadPosition), guides = t(msg::WireGuideExtensionFrame);
+  DialogField xyCount{"lblChain1(0)", t(msg::PathXYLabel), std::to_string(chains.xyEntries), true, sync, true};
+  DialogField uvCount{"lblChain1(1)", t(msg::PathUVLabel), std::to_string(chains.uvEntries), true, sync, true};
+  m.fields = {xyCount,
+              {kLevelXY, t(msg::ZWord), reg.valXY, true, sync},
+              uvCount,
+              {kLevelUV, t(msg::WWord), reg.valUV, true, sync},
+              {kChord, t(msg::ChordalDeviationLabel), DialogNumber(chordalDeviation > 0 ? chordalDeviation : 0.01),
+               true, sync},
+              {kThreadX, "X", store ? store->get(kSection, kThreadX, "0") : "0", true, thread},
+              {kThreadY, "Y", store ? store->get(kSection, kThreadY, "0") : "0", true, thread},
+              {"lblExtraZ", "Z", DialogNumber(reg.extraZ), true, guides, true},
+              {"lblExtraW", "W", DialogNumber(reg.extraW), true, guides, true}};
+  m.options = {
+      {kSync, sync, synchronise && chains.syncEnabled, -1, chains.syncEnabled, true, sync},
+      {kCompLeft, t(msg::LeftWord), compensation == kCompensationLeft, 0, true, true, comp},
+      {kCompOff, t(msg::OffWord), compensation == kCompensationOff, 0, true, true, comp},
+      {kCompRight, t(msg::RightWord), compensation == kCompensationRight, 0, true, true, comp},
+      {kByCnc, t(msg::ByCnc), byCnc, -1, true, true, comp},
+  };
+  m.buttons.push_back({kSelectThread, t(msg::SelectPointTip), true, true, thread});
+  AddCommonControls(m, t, store, kCommentBox, okEnabled);
+  m.focus = kLevelXY;
+  return m;
+}
+
+void FourAxisDialog::toggled(DialogModel& m, const std::string& name) { CommonToggled(m, name); }
+
+bool FourAxisDialog::accept(DialogModel& m, const MachiningWork& panel, const RegistryValues& reg, FourAxisBoxes& out,
+                            const std::function<void(int)>& onError) {
+  compensation = OptionChecked(m, kCompOff)     ? kCompensationOff
+                 : OptionChecked(m, kCompRight) ? kCompensationRight
+                                                : kCompensationLeft;
+  byCnc = OptionChecked(m, kByCnc);
+  synchronise = OptionChecked(m, kSync);
+  std::vector<double> v;
+  if (!ReadDialogNumbers(m, {kLevelXY, kLevelUV, kChord, kThreadX, kThreadY}, v, onError)) return false;
+  CommonValues common;
+  if (!ReadCommonValues(m, kCommentBox, common, onError)) return false;
+  out = FourAxisBoxes{};
+  OperationParams& p = out.params;
+  p.programNumber = panel.programNumber;
+  p.offsetNumber = Val(panel.toolNumber);
+  if (p.offsetNumber == 0) p.offsetNumber = 1;
+  p.generatorRegister = Val(reg.spindle);
+  p.wireDiameter = Val(reg.diameter);
+  p.feed = Val(reg.feedrate);
+  p.homeX = common.homeX;
+  p.homeY = common.homeY;
+  p.compensation = compensation;
+  p.electrolyte = panel.electrolyte ? kElectrolyteOn : kElectrolyteOff;
+  out.run.comment = common.comment;
+  out.run.kindText = " 44 ";
+  out.run.profileDialog = false;
+  out.run.indexSet = common.indexSet;
+  out.run.index = common.index;
+  out.levelXY = v[0];
+  out.levelUV = v[1];
+  out.chordalDeviation = v[2];
+  out.threadX = v[3];
+  out.threadY = v[4];
+  out.synchronise = synchronise;
+  out.byCnc = byCnc;
+  return true;
+}
+
+void FourAxisDialog::Store(RegistryStore& store, const DialogModel& m) {
+  store.set(kSection, kThreadX, FieldText(m, kThreadX));
+  store.set(kSection, kThreadY, FieldText(m, kThreadY));
+  StoreHome(store, m);
+}
+
+}  // namespace zk

@@ -1,0 +1,74 @@
+#include "commands/dlg_operation.h"
+
+#include "base/message_table.h"
+#include "base/msg_ids.h"
+#include "base/registry_store.h"
+#include "commands/dlg_fields.h"
+#include "files/file_system.h"
+
+namespace zk {
+
+namespace {
+constexpr const char* kSection = "ToolPathWire";
+}
+
+std::string DataBox(int i) { return "txtData(" + std::to_string(i) + ")"; }
+
+std::string OperationCaption(const MessageTable& t, const std::string& toolpathPath, bool continued) {
+  return FileNameOf(toolpathPath) + " [" + t(continued ? msg::ContinueWord : msg::StartWord) + "]";
+}
+
+std::string StoredBox(const RegistryStore* store, int box, const std::string& suffix, const std::string& fallback) {
+  if (!store) return fallback;
+  std::string v = store->get(kSection, std::to_string(box) + suffix, fallback);
+  return v;
+}
+
+void AddCommonControls(DialogModel& m, const MessageTable& t, const RegistryStore* store, int commentBox,
+                       bool okEnabled) {
+  using namespace opdlg;
+  const std::string home = t(msg::HomePositionLabel);
+  m.fields.push_back({kHomeX, "X", store ? store->get(kSection, kHomeX, "0") : "0", true, home});
+  m.fields.push_back({kHomeY, "Y", store ? store->get(kSection, kHomeY, "0") : "0", true, home});
+  m.fields.push_back({kIndexValue, t(msg::IndexCheck), "0", false, ""});
+  m.fields.push_back({DataBox(commentBox), t(msg::ProgramCommentLabel), "", true, ""});
+  m.options.push_back({kIndex, t(msg::IndexCheck), false, -1, true, true, ""});
+  m.buttons.push_back({kSelect, t(msg::SelectPointTip), true, true, home});
+  m.buttons.push_back({kChangePath, t(msg::NewToolPath), true, true, ""});
+  m.buttons.push_back({kChangeTool, t(msg::ChangeTool), true, true, ""});
+  m.okCaption = t(msg::OkWord);
+  m.okEnabled = okEnabled;
+}
+
+void StoreBoxes(RegistryStore& store, const DialogModel& m, const std::vector<int>& boxes, const std::string& suffix) {
+  for (int box : boxes)
+    if (const DialogField* f = m.field(DataBox(box))) store.set(kSection, std::to_string(box) + suffix, f->text);
+}
+
+void StoreHome(RegistryStore& store, const DialogModel& m) {
+  store.set(kSection, opdlg::kHomeX, FieldText(m, opdlg::kHomeX));
+  store.set(kSection, opdlg::kHomeY, FieldText(m, opdlg::kHomeY));
+}
+
+void CommonToggled(DialogModel& m, const std::string& name) {
+  if (name != opdlg::kIndex) return;
+  if (DialogField* f = m.field(opdlg::kIndexValue)) f->enabled = OptionChecked(m, opdlg::kIndex);
+}
+
+bool ReadCommonValues(DialogModel& m, int commentBox, CommonValues& out, const std::function<void(int)>& onError) {
+  using namespace opdlg;
+  std::vector<double> v;
+  if (!ReadDialogNumbers(m, {kHomeX, kHomeY}, v, onError)) return false;
+  out.homeX = v[0];
+  out.homeY = v[1];
+  out.indexSet = OptionChecked(m, kIndex);
+  if (out.indexSet) {
+    std::vector<double> index;
+    if (!ReadDialogNumbers(m, {kIndexValue}, index, onError)) return false;
+    out.index = index[0];
+  }
+  out.comment = FieldText(m, DataBox(commentBox));
+  return true;
+}
+
+}  // namespace zk

@@ -1,0 +1,58 @@
+#pragma once
+// What the three operation dialogs (Profile, Destruct, 4 Axes) share: the
+// buttons "New Tool Path", "Change Tool" and "Select Point", the home
+// position, the index box with its check box, the program comment, and
+// the boxes' values kept in the per-user store once a toolpath was accepted.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/dialog_model.h"
+
+namespace zk {
+
+class MessageTable;
+class RegistryStore;
+
+namespace opdlg {
+inline constexpr const char* kChangePath = "cmdChangePath";
+inline constexpr const char* kChangeTool = "cmdChangeTool";
+inline constexpr const char* kSelect = "cmdSelect";
+inline constexpr const char* kHomeX = "HomeX";
+inline constexpr const char* kHomeY = "HomeY";
+inline constexpr const char* kIndex = "chkIndex";
+inline constexpr const char* kIndexValue = "txtData(5)";
+}  // namespace opdlg
+
+// "txtData(i)".
+std::string DataBox(int i);
+
+// The caption of an operation dialog: the toolpath file's name and
+// " [Start]", or " [Continue]" once the file took a toolpath.
+std::string OperationCaption(const MessageTable& texts, const std::string& toolpathPath, bool continued);
+
+// Appends the shared controls. `commentBox` is the comment's box number;
+// the home point comes from the store (HomeX, HomeY).
+void AddCommonControls(DialogModel& m, const MessageTable& texts, const RegistryStore* store, int commentBox,
+                       bool okEnabled);
+
+// Stored box values: the key is the box number followed by `suffix`
+// ("Wire", "Rough").
+std::string StoredBox(const RegistryStore* store, int box, const std::string& suffix, const std::string& fallback = "0");
+void StoreBoxes(RegistryStore& store, const DialogModel& m, const std::vector<int>& boxes, const std::string& suffix);
+void StoreHome(RegistryStore& store, const DialogModel& m);
+
+// The index box is typed into only while "Index" is ticked.
+void CommonToggled(DialogModel& m, const std::string& name);
+
+struct CommonValues {
+  double homeX = 0, homeY = 0;
+  bool indexSet = false;
+  double index = 0;
+  std::string comment;
+};
+// Reads the home point and the index; false after onError when one is no number.
+bool ReadCommonValues(DialogModel& m, int commentBox, CommonValues& out, const std::function<void(int)>& onError);
+
+}  // namespace zk

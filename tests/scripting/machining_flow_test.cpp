@@ -1,0 +1,137 @@
+// The machining flow as a user drives it, through the script language: the
+// toolpath file and what it holds afterwards, a rejected run, no chains.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "base/ini_file.h"
+#include "base/registry_store.h"
+#include "script_session.h"
+#include "toolpath/record_reader.h"
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Prelude(const std::string& job) {
+  return "open " + test::ScriptCasesFolder() +
+         "/square.geo\n"
+         "menu btnChain\nclick 3 0.2\nmenu btnChain\nmenu tbButton 10\n"
+         "menu imgTool\nfield Text1(0) 3\nfield Text1(1) 2\nfield Text1(3) 0.25\nvalues\n"
+         "choose-file " + job + "\nmenu tbButton 1\nvalues 7\n"
+         "option optComp(2)\nfield txtData(8) 1\nfield txtData(2) 1\nfield txtData(4) \"DIE 7 rev B\"\n";
+}
+
+TEST(MachiningFlow, AcceptedProfileWritesTheToolpathFileAndTheDrawingBesideIt) {
+  test::ScriptSession s;
+  const std::string job = s.home.file("job.pst");
+  const ScriptOutcome o = s.run(Prelude(job) + "answer yes\nanswer no\nvalues\n");
+  ASSERT_FALSE(o.error) << o.error->message << "\n" << s.transcriptText();
+
+  ASSERT_TRUE(fs::exists(job)) << s.transcriptText();
+  EXPECT_TRUE(fs::exists(s.home.file("job.Geo")));
+  const ToolpathReadResult r = ReadToolpathRecords(test::ReadFileBytes(job));
+  ASSERT_FALSE(r.error);
+  int headers = 0, feeds = 0;
+  for (const ToolpathRecord& rec : r.records) {
+    if (rec.code == rec::Comment) {
+      EXPECT_EQ(rec.data, "DIE 7 rev B");
+    }
+    if (rec.code == rec::Header) {
+      ++headers;
+      const OperationHeader h = ReadHeader(rec);
+      EXPECT_DOUBLE_EQ(h.programNumber, 7);
+      EXPECT_DOUBLE_EQ(h.offsetNumber, 3);
+      EXPECT_DOUBLE_EQ(h.kind, 4);
+      EXPECT_DOUBLE_EQ(h.feed, 2);
+    }
+    if (rec.code == rec::Feed) ++feeds;
+  }
+  EXPECT_EQ(headers, 1);
+  EXPECT_GE(feeds, 4);  // the square's four sides at least
+  // The file is the one to post, and a running post-processor was told.
+  IniFile ini(s.app->location.settingsFile);
+  EXPECT_EQ(ini.read("PostProcessor", "ToolFileUsed"), job);
+  ASSERT_FALSE(s.host.sent.empty());
+  EXPECT_EQ(s.host.sent.back().second, job + "?");
+  // The boxes of an accepted run are kept for next time.
+  EXPECT_EQ(s.app->registry->get("ToolPathWire", "8Wire"), "1");
+}
+
+TEST(MachiningFlow, ARejectedRunWritesNothingAndTheNextOneStillCreatesTheFile) {
+  test::ScriptSession s;
+  const std::string job = s.home.file("job.pst");
+  ScriptOutcome o = s.run(Prelude(job) + "answer no\nvalues\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  EXPECT_FALSE(fs::exists(job));
+  EXPECT_NE(s.transcriptText().find("Toolpath NOT saved!"), std::string::npos);
+  // The file stays chosen: Profile goes straight to its dialog.
+  o = s.run("menu tbButton 1\nanswer yes\nanswer no\nvalues\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  EXPECT_TRUE(fs::exists(job));
+  EXPECT_NE(s.transcriptText().find("message Machining Start: Accept Toolpath"), std::string::npos) << s.transcriptText();
+}
+
+// Chained from its corner and cut inside, the square's lead-in arc would
+// cross the side before the corner: the acceptance question says so.
+TEST(MachiningFlow, AGougingPathIsOfferedWithAWarning) {
+  test::ScriptSession s;
+  const std::string job = s.home.file("job.pst");
+  const ScriptOutcome o = s.run(Prelude(job) + "option optComp(1)\nanswer no\nvalues\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  ASSERT_FALSE(s.host.messages.empty());
+  const RecordingHost::Message& q = s.host.messages.back();
+  EXPECT_EQ(q.title, "Machining Error");
+  EXPECT_NE(q.text.find("comes closer to the contour"), std::string::npos) << q.text;
+  EXPECT_NE(q.text.find("Accept Toolpath"), std::string::npos);
+  EXPECT_FALSE(fs::exists(job));
+}
+
+TEST(MachiningFlow, RefusedInputKeepsTheDialogOpen) {
+  test::ScriptSession s;
+  const std::string job = s.home.file("job.pst");
+  // No entry radius, no line: the run needs one.
+  ScriptOutcome o = s.run(Prelude(job) + "field txtData(8) 0\nfield txtData(2) 0\nvalues\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  EXPECT_NE(s.transcriptText().find("Need Entry/Exit value for this Operation"), std::string::npos);
+  EXPECT_TRUE(s.controller->dialog().open);
+  EXPECT_EQ(s.controller->dialog().form, "frmWire");
+  // A box that is no number.
+  o = s.run("field txtData(8) abc\nvalues\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  EXPECT_NE(s.transcriptText().find("Text box structure incorrect!"), std::string::npos);
+  EXPECT_TRUE(s.controller->dialog().open);
+  EXPECT_FALSE(fs::exists(job));
+}
+
+TEST(MachiningFlow, UndoChainsFreesTheChainedElements) {
+  test::ScriptSession s;
+  const std::string job = s.home.file("job.pst");
+  ScriptOutcome o = s.run(Prelude(job) + "answer yes\nanswer yes\nvalues\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  EXPECT_FALSE(s.app->chains.anyChainFile());
+  // Nothing left to cut: OK is offered disabled.
+  o = s.run("menu tbButton 1\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  EXPECT_FALSE(s.controller->dialog().okEnabled);
+}
+
+TEST(MachiningFlow, PostProcessorButtonStartsOnceThenBringsForward) {
+  test::ScriptSession s;
+  ScriptOutcome o = s.run("menu tbButton 0\nmenu tbFunction 8\nmenu tbButton 0\nmenu tbFunction 8\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  ASSERT_EQ(s.host.launches.size(), 1u);
+  EXPECT_NE(s.host.launches[0].program.find("zelkora-post"), std::string::npos);
+  EXPECT_NE(s.transcriptText().find("companion forward"), std::string::npos);
+  s.host.companionsFound = false;
+  s.host.runningSlots.clear();
+  o = s.run("menu tbButton 0\nmenu tbFunction 8\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  EXPECT_NE(s.transcriptText().find("zelkora-post] not found"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zk
