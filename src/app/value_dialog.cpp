@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <set>
 
 #include "qt_host.h"
 
@@ -81,8 +83,21 @@ void ValueDialog::present(zk::DialogModel& model) {
   setWindowTitle(ToQ(model.caption));
 
   content_ = new QWidget(this);
-  auto* layout = new QVBoxLayout(content_);
-  layout->setContentsMargins(0, 0, 0, 0);
+  // Dialogs with frames of option buttons show them in a second column, as
+  // the operation dialogs are laid out; the rest stays in the first.
+  auto* columns = new QHBoxLayout(content_);
+  columns->setContentsMargins(0, 0, 0, 0);
+  auto* layout = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  columns->addLayout(layout);
+  columns->addLayout(right);
+  std::set<std::string> optionFrames;
+  int optionFrameCount = 0;
+  for (const zk::DialogOption& o : model.options)
+    if (!o.frame.empty() && o.group >= 0 && optionFrames.insert(o.frame).second) ++optionFrameCount;
+  const auto columnFor = [&](const std::string& frame) {
+    return optionFrameCount >= 2 && optionFrames.count(frame) ? right : layout;
+  };
   for (const zk::DialogChoice& c : model.choices) {
     auto* box = new QComboBox(content_);
     box->setObjectName(QString::fromStdString(c.name));
@@ -91,7 +106,7 @@ void ValueDialog::present(zk::DialogModel& model) {
     box->setCurrentIndex(c.selected);
     box->setEditText(ToQ(c.text));
     box->setEnabled(c.enabled);
-    QWidget* frame = frameFor(c.frame, layout);
+    QWidget* frame = frameFor(c.frame, columnFor(c.frame));
     formIn(frame)->addRow(ToQ(c.label), box);
     const std::string name = c.name;
     connect(box, qOverload<int>(&QComboBox::activated), this, [this, name, box](int index) {
@@ -111,7 +126,7 @@ void ValueDialog::present(zk::DialogModel& model) {
     connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
       if (edited) edited(name, text.toStdString());
     });
-    QWidget* frame = frameFor(f.frame, layout);
+    QWidget* frame = frameFor(f.frame, columnFor(f.frame));
     formIn(frame)->addRow(ToQ(f.label), edit);
     fields_.push_back({f.name, edit});
     spins_.push_back(f.spin);
@@ -131,7 +146,7 @@ void ValueDialog::present(zk::DialogModel& model) {
     b->setChecked(o.checked);
     b->setEnabled(o.enabled);
     b->setVisible(o.visible);
-    formIn(frameFor(o.frame, layout))->addRow(b);
+    formIn(frameFor(o.frame, columnFor(o.frame)))->addRow(b);
     const std::string name = o.name;
     // Clicks only: the core's own changes come back through syncOptions.
     connect(b, &QAbstractButton::clicked, this, [this, name](bool checked) {
@@ -145,13 +160,15 @@ void ValueDialog::present(zk::DialogModel& model) {
     b->setEnabled(m.enabled);
     b->setVisible(m.visible);
     b->setAutoDefault(false);
-    formIn(frameFor(m.frame, layout))->addRow(b);
+    formIn(frameFor(m.frame, columnFor(m.frame)))->addRow(b);
     const std::string name = m.name;
     connect(b, &QPushButton::clicked, this, [this, name] {
       if (pressed) pressed(name);
     });
     buttons_.push_back({m.name, b});
   }
+  layout->addStretch(1);
+  right->addStretch(1);
   ok_->setEnabled(model.okEnabled);
   ok_->setText(model.okCaption.empty() ? tr("OK") : ToQ(model.okCaption));
   body_->addWidget(content_);

@@ -54,6 +54,7 @@ TEST_F(RunFixture, AnAcceptedRunCreatesTheFileAndTheNextAppendsUnderRecord14) {
   ASSERT_EQ(headers.size(), 2u);
   EXPECT_EQ(headers[0].code, 10);
   EXPECT_EQ(ReadHeader(headers[0]).edgeAllowance, 0.05);
+  EXPECT_EQ(headers[1].code, 14) << "the second chain keeps the offset number of the first";
 
   host.queueAnswer(mb::AnsYes);
   r = run({Square(true)}, in);

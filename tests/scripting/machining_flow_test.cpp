@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "base/ini_file.h"
+#include "base/paths.h"
 #include "base/registry_store.h"
 #include "script_session.h"
 #include "toolpath/record_reader.h"
@@ -131,6 +132,24 @@ TEST(MachiningFlow, PostProcessorButtonStartsOnceThenBringsForward) {
   o = s.run("menu tbButton 0\nmenu tbFunction 8\n");
   ASSERT_FALSE(o.error) << o.error->message;
   EXPECT_NE(s.transcriptText().find("zelkora-post] not found"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(CompanionTexts, LoadShapeMergesTheSavedShapeAndEndAsksToClose) {
+  test::ScriptSession s;
+  const std::string shape = JoinPath(s.app->folders.temporary, "Shape.zkr");
+  test::WriteFileBytes(shape, test::ReadFileBytes(test::ScriptCasesFolder() + "/square.geo"));
+  const int32_t before = s.app->store.count;
+  EXPECT_EQ(s.app->companionText("LoadShape"), IncomingKind::Ignored);  // no bar: left alone
+  EXPECT_EQ(s.app->store.count, before);
+  EXPECT_EQ(s.app->companionText("LoadShape|"), IncomingKind::LoadShape);
+  EXPECT_GT(s.app->store.count, before);
+  EXPECT_EQ(s.app->companionText("End|"), IncomingKind::End);
 }
 
 }  // namespace

@@ -30,9 +30,10 @@ void AddCommonControls(DialogModel& m, const MessageTable& t, const RegistryStor
   const std::string home = t(msg::HomePositionLabel);
   m.fields.push_back({kHomeX, "X", store ? store->get(kSection, kHomeX, "0") : "0", true, home});
   m.fields.push_back({kHomeY, "Y", store ? store->get(kSection, kHomeY, "0") : "0", true, home});
-  m.fields.push_back({kIndexValue, t(msg::IndexCheck), "0", false, ""});
+  const std::string index = t(msg::IndexCheck);
   m.fields.push_back({DataBox(commentBox), t(msg::ProgramCommentLabel), "", true, ""});
-  m.options.push_back({kIndex, t(msg::IndexCheck), false, -1, true, true, ""});
+  m.fields.push_back({kIndexValue, "", "0", false, index});
+  m.options.push_back({kIndex, index, false, -1, true, true, index});
   m.buttons.push_back({kSelect, t(msg::SelectPointTip), true, true, home});
   m.buttons.push_back({kChangePath, t(msg::NewToolPath), true, true, ""});
   m.buttons.push_back({kChangeTool, t(msg::ChangeTool), true, true, ""});

@@ -129,7 +129,9 @@ ProfileRunResult RunProfile(const std::vector<PathList>& chains, ProfileInput in
     host.messageBox(texts(msg::NoChainExisting), texts(msg::MachiningError), mb::Ok + mb::Exclamation);
     return result;
   }
-  const int headerCode = HeaderCodeFor(in.params, target);
+  // The first chain opens with a new offset number unless the file's last
+  // operation had it; every further chain of the run has the same one.
+  int headerCode = HeaderCodeFor(in.params, target);
   const auto progress = [&](int pairs) {
     host.setStatus(texts(msg::ProcessingData) + std::to_string(pairs));
     return !host.pumpEvents();
@@ -141,6 +143,7 @@ ProfileRunResult RunProfile(const std::vector<PathList>& chains, ProfileInput in
       return result;
     }
     ChainProfile one = ProfileChain(chain, in, headerCode, in.run, progress);
+    if (!one.records.empty()) headerCode = rec::HeaderSameOffset;
     if (one.compensated.aborted) {
       result.outcome = RunOutcome::Aborted;
       return result;

@@ -197,6 +197,9 @@ void Application::clearDrawing() {
   store.clear();
   // Chains name slots of the drawing that goes: they go with it.
   chains.reset();
+  // A path drawn over the drawing goes with it.
+  machining.shownPath.clear();
+  view.toolpathDisplayed = false;
   fileFlags.alreadyWritten = false;
   fileName_ = kNewFileName;
   view.pendingPanX = view.pendingPanY = kNoPan;
@@ -237,6 +240,9 @@ bool Application::fileNew() {
       return false;
   }
   clearDrawing();
+  // The next accepted toolpath starts its file afresh.
+  machining.target.appending = false;
+  machining.target.previousOffsetNumber.reset();
   refreshChainMenus();
   setCaption("");
   redraw();

@@ -89,6 +89,8 @@ void ViewCommands::redraw() {
   if (Canvas* c = renderer_.canvasOf(view_.current)) c->clear(renderer_.background());
   DrawAxesAndGrid(renderer_, view_, settings_);
   renderer_.fullRedraw();
+  // A toolpath shown over the drawing stays through every redraw and zoom.
+  if (view_.toolpathDisplayed && redrawToolpath) redrawToolpath();
 }
 
 void ViewCommands::setScale(WindowView& w, float scale) {
@@ -128,7 +130,6 @@ bool ViewCommands::zoomFit() {
   host_.setWaitCursor(false);
   view_.autoFitEnabled = true;
   view_.autoFit = view_.autoFitChosen;
-  if (view_.toolpathDisplayed && redrawToolpath) redrawToolpath();
   return true;
 }
 
@@ -282,7 +283,6 @@ bool ViewCommands::zoomAbout(double px, double py, double factor) {
   ShownFromView(view_, w, usableSize(window));
   redraw();
   autoFitOff();
-  if (view_.toolpathDisplayed && redrawToolpath) redrawToolpath();
   return true;
 }
 
@@ -301,7 +301,6 @@ bool ViewCommands::screenCentre(double px, double py) {
   ShownFromView(view_, w, u);
   redraw();
   host_.setStatus("");
-  if (view_.toolpathDisplayed && redrawToolpath) redrawToolpath();
   return true;
 }
 
