@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QTabBar>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -42,15 +43,17 @@ ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void ValueDialog::clearControls() {
+  tabs_ = nullptr;
   fields_.clear();
   options_.clear();
   choices_.clear();
   buttons_.clear();
   spins_.clear();
   frames_.clear();
-  if (content_) {
-    content_->hide();
-    content_->deleteLater();
+  if (root_) {
+    root_->hide();
+    root_->deleteLater();
+    root_ = nullptr;
     content_ = nullptr;
   }
 }
@@ -58,7 +61,7 @@ void ValueDialog::clearControls() {
 bool ValueDialog::sameControls(const zk::DialogModel& model) const {
   if (!content_ || objectName().toStdString() != model.form || fields_.size() != model.fields.size() ||
       options_.size() != model.options.size() || choices_.size() != model.choices.size() ||
-      buttons_.size() != model.buttons.size())
+      buttons_.size() != model.buttons.size() || (tabs_ != nullptr) != !model.tabs.empty())
     return false;
   for (size_t i = 0; i < fields_.size(); ++i)
     if (fields_[i].name != model.fields[i].name) return false;
@@ -82,7 +85,23 @@ void ValueDialog::present(zk::DialogModel& model) {
   setObjectName(QString::fromStdString(model.form));
   setWindowTitle(ToQ(model.caption));
 
-  content_ = new QWidget(this);
+  root_ = content_ = new QWidget(this);
+  tabsName_ = model.tabsName;
+  if (!model.tabs.empty()) {
+    auto* outer = new QVBoxLayout(root_);
+    outer->setContentsMargins(0, 0, 0, 0);
+    tabs_ = new QTabBar(root_);
+    tabs_->setObjectName(QString::fromStdString(model.tabsName));
+    for (const std::string& t : model.tabs) tabs_->addTab(ToQ(t));
+    tabs_->setCurrentIndex(model.tab);
+    outer->addWidget(tabs_);
+    auto* inner = new QWidget(root_);
+    outer->addWidget(inner);
+    connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
+      if (chosen && index >= 0) chosen(tabsName_, index, tabs_->tabText(index).toStdString());
+    });
+    content_ = inner;  // the controls go below the tabs
+  }
   // Dialogs with frames of option buttons show them in a second column, as
   // the operation dialogs are laid out; the rest stays in the first.
   auto* columns = new QHBoxLayout(content_);
@@ -171,7 +190,7 @@ void ValueDialog::present(zk::DialogModel& model) {
   right->addStretch(1);
   ok_->setEnabled(model.okEnabled);
   ok_->setText(model.okCaption.empty() ? tr("OK") : ToQ(model.okCaption));
-  body_->addWidget(content_);
+  body_->addWidget(root_);
   adjustSize();
 
   show();
@@ -293,6 +312,7 @@ void ValueDialog::syncControls(const zk::DialogModel& model) {
     buttons_[i].button->setEnabled(model.buttons[i].enabled);
     buttons_[i].button->setVisible(model.buttons[i].visible);
   }
+  if (tabs_) tabs_->setCurrentIndex(model.tab);
   ok_->setEnabled(model.okEnabled);
   syncOptions(model);
 }

@@ -15,6 +15,7 @@ class QAbstractButton;
 class QComboBox;
 class QFormLayout;
 class QGroupBox;
+class QTabBar;
 class QButtonGroup;
 class QPushButton;
 class QCheckBox;
@@ -104,6 +105,9 @@ class ValueDialog : public QDialog {
   std::vector<ChoiceControl> choices_;
   std::vector<ButtonControl> buttons_;
   std::vector<zk::SpinRange> spins_;  // per field
+  QTabBar* tabs_ = nullptr;
+  QWidget* root_ = nullptr;  // content_, or the tabs with content_ below them
+  std::string tabsName_;
   std::vector<std::pair<std::string, QWidget*>> frames_;
   bool finishing_ = false;
 };

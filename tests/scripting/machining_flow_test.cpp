@@ -154,3 +154,34 @@ TEST(CompanionTexts, LoadShapeMergesTheSavedShapeAndEndAsksToClose) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(MachiningFlow, TheTabbedDialogSwitchesOperationsAndAppliesTheSetupBoxes) {
+  test::ScriptSession s;
+  s.app->settings.zelkoraV5Style = true;
+  const std::string job = s.home.file("job.pst");
+  ScriptOutcome o = s.run("open " + test::ScriptCasesFolder() +
+                          "/square.geo\nmenu btnChain\nclick 3 0.2\nmenu btnChain\nmenu tbButton 10\n"
+                          "choose-file " + job + "\nmenu btnToolPath\nvalues 7\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  DialogModel& d = s.controller->dialog();
+  ASSERT_TRUE(d.open);
+  EXPECT_EQ(d.form, "frmWire");
+  ASSERT_EQ(d.tabs.size(), 3u);
+  EXPECT_FALSE(d.button("cmdChangeTool")->visible);
+  ASSERT_NE(d.field("Text1(3)"), nullptr) << "the wire setup's boxes sit beside the tabs";
+  o = s.run("field Text1(3) 0.3\nitem tabMach Destruct\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  EXPECT_EQ(s.controller->dialog().form, "frmRough");
+  EXPECT_EQ(s.controller->dialog().tab, 1);
+  EXPECT_EQ(s.app->reg.diameter, ".3");
+  // Closed and opened again: the tab used last.
+  o = s.run("cancel\nmenu btnToolPath\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  EXPECT_EQ(s.controller->dialog().form, "frmRough");
+}
+
+}  // namespace
+}  // namespace zk

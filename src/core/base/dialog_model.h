@@ -89,6 +89,11 @@ struct DialogModel {
   bool open = false;
   bool okEnabled = true;
   std::string okCaption;  // "" the usual "OK"
+  // A tab strip above the controls (the tabbed toolpath dialog): choosing
+  // another tab reaches the command as the list `tabsName` taking its index.
+  std::string tabsName;
+  std::vector<std::string> tabs;
+  int tab = 0;
 
   DialogField* field(const std::string& name) {
     for (DialogField& f : fields)

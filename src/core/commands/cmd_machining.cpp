@@ -42,6 +42,8 @@ constexpr int kFunctionBarButton = 0;
 constexpr int kProfileButton = 1;
 constexpr int kDestructButton = 2;
 constexpr int kFourAxisButton = 3;
+constexpr const char* kTabs = "tabMach";
+constexpr const char* kCoolant = "chkCoolant";
 
 CommandInfo ControlInfo(const char* control, int index) {
   CommandInfo info = Command::Info(0, control, 0, P::None);
@@ -210,6 +212,18 @@ class WireSetup final : public Command {
   void onDialogChoice(Controller& c, DialogModel& m, const std::string&) override { WireSetupFlow::Choice(c, m); }
 };
 
+// The tabbed toolpath dialog opens on the tab used last.
+class ToolpathTabs final : public Command {
+ public:
+  ToolpathTabs() : Command(ControlInfo("btnToolPath", -1)) {}
+  bool run(Controller& c) override {
+    Workspace& app = c.workspace();
+    int tab = 1;
+    if (app.registry) tab = static_cast<int>(Val(app.registry->get("ToolPathWire", "LastTab", "1")));
+    return c.activate(kToolbar, std::clamp(tab, 1, 3));
+  }
+};
+
 // --- the operations ------------------------------------------------------------------
 
 class OperationCommand : public Command {
@@ -246,6 +260,10 @@ class OperationCommand : public Command {
         return;
       case Stage::Operation:
         model_ = c.dialog();
+        if (!applyTabbedSetup(c, model_)) {
+          c.openDialog(model_);
+          return;
+        }
         accepted(c);
         return;
       case Stage::PickHome:
@@ -264,6 +282,13 @@ class OperationCommand : public Command {
   }
 
   void onDialogOption(Controller& c, DialogModel& m, const std::string& name) override {
+    if (name == kCoolant) {
+      Workspace& app = c.workspace();
+      const DialogOption* o = m.option(kCoolant);
+      app.machining.electrolyte = o && o->checked;
+      app.host.stateChanged();
+      return;
+    }
     toggled(m, name);
     c.reshowDialog();
   }
@@ -294,8 +319,24 @@ class OperationCommand : public Command {
     }
   }
 
-  void onDialogChoice(Controller& c, DialogModel& m, const std::string&) override {
-    if (stage_ == Stage::WireSetup) WireSetupFlow::Choice(c, m);
+  void onDialogChoice(Controller& c, DialogModel& m, const std::string& name) override {
+    if (stage_ == Stage::WireSetup) {
+      WireSetupFlow::Choice(c, m);
+      return;
+    }
+    if (name != kTabs) return;
+    model_ = m;
+    Workspace& app = c.workspace();
+    if (!applyTabbedSetup(c, model_)) {
+      model_.tab = static_cast<int>(kind_) - static_cast<int>(Operation::Profile);
+      c.openDialog(model_);
+      return;
+    }
+    const int tab = std::clamp(m.tab, 0, 2) + 1;
+    if (app.registry) app.registry->set("ToolPathWire", "LastTab", std::to_string(tab));
+    if (tab == static_cast<int>(kind_)) return;
+    c.hideDialog();
+    c.activate(kToolbar, tab);
   }
 
   void onBorrowedPick(Controller& c, const CommandPick& pick) override {
@@ -331,8 +372,34 @@ class OperationCommand : public Command {
       model_.caption = caption;
       model_.okEnabled = okEnabled;
     }
+    if (app.settings.zelkoraV5Style) AsTab(app, model_);
     stage_ = Stage::Operation;
     c.openDialog(model_);
+  }
+
+  // The tabbed way in: the three operations as tabs beside the wire setup's
+  // boxes and a Coolant toggle; "Change Tool" is not needed there.
+  void AsTab(Workspace& app, DialogModel& m) const {
+    const MessageTable& t = app.texts;
+    m.tabsName = kTabs;
+    m.tabs = {t(msg::ProfileCaption), t(msg::DestructCaption), t(msg::FourAxesCaption)};
+    m.tab = static_cast<int>(kind_) - static_cast<int>(Operation::Profile);
+    if (DialogButton* b = m.button(opdlg::kChangeTool)) b->visible = false;
+    if (!m.field("Text1(0)")) {
+      const DialogModel setup = WireSetupDialog::Model(t, app.machining, app.reg, app.ini.get());
+      for (const DialogField& f : setup.fields) m.fields.push_back(f);
+      m.options.push_back({kCoolant, t(msg::CoolantCheck), app.machining.electrolyte, -1, true, true,
+                           t(msg::ToolingDataFrame)});
+    }
+  }
+
+  // The tabbed dialog's setup boxes go to the panel before anything runs.
+  bool applyTabbedSetup(Controller& c, DialogModel& m) {
+    if (!m.field("Text1(0)")) return true;
+    Workspace& app = c.workspace();
+    if (!WireSetupDialog::Accept(m, app.machining, app.reg, app.ini.get(), ErrorsTo(c))) return false;
+    app.host.stateChanged();
+    return true;
   }
 
   // Typed boxes and chosen options of the last showing; the home point
@@ -529,6 +596,7 @@ std::unique_ptr<Command> MachiningModeCommand() { return std::make_unique<Machin
 std::unique_ptr<Command> FunctionBarCommand() { return std::make_unique<FunctionBar>(); }
 std::unique_ptr<Command> ElectrolyteCommand() { return std::make_unique<Electrolyte>(); }
 std::unique_ptr<Command> WireSetupCommand() { return std::make_unique<WireSetup>(); }
+std::unique_ptr<Command> ToolpathTabsCommand() { return std::make_unique<ToolpathTabs>(); }
 std::unique_ptr<Command> ProfileCommand() { return std::make_unique<ProfileOperation>(); }
 std::unique_ptr<Command> DestructCommand() { return std::make_unique<DestructOperation>(); }
 std::unique_ptr<Command> FourAxisCommand() { return std::make_unique<FourAxisOperation>(); }

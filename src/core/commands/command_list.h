@@ -126,6 +126,7 @@ std::unique_ptr<Command> MachiningModeCommand();  // cmd_machining.cpp
 std::unique_ptr<Command> FunctionBarCommand();
 std::unique_ptr<Command> ElectrolyteCommand();
 std::unique_ptr<Command> WireSetupCommand();
+std::unique_ptr<Command> ToolpathTabsCommand();
 std::unique_ptr<Command> ProfileCommand();
 std::unique_ptr<Command> DestructCommand();
 std::unique_ptr<Command> FourAxisCommand();

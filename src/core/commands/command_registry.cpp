@@ -104,6 +104,7 @@ void RegisterCommands(CommandRegistry& r) {
   r.add(FunctionBarCommand());
   r.add(ElectrolyteCommand());
   r.add(WireSetupCommand());
+  r.add(ToolpathTabsCommand());
   r.add(ProfileCommand());
   r.add(DestructCommand());
   r.add(FourAxisCommand());

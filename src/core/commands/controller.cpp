@@ -611,12 +611,23 @@ bool Controller::dialogButton(const std::string& name) {
 bool Controller::dialogChoice(const std::string& name, int index, const std::string& text) {
   Impl& m = *impl_;
   if (!m.dialog.open) return false;
-  DialogChoice* c = m.dialog.choice(name);
-  if (!c || !c->enabled) return false;
-  if (index >= static_cast<int>(c->items.size())) return false;
-  c->selected = index;
-  c->text = index >= 0 ? c->items[static_cast<size_t>(index)] : text;
-  if (m.recorder) m.recorder->dialogChoice(m.dialog, name, c->text);
+  if (!m.dialog.tabsName.empty() && name == m.dialog.tabsName) {
+    // A tab: by its index, or by its caption.
+    int at = index;
+    for (size_t i = 0; at < 0 && i < m.dialog.tabs.size(); ++i)
+      if (m.dialog.tabs[i] == text) at = static_cast<int>(i);
+    if (at < 0 || at >= static_cast<int>(m.dialog.tabs.size())) return false;
+    m.dialog.tab = at;
+  } else {
+    DialogChoice* c = m.dialog.choice(name);
+    if (!c || !c->enabled) return false;
+    if (index >= static_cast<int>(c->items.size())) return false;
+    c->selected = index;
+    c->text = index >= 0 ? c->items[static_cast<size_t>(index)] : text;
+  }
+  const std::string chosenText = m.dialog.choice(name) ? m.dialog.choice(name)->text
+                                                       : m.dialog.tabs[static_cast<size_t>(m.dialog.tab)];
+  if (m.recorder) m.recorder->dialogChoice(m.dialog, name, chosenText);
   Command* owner = m.dialogOwner ? m.dialogOwner : m.active;
   if (owner) m.dispatch(*owner, [&] { owner->onDialogChoice(*this, m.dialog, name); });
   return true;

@@ -261,6 +261,8 @@ std::optional<std::string> ScriptRunner::dialogLine(const ScriptLine& line) {
     if (!b) return d.form + " has no button " + a[0];
     if (!b->visible || !b->enabled) return a[0] + " is disabled";
     controller_->dialogButton(a[0]);
+  } else if (line.verb == "item" && !d.tabsName.empty() && a[0] == d.tabsName) {
+    if (!controller_->dialogChoice(a[0], -1, a[1])) return d.form + " has no tab " + a[1];
   } else if (line.verb == "item") {
     DialogChoice* c = d.choice(a[0]);
     if (!c) return d.form + " has no list " + a[0];
