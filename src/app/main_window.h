@@ -29,6 +29,7 @@ class Controller;
 
 namespace zkapp {
 
+class BackplotWindow;
 class DrawingArea;
 class MenuBinder;
 class SpinDialog;
@@ -57,6 +58,7 @@ class MainWindow : public QMainWindow, private HostWindow {
   QLabel* mousePanel() const { return mouseBox_; }
   QMenu* popupMenu() const { return popup_; }
   QTimer* redrawTimer() const { return timerRedraw_; }
+  BackplotWindow* backplotWindow() const { return backplot_; }
   // Reads captions, ticks and enabling from the core now.
   void refreshNow();
 
@@ -109,6 +111,7 @@ class MainWindow : public QMainWindow, private HostWindow {
   QTimer* timerRedraw_ = nullptr;
   QHash<QString, ValueDialog*> dialogs_;
   SpinDialog* spin_ = nullptr;
+  BackplotWindow* backplot_ = nullptr;
   bool started_ = false;
   bool refreshQueued_ = false;
   bool closing_ = false;

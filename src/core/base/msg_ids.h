@@ -289,5 +289,6 @@ enum : int {
   PlotAutomatic = 1190,        // "Automatic (backplot all)"
   StopBackplot = 1191,         // "Stop Backplot"
   WireLineWord = 1192,         // "WLine"
+  CancelCaption = 287,         // "Cancel"
 };
 }  // namespace zk::msg

@@ -121,5 +121,6 @@ std::unique_ptr<Command> DeleteDuplicatesSmartCommand();  // cmd_duplicates.cpp
 std::unique_ptr<Command> DeleteDuplicatesExactCommand();
 std::unique_ptr<Command> ImportCommand();
 std::unique_ptr<Command> ExportCommand();  // cmd_import.cpp
+std::unique_ptr<Command> BackplotCommand();  // cmd_backplot.cpp
 
 }  // namespace zk

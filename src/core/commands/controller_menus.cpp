@@ -44,7 +44,7 @@ const std::set<std::string>& ChainFileEntries() {
 
 // Controls that are not menu entries.
 bool IsBarControl(const std::string& c) {
-  return c == "barSelect" || c == "barToggle" || c == "btnChain";
+  return c == "barSelect" || c == "barToggle" || c == "btnChain" || c == kBackplotControl;
 }
 
 }  // namespace
@@ -134,6 +134,8 @@ ControlState Controller::Impl::controlState(const std::string& c, int index) con
   if (c == "barSelect") s.enabled = index >= 1 && index <= 8;
   if (c == "barToggle") s.enabled = index >= 1 && index <= 6;
   if (auto o = enabledOverride.find(c); o != enabledOverride.end()) s.enabled = o->second;
+  if ((c == "mnuDAnalyse" || c == "mnuDDistance") && backplot.shown()) s.enabled = false;
+  if (c == kBackplotControl) s.caption = backplot.buttonCaption();
 
   // Ticks.
   if (c == "mnuWAutoFit") s.checked = v.autoFit;

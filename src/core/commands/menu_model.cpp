@@ -323,7 +323,7 @@ const MenuItem* FindMenuItem(const std::string& name, int index) {
 }
 
 const std::vector<std::string>& ToolBarControls() {
-  static const std::vector<std::string> names = {"barSelect", "barToggle", "btnChain"};
+  static const std::vector<std::string> names = {"barSelect", "barToggle", "btnChain", "btnBackplot"};
   return names;
 }
 
