@@ -74,7 +74,7 @@ TEST_F(BackplotSessionTest, StepsWithKeysAndLeavesTheAnalysis) {
 
   // Zoom and redraw letters are swallowed; Space steps once.
   const double scale = app->view.windows[kMainWindow].now.scale;
-  typeKey("D");
+  typeKey("d");
   typeKey("F");
   EXPECT_EQ(app->view.windows[kMainWindow].now.scale, scale);
   EXPECT_EQ(session().delayMs(), kWaitForInput);

@@ -1,6 +1,7 @@
 #include "commands/backplot_session.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "base/ini_file.h"
@@ -104,7 +105,7 @@ bool BackplotSession::key(const std::string& key) {
   if (key == "Esc")
     code = kEscapeKey;
   else if (key.size() == 1)
-    code = static_cast<unsigned char>(key[0]);
+    code = std::toupper(static_cast<unsigned char>(key[0]));  // letters act in either case
   const BackplotKey k = BackplotKeyOf(code);
   if (k == BackplotKey::None) return false;
   if (!running()) {
