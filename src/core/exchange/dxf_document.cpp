@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 #include "exchange/exchange_texts.h"
@@ -169,6 +170,19 @@ std::string Upper(std::string_view s) {
 }
 
 double Number(const Pair& p, ImportReport& report) {
+  // Most values are plain decimals that fill their line: read them in place.
+  // Anything else (a "+", a "D" exponent, text after the number, a number
+  // out of range) takes the general reading below.
+  const std::string_view t = Trim(p.value);
+  if (!t.empty()) {
+    const char* const end = t.data() + t.size();
+    const char* const digits = t.data() + (t.front() == '-');
+    if (digits < end && ((*digits >= '0' && *digits <= '9') || *digits == '.')) {
+      double v = 0;
+      const std::from_chars_result r = std::from_chars(t.data(), end, v);
+      if (r.ec == std::errc() && r.ptr == end) return std::isfinite(v) ? v : 0;
+    }
+  }
   size_t used = 0;
   const double v = Val(p.value, &used);
   if (used == 0) {
