@@ -43,20 +43,23 @@ BackplotWindow::BackplotWindow(zk::BackplotSession& session, zk::Workspace& app,
   layout->setContentsMargins(6, 6, 6, 6);
   layout->setSpacing(4);
 
-  // Two rows of buttons, as two toolbars: stepping, then the stop.
-  auto* bars = new QHBoxLayout;
-  for (const char* name : {zk::kNextMoveButton, zk::kNextOperationButton, zk::kAutomaticButton, zk::kStopButton}) {
-    auto* b = new QToolButton(this);
-    b->setObjectName(Q(name));
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setCheckable(std::string(name) != zk::kStopButton);
-    b->setAutoRaise(false);
-    const std::string control = name;
-    connect(b, &QToolButton::clicked, this, [this, control](bool checked) { clicked(control, checked); });
-    bars->addWidget(b);
+  // Two rows of buttons: one step or one operation, then run on or stop.
+  const char* const rows[2][2] = {{zk::kNextMoveButton, zk::kNextOperationButton},
+                                  {zk::kAutomaticButton, zk::kStopButton}};
+  for (const auto& row : rows) {
+    auto* bar = new QHBoxLayout;
+    for (const char* name : row) {
+      auto* b = new QToolButton(this);
+      b->setObjectName(Q(name));
+      b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      b->setCheckable(std::string(name) != zk::kStopButton);
+      b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+      const std::string control = name;
+      connect(b, &QToolButton::clicked, this, [this, control](bool checked) { clicked(control, checked); });
+      bar->addWidget(b);
+    }
+    layout->addLayout(bar);
   }
-  bars->addStretch();
-  layout->addLayout(bars);
   for (const char* name : {zk::kPlotToEndCheck, zk::kSimulateCheck}) {
     auto* c = new QCheckBox(this);
     c->setObjectName(Q(name));
@@ -67,7 +70,7 @@ BackplotWindow::BackplotWindow(zk::BackplotSession& session, zk::Workspace& app,
   text_ = new QPlainTextEdit(this);
   text_->setObjectName(Q(zk::kAnalyseText));
   text_->setReadOnly(true);
-  text_->setMinimumSize(300, 110);
+  text_->setMinimumWidth(260);
   text_->viewport()->installEventFilter(this);
   const int height = app_.settings.analyseHeight;
   if (height > 7) {
@@ -75,7 +78,10 @@ BackplotWindow::BackplotWindow(zk::BackplotSession& session, zk::Workspace& app,
     f.setPointSize(height);
     text_->setFont(f);
   }
-  layout->addWidget(text_, 1);
+  // Room for the six lines of the analysis and a little more.
+  constexpr int kAnalysisLines = 7;
+  text_->setFixedHeight(text_->fontMetrics().lineSpacing() * kAnalysisLines + 2 * text_->frameWidth() + 8);
+  layout->addWidget(text_);
 
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("TimerBackplot"));
