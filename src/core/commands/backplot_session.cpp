@@ -18,6 +18,8 @@ constexpr const char* kToolFileUsedKey = "ToolFileUsed";
 // Moves that go on at once are drawn together for at most this long before
 // the window gets its events again.
 constexpr double kBatchMs = 20;
+// However long BackPlotDelay says, automatic mode shows a move at least this often.
+constexpr double kLongestPauseSeconds = 3600;
 
 // Feed moves are drawn progressively; rapids and drills appear at once.
 bool DrawnProgressively(const BackplotMove& m) {
@@ -185,7 +187,8 @@ int BackplotSession::delayMs() const {
   if (drawing_) return kSimulationTickMs;
   if (!running()) return finishedShown_ ? kWaitForInput : 0;
   if (!replay_->ready()) return kWaitForInput;
-  if (replay_->mode() == BackplotMode::Automatic) return static_cast<int>(std::lround(pause_ * 1000));
+  if (replay_->mode() == BackplotMode::Automatic)
+    return static_cast<int>(std::lround(std::clamp(pause_, 0.0, kLongestPauseSeconds) * 1000));
   return 0;
 }
 
