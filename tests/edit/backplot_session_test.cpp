@@ -100,9 +100,11 @@ TEST_F(BackplotSessionTest, StepsWithKeysAndLeavesTheAnalysis) {
   EXPECT_EQ(ctl->controlState(kBackplotControl).caption, app->texts(msg::CancelCaption));
 
   // Esc closes it; the letters are the drawing's again.
+  EXPECT_TRUE(app->view.toolpathDisplayed);
   typeKey("Esc");
   EXPECT_FALSE(session().shown());
   EXPECT_FALSE(session().model().open);
+  EXPECT_FALSE(app->view.toolpathDisplayed);
   EXPECT_TRUE(ctl->controlState("mnuDAnalyse").enabled);
   EXPECT_EQ(ctl->controlState(kBackplotControl).caption, app->texts(msg::BackplotCaption));
 }

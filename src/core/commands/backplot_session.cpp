@@ -91,6 +91,7 @@ bool BackplotSession::start(const std::string& path) {
   finishedShown_ = false;
   if (!shown_) {
     previousToolpathRedraw_ = app_.viewCommands.redrawToolpath;
+    previousToolpathDisplayed_ = app_.view.toolpathDisplayed;
     app_.viewCommands.redrawToolpath = [this] { redrawPath(); };
   }
   shown_ = true;
@@ -160,6 +161,7 @@ void BackplotSession::close() {
   simulate_ = false;
   shown_ = false;
   app_.viewCommands.redrawToolpath = previousToolpathRedraw_;
+  app_.view.toolpathDisplayed = previousToolpathDisplayed_;
   previousToolpathRedraw_ = nullptr;
   model_.open = false;
   app_.host.dialogChanged(model_);

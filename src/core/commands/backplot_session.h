@@ -94,7 +94,9 @@ class BackplotSession {
   int piece_ = 0;
   std::vector<BackplotMove> drawn_;
   DialogModel model_;
+  // What the view drew of toolpaths before the control window came up.
   std::function<void()> previousToolpathRedraw_;
+  bool previousToolpathDisplayed_ = false;
 };
 
 // A move cut to the part between two fractions of its length (0 to 1):
