@@ -28,8 +28,6 @@ namespace zkapp {
 namespace {
 // The analysis box is highlighted this long after a copy to the clipboard.
 constexpr int kCopyFlashMs = 200;
-// Moves one after another still let the window repaint between batches.
-constexpr int kMinimumTickMs = 0;
 
 QString Q(const char* s) { return QString::fromLatin1(s); }
 }  // namespace
@@ -156,7 +154,7 @@ void BackplotWindow::schedule() {
   if (ms == zk::kWaitForInput)
     timer_->stop();
   else
-    timer_->start(std::max(ms, kMinimumTickMs));
+    timer_->start(ms);  // even at 0 the window repaints between batches of moves
 }
 
 void BackplotWindow::clicked(const std::string& control, bool checked) {
