@@ -15,6 +15,9 @@
 #include <QToolBar>
 
 #include "companion_link.h"
+#include "backplot_window.h"
+#include "commands/backplot_session.h"
+#include "exchange/backplot_dialog.h"
 #include "drawing_area.h"
 #include "machining_bars.h"
 #include "commands/controller.h"
@@ -120,6 +123,7 @@ MainWindow::MainWindow(zk::Environment env, QWidget* parent) : QMainWindow(paren
   connect(timerRedraw_, &QTimer::timeout, this, &MainWindow::redrawAfterResize);
   connect(drawing_, &DrawingArea::resized, timerRedraw_, qOverload<>(&QTimer::start));
 
+  backplot_ = new BackplotWindow(controller_->backplot(), *app_, drawing_, this);
   buildMenus();
   buildToolBars();
   buildStatusBar();
@@ -204,6 +208,8 @@ void MainWindow::buildToolBars() {
       barMain_->addAction(a);
     }
   }
+  barMain_->addSeparator();
+  backplot_->addButton(barMain_, [this] { activate(zk::kBackplotControl, -1); });
 
   barSelect_ = new QToolBar(QStringLiteral("Select"), this);
   barSelect_->setObjectName(QStringLiteral("barSelect"));
@@ -469,6 +475,7 @@ void MainWindow::applicationStateChanged() {
 void MainWindow::refreshNow() {
   setWindowTitle(ToQ(app_->caption()));
   menus_->refresh();
+  backplot_->refreshButton();
   for (qsizetype i = 0; i < selectActions_.size(); ++i) {
     const zk::ControlState s = controller_->controlState("barSelect", static_cast<int>(i) + 1);
     selectActions_[i]->setEnabled(s.enabled);
@@ -486,6 +493,7 @@ void MainWindow::refreshNow() {
 // --- dialogs ---------------------------------------------------------------------------
 
 void MainWindow::showDialog(zk::DialogModel& model) {
+  if (model.form == zk::kAnalyseForm) return backplot_->present(model);
   const QString form = QString::fromStdString(model.form);
   ValueDialog* d = dialogs_.value(form, nullptr);
   if (!model.open) {

@@ -30,6 +30,7 @@ class Controller;
 namespace zkapp {
 
 class CompanionLink;
+class BackplotWindow;
 class DrawingArea;
 class MachiningBars;
 class MenuBinder;
@@ -61,6 +62,7 @@ class MainWindow : public QMainWindow, private HostWindow {
   QLabel* mousePanel() const { return mouseBox_; }
   QMenu* popupMenu() const { return popup_; }
   QTimer* redrawTimer() const { return timerRedraw_; }
+  BackplotWindow* backplotWindow() const { return backplot_; }
   // Reads captions, ticks and enabling from the core now.
   void refreshNow();
 
@@ -115,6 +117,7 @@ class MainWindow : public QMainWindow, private HostWindow {
   SpinDialog* spin_ = nullptr;
   MachiningBars* machining_ = nullptr;
   CompanionLink* companions_ = nullptr;
+  BackplotWindow* backplot_ = nullptr;
   bool started_ = false;
   bool refreshQueued_ = false;
   bool closing_ = false;

@@ -55,6 +55,36 @@ TEST(DxfReader, LfAndCrLfReadTheSame) {
   EXPECT_TRUE(b.report.warnings.empty());
 }
 
+// Line ends are found however far into a line they fall: values padded to
+// every length up to a few machine words, with LF, CR LF and lone CR ends.
+TEST(DxfReader, LineEndsAtEveryPlaceOfLongLines) {
+  std::string entities;
+  for (int pad = 0; pad < 20; ++pad) {
+    const std::string blanks(static_cast<size_t>(pad), ' ');
+    const std::string layer = "L" + std::string(static_cast<size_t>(pad), 'x');
+    entities += Dxf({{"0", "LINE"}, {"8", layer}, {"10", blanks + std::to_string(pad)}, {"20", "2" + blanks},
+                     {"11", std::to_string(pad) + ".5" + std::string(static_cast<size_t>(pad), '0')},
+                     {"21", blanks + "-4.25"}});
+  }
+  const std::string lf = Entities(entities);
+  auto ending = [&](const std::string& end) {
+    std::string out;
+    for (char c : lf) out += c == '\n' ? end : std::string(1, c);
+    return out;
+  };
+  const ImportResult a = ReadDxf(lf, {});
+  ASSERT_EQ(a.elements.size(), 20u);
+  for (const std::string end : {"\r\n", "\r"}) {
+    const ImportResult b = ReadDxf(ending(end), {});
+    ASSERT_EQ(b.elements.size(), 20u) << (end == "\r" ? "CR" : "CR LF");
+    for (size_t i = 0; i < 20; ++i) {
+      EXPECT_EQ(b.elements[i].el.x, a.elements[i].el.x) << i;
+      EXPECT_EQ(b.elements[i].el.x[4], static_cast<double>(i) + 0.5);
+    }
+    EXPECT_EQ(b.report.warnings.size(), a.report.warnings.size());
+  }
+}
+
 TEST(DxfReader, CircleArrivesAsFullArc) {
   const ImportResult r = ReadDxf(Entities(Dxf({{"0", "CIRCLE"}, {"8", "0"}, {"10", "1"}, {"20", "2"}, {"40", "3"}})), {});
   const auto arcs = OfType(r, et::Arc);

@@ -196,6 +196,64 @@ TEST(DxfWriter, DimensionsAreWrittenAsTheirPiecesInTheirLayerAndColour) {
   EXPECT_TRUE(ReadDxf(DxfText({Elem(et::Dimension, {0, 0, 0, 0, 10, 0, 0}, 6, 1003)}, o), {}).elements.empty());
 }
 
+// Dimensions go out as the lines, arcs and value text that draw them, so
+// that any program reads them; ours reads them back in the dimension's
+// layer and colour.
+TEST(DxfWriter, DimensionsExplodeIntoLinesArcsAndTheirValueText) {
+  struct Case {
+    const char* name;
+    int type;
+    std::array<double, 7> x;
+    std::string text;
+    double value;  // the length of the dimension line, or the arc's sweep
+    size_t lines, arcs;
+  };
+  const Case cases[] = {
+      {"aligned", et::Dimension, {0, 0, 0, 30, 40, 10, 0}, " 50. ", 50, 7, 0},
+      {"horizontal", et::Dimension, {0, 0, 0, 12.25, 7, -5, 1}, " 12.25 ", 12.25, 7, 0},
+      {"vertical", et::Dimension, {0, 0, 0, 12, 7.5, 4, 2}, " 7.5 ", 7.5, 7, 0},
+      {"radius", et::Dimension, {0, 5, 5, 8, 9, 0, 3}, "R5.", 5, 3, 0},
+      {"angle", et::Dimension2, {0, 0, 0, 10, 0, 90, 0}, " A90.\xB0 ", 90, 6, 1},
+      {"clockwise angle", et::Dimension2, {0, 0, 0, 0, 10, -45, 6}, " A45.\xB0 ", 45, 6, 1},
+  };
+  DxfWriteOptions o;
+  o.dimensionStyle = DimensionStyle{10, 2};
+  o.viewScale = 4;  // text 2.5 units high
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DxfWriteCount n;
+    const ImportResult r = ReadDxf(DxfText({Elem(c.type, c.x, 4, 1005)}, o, &n), ReadBack());
+    EXPECT_EQ(n.elements, 1);
+    EXPECT_EQ(n.dimensions, 0);
+    size_t lines = 0, arcs = 0, texts = 0;
+    bool measured = false;
+    for (const ImportedElement& e : r.elements) {
+      EXPECT_EQ(e.el.layer, 4);
+      EXPECT_EQ(e.el.colour, 5);
+      const auto& x = e.el.x;
+      if (e.el.type == et::Line) {
+        ++lines;
+        measured |= std::fabs(std::hypot(x[4] - x[1], x[5] - x[2]) - c.value) < 1e-6;
+      } else if (e.el.type == et::Arc) {
+        ++arcs;
+        measured |= std::fabs(x[6] - x[5] - c.value) < 1e-6;
+      } else if (e.el.type == et::Text) {
+        ++texts;
+        EXPECT_EQ(e.el.text, c.text);
+        EXPECT_NEAR(x[6], 2.5, 1e-9);
+      }
+    }
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(arcs, c.arcs);
+    EXPECT_EQ(texts, 1u);
+    EXPECT_TRUE(measured) << "no line or arc measures " << c.value;
+  }
+  // Numbers that measure nothing write nothing, and count as written.
+  DxfWriteCount n;
+  EXPECT_TRUE(ReadDxf(DxfText({Elem(et::Dimension, {0, 3, 3, 3, 3, 5, 0}, 4, 1005)}, o, &n), {}).elements.empty());
+  EXPECT_EQ(n.dimensions, 0);
+}
+
 // --- Round trip through our reader ---------------------------------------------------
 
 void ExpectSame(const ImportedElement& got, const DxfElement& want, size_t i) {

@@ -372,5 +372,6 @@ enum : int {
   WireDiameterNotPositive = 1409,  // "The wire diameter must be greater than 0"
   CompanionNotFound = 1410,    // "["  ... "] not found" joined in code
   ExtraFunctionsBar = 1411,    // "Functions"
+  CancelCaption = 287,         // "Cancel"
 };
 }  // namespace zk::msg

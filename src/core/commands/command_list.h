@@ -131,5 +131,6 @@ std::unique_ptr<Command> ProfileCommand();
 std::unique_ptr<Command> DestructCommand();
 std::unique_ptr<Command> FourAxisCommand();
 std::unique_ptr<Command> CompanionCommand(Companion which);
+std::unique_ptr<Command> BackplotCommand();  // cmd_backplot.cpp
 
 }  // namespace zk

@@ -13,6 +13,7 @@ void RegisterCommands(CommandRegistry& r) {
 
   r.add(ImportCommand());
   r.add(ExportCommand());
+  r.add(BackplotCommand());
   // Points.
   r.add(SketchCommand());
   r.add(EndPointCommand());

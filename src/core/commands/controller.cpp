@@ -760,6 +760,7 @@ void Controller::setEnabled(const std::string& control, bool enabled) {
   impl_->enabledOverride[control] = enabled;
   impl_->app.host.stateChanged();
 }
+BackplotSession& Controller::backplot() { return impl_->backplot; }
 void Controller::addEscapeHook(std::function<void()> hook) { impl_->escapeHooks.push_back(std::move(hook)); }
 
 }  // namespace zk

@@ -23,6 +23,7 @@ namespace zk {
 
 class Workspace;
 class ScriptRecorder;
+class BackplotSession;
 
 // One accepted pick of a command.
 struct CommandPick {
@@ -185,6 +186,9 @@ class Controller {
   // Runs on every escape, after the commands' own reactions and before the
   // command ends (a module outside the commands switching its modes off).
   void addEscapeHook(std::function<void()> hook);
+  // The backplot the main toolbar's "Backplot" button runs; the window paces
+  // it and shows its control window.
+  BackplotSession& backplot();
   // The window shows the pop-up menu (PopupMenuTree) at a pixel position.
   std::function<void(double px, double py)> onPopup;
 

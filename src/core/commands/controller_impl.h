@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/backplot_session.h"
 #include "commands/command_table.h"
 #include "commands/controller.h"
 #include "commands/pick.h"
@@ -104,6 +105,8 @@ struct Controller::Impl {
   std::map<std::string, bool> enabledOverride;
   ScriptRecorder* recorder = nullptr;
   std::vector<std::function<void()>> escapeHooks;
+  // The backplot of the main toolbar's button and its control window.
+  BackplotSession backplot{app};
 
   // --- state machine (controller.cpp) ---------------------------------------------
   int commandNumber() const { return active ? active->number() : 0; }

@@ -56,6 +56,7 @@ void Controller::Impl::key(const KeyEvent& e) {
   }
   reverseKey = altKey = false;  // any key going up clears both
   if (e.kind == KeyEvent::Kind::Up) return;
+  if (!e.ctrl && backplot.key(k)) return;
 
   // What a key does as it goes up.
   if (k == "Insert") {

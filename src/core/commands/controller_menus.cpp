@@ -136,6 +136,8 @@ ControlState Controller::Impl::controlState(const std::string& c, int index) con
   if (c == "barToggle") s.enabled = index >= 1 && index <= 6;
   if (auto o = enabledOverride.find(c); o != enabledOverride.end()) s.enabled = o->second;
   MachiningControlState(app, c, index, s);
+  if ((c == "mnuDAnalyse" || c == "mnuDDistance") && backplot.shown()) s.enabled = false;
+  if (c == kBackplotControl) s.caption = backplot.buttonCaption();
 
   // Ticks.
   if (c == "mnuWAutoFit") s.checked = v.autoFit;

@@ -323,8 +323,8 @@ const MenuItem* FindMenuItem(const std::string& name, int index) {
 }
 
 const std::vector<std::string>& ToolBarControls() {
-  static const std::vector<std::string> names = {"barSelect", "barToggle", "btnChain", "tbButton", "tbFunction",
-                                                 "imgTool",   "btnToolPath", "chkCool"};
+  static const std::vector<std::string> names = {"barSelect", "barToggle", "btnChain",   "btnBackplot", "tbButton",
+                                                 "tbFunction", "imgTool",  "btnToolPath", "chkCool"};
   return names;
 }
 

@@ -39,7 +39,7 @@ std::string CaptionOf(const MenuItem& item, const MessageTable& texts);
 const MenuItem* FindMenuItem(const std::string& name, int index = -1);
 
 // The tool bar controls that are not menu entries ("barSelect", "barToggle",
-// "btnChain").
+// "btnChain", "btnBackplot").
 const std::vector<std::string>& ToolBarControls();
 // True for a name a menu entry, sub-menu or tool bar control has: what a
 // script may activate. Separators and the trees' roots are not controls.

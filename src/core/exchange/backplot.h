@@ -129,6 +129,9 @@ class Backplot {
   // A key or button; returns false when the key is not the backplot's.
   bool press(BackplotKey key);
   BackplotMode mode() const { return mode_; }
+  // The control window's "Simulate Feedrate for Tool moves", ticked or
+  // cleared while the replay runs.
+  void setSimulateFeedrate(bool on) { options_.simulateFeedrate = on; }
   bool plotToEndTicked() const { return plotToEndTicked_; }
   // The pause of automatic mode; 0 in the other modes.
   double pause() const { return mode_ == BackplotMode::Automatic ? options_.delay : 0; }

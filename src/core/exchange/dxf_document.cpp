@@ -1,10 +1,14 @@
 #include "exchange/dxf_document.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 
 #include "exchange/exchange_texts.h"
+#include "exchange/plain_number.h"
 #include "base/number_text.h"
 
 namespace zk::dxf {
@@ -36,6 +40,31 @@ bool ParseCode(std::string_view s, int& code) {
   return true;
 }
 
+// Bytes of `word` equal to `byte` marked by their top bit; the lowest mark
+// is exact (higher ones may be false after a true one).
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kTops = 0x8080808080808080ull;
+inline uint64_t BytesEqual(uint64_t word, unsigned char byte) {
+  const uint64_t x = word ^ (kOnes * byte);
+  return (x - kOnes) & ~x & kTops;
+}
+
+// The first CR or LF at or after `i`, or `size`. Lines are short, so eight
+// bytes are looked at together rather than calling a library search twice
+// per line.
+size_t LineEnd(const char* data, size_t i, size_t size) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= size; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, data + i, 8);
+      if (const uint64_t m = BytesEqual(w, '\n') | BytesEqual(w, '\r'))
+        return i + static_cast<size_t>(std::countr_zero(m) / 8);
+    }
+  }
+  while (i < size && data[i] != '\n' && data[i] != '\r') ++i;
+  return i;
+}
+
 // The file's lines one after another. CR LF, LF and a lone CR all end a
 // line. Empty lines are kept: they are the values of empty strings, and
 // dropping them would shift every pair.
@@ -48,9 +77,7 @@ class LineCursor {
     const size_t size = text_.size();
     if (pos_ >= size) return false;
     const char* const data = text_.data();
-    // Lines are short: a plain scan beats a library search per line.
-    size_t i = pos_;
-    while (i < size && data[i] != '\n' && data[i] != '\r') ++i;
+    size_t i = LineEnd(data, pos_, size);
     line = std::string_view(data + pos_, i - pos_);
     if (i < size && data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ++i;
     pos_ = i + 1;
@@ -169,6 +196,8 @@ std::string Upper(std::string_view s) {
 }
 
 double Number(const Pair& p, ImportReport& report) {
+  // Most values are plain decimals that fill their line: read in place.
+  if (double v = 0; ReadPlainDecimal(Trim(p.value), v)) return v;
   size_t used = 0;
   const double v = Val(p.value, &used);
   if (used == 0) {

@@ -225,12 +225,14 @@ bool OnVisibleLayer(const WorkElem& e, const DxfWriteOptions& o) {
 }
 
 void Dimension(EntityWriter& w, const DxfElement& d, const DxfWriteOptions& o, DxfWriteCount& count) {
-  if (!o.explodeDimension) {
+  if (!o.explodeDimension && !o.dimensionStyle) {
     ++count.dimensions;
     return;
   }
   if (o.viewScale > kDimensionScaleLimit) return;
-  for (DxfElement piece : o.explodeDimension(d.el)) {
+  const std::vector<DxfElement> pieces =
+      o.explodeDimension ? o.explodeDimension(d.el) : ExplodedDimension(d.el, o.viewScale, *o.dimensionStyle);
+  for (DxfElement piece : pieces) {
     piece.el.layer = d.el.layer;
     piece.el.colour = d.el.colour;
     if (piece.el.type == et::Text) {
@@ -294,6 +296,28 @@ std::string DxfText(const std::vector<DxfElement>& elements, const DxfWriteOptio
   out.line("  0");
   out.line("EOF");
   return s;
+}
+
+std::vector<DxfElement> ExplodedDimension(const WorkElem& dimension, double viewScale, const DimensionStyle& style) {
+  const DimensionShape shape = ShapeOfDimension(dimension.type, dimension.x, viewScale, style);
+  std::vector<DxfElement> out;
+  auto piece = [&](int type, std::array<double, 7> x) {
+    DxfElement d;
+    d.el.type = static_cast<int16_t>(type);
+    d.el.x = x;
+    d.el.layer = dimension.layer;
+    d.el.colour = dimension.colour;
+    out.push_back(d);
+  };
+  for (const DimensionLine& l : shape.lines) piece(et::Line, {0, l.a.x, l.a.y, 0, l.b.x, l.b.y, 0});
+  for (const DimensionArc& a : shape.arcs) piece(et::Arc, {0, a.centre.x, a.centre.y, 0, a.radius, a.startAngle, a.endAngle});
+  if (!shape.text.empty()) {
+    piece(et::Text, {0, shape.textAt.x, shape.textAt.y, 0, static_cast<double>(dimension.colour),
+                     static_cast<double>(dimension.layer), shape.textHeight});
+    out.back().el.text = shape.text;
+    out.back().textRotation = -shape.textAngle;  // clockwise, as texts are held
+  }
+  return out;
 }
 
 std::vector<DxfElement> DxfElementsOfStore(ElementStore& store) { return Collect(store, [](int32_t) {}); }

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "geom/dimension_shape.h"
 #include "store/element.h"
 
 namespace zk {
@@ -35,6 +37,9 @@ struct DxfWriteOptions {
   // out (and counted). Nothing is written for them while the view's scale is
   // above kDimensionScaleLimit, as nothing is drawn then.
   std::function<std::vector<DxfElement>(const WorkElem& dimension)> explodeDimension;
+  // Without an explodeDimension of the caller's, dimensions are drawn by
+  // their shape (geom/dimension_shape.h) in this style at viewScale.
+  std::optional<DimensionStyle> dimensionStyle;
   double viewScale = 1;
 };
 
@@ -51,6 +56,10 @@ struct DxfWriteCount {
 // The whole file: header (unless suppressed), one entity per element, EOF.
 std::string DxfText(const std::vector<DxfElement>& elements, const DxfWriteOptions& o,
                     DxfWriteCount* count = nullptr);
+
+// A dimension as the lines, arcs and text that draw it at the view's
+// scale, in the dimension's layer and colour.
+std::vector<DxfElement> ExplodedDimension(const WorkElem& dimension, double viewScale, const DimensionStyle& style);
 
 // The live elements of slots 11 to the last the store writes, in slot order.
 std::vector<DxfElement> DxfElementsOfStore(ElementStore& store);

@@ -35,6 +35,7 @@ DxfWriteOptions DxfWriteOptionsFromSettings(const Settings& s) {
   o.autoBreakCircle = s.dxfAutoBreakCircle;
   o.dimModifier = s.dxfDimModifier;
   o.fontName = s.fontName;
+  o.dimensionStyle = DimensionStyle{};
   return o;
 }
 

@@ -9,6 +9,7 @@
 #include "base/number_text.h"
 #include "exchange/curve_fit.h"
 #include "exchange/exchange_texts.h"
+#include "exchange/plain_number.h"
 #include "exchange/import_store.h"
 #include "store/element_store.h"
 
@@ -330,7 +331,8 @@ class IgesConverter {
     }
     v.reserve(d.params.size() / 8 + 4);  // a number and its delimiter take at least two characters; most take ten
     ForEachField(d.params, delim_, end_, [&](std::string_view text, bool string) {
-      const double x = string ? 0 : Val(text);
+      double x = 0;
+      if (!string && !ReadPlainDecimal(text, x)) x = Val(text);
       v.push_back(std::isfinite(x) ? x : 0);
     });
     return true;
