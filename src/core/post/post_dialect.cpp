@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 
+#include "base/environment.h"
 #include "base/ini_text.h"
 #include "base/message_table.h"
 #include "base/msg_ids.h"
@@ -215,6 +215,14 @@ std::vector<DialectFile> FindDialectFiles(const std::vector<std::string>& folder
     return a.name < b.name;
   });
   return found;
+}
+
+std::vector<std::string> DialectFolders(const Environment& env, const std::string& shipped) {
+  std::vector<std::string> folders = {JoinPath(FolderOf(RegistryFilePath(env)), "posts"),
+                                      JoinPath(StartProgramFolder(env), "data/posts")};
+  if (!env.executableFolder.empty()) folders.push_back(JoinPath(env.executableFolder, "../data/posts"));
+  if (!shipped.empty()) folders.push_back(shipped);
+  return folders;
 }
 
 DialectRead LoadDialect(const std::vector<std::string>& folders, std::string_view name, bool* found) {

@@ -12,6 +12,7 @@
 namespace zk {
 
 class MessageTable;
+struct Environment;
 
 inline constexpr std::string_view kDialectSection = "Post";
 inline constexpr std::string_view kDialectExtension = ".ini";
@@ -105,6 +106,11 @@ struct DialectFile {
 // (a user's copy hides a shipped file of the same name), the default dialect
 // first and the rest by name. Missing folders are skipped.
 std::vector<DialectFile> FindDialectFiles(const std::vector<std::string>& folders);
+
+// Where dialect files are looked for, the user's own first: "posts" beside
+// the per-user store, "data/posts" in the program folder and above the
+// executable's folder, then `shipped` (the folder the build knows; may be empty).
+std::vector<std::string> DialectFolders(const Environment& env, const std::string& shipped);
 
 // Reads the dialect of that name from the folders. `found` tells whether a
 // file of that name was there at all.
