@@ -1,5 +1,6 @@
 #include "post/nc_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -23,6 +24,10 @@ std::vector<std::string_view> Lines(std::string_view text) {
   }
   return lines;
 }
+
+// G and M codes and block numbers beyond these are no program of ours.
+constexpr double kLargestCode = 9999;
+constexpr double kLargestBlockNumber = 1e15;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -94,7 +99,7 @@ class Replay {
     for (const Word& w : *words) {
       if (w.letter == 'G') {
         const double g = w.value;
-        if (g != std::floor(g)) return NcReadError{NcReadError::Problem::UnsupportedCode, lineNo};
+        if (g != std::floor(g) || g < 0 || g > kLargestCode) return NcReadError{NcReadError::Problem::UnsupportedCode, lineNo};
         switch (static_cast<int>(g)) {
           case 0: motion_ = NcMove::Kind::Rapid; break;
           case 1: motion_ = NcMove::Kind::Feed; break;
@@ -114,8 +119,10 @@ class Replay {
         if (g >= 50 && g <= 52 && g != 50) taperBlock_ = true;
         if (g == 50) out_.taperAngles.push_back(0);
       } else if (w.letter == 'M') {
+        if (!(std::fabs(w.value) <= kLargestCode)) return NcReadError{NcReadError::Problem::UnsupportedCode, lineNo};
         out_.mCodes.push_back(static_cast<int>(w.value));
       } else if (w.letter == 'N') {
+        if (!(std::fabs(w.value) <= kLargestBlockNumber)) return NcReadError{NcReadError::Problem::Unreadable, lineNo};
         out_.blockNumbers.push_back(std::llround(w.value));
       } else if (w.letter == 'O') {
         out_.programNumber = w.text;

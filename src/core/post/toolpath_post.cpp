@@ -38,6 +38,11 @@ bool KnownCode(int code) {
       return code >= kPointMarkerFirst && code <= kPointMarkerLast;
   }
 }
+// Field 1 of a move; anything but a compensation code leaves it in force.
+int CompCode(const ToolpathRecord& r) {
+  const double v = FieldValue(r.data, 1);
+  return std::fabs(v) <= kCompCodeRight ? static_cast<int>(v) : kCompInForce;
+}
 bool IsHeaderCode(int code) { return code == rec::Header || code == rec::HeaderSameOffset; }
 bool IsFourAxisCode(int code) { return code >= rec::FourAxisFirst && code <= rec::FourAxisLast; }
 
@@ -241,30 +246,45 @@ class NcWriter {
     return w;
   }
 
+  // A move's fields, read here rather than through the shared move reader
+  // so that a damaged compensation field is simply no compensation code.
+  struct Fields {
+    Point3 to;
+    Point2 centre;
+    double feed = 0;
+  };
+  static Fields MoveFields(const ToolpathRecord& r) {
+    if (IsStraightMoveCode(r.code))
+      return {{FieldValue(r.data, 2), FieldValue(r.data, 3), FieldValue(r.data, 4)}, {}, FieldValue(r.data, 5)};
+    return {{FieldValue(r.data, 3), FieldValue(r.data, 4), FieldValue(r.data, 7)},
+            {FieldValue(r.data, 5), FieldValue(r.data, 6)},
+            FieldValue(r.data, 8)};
+  }
+
   void straight(const ToolpathRecord& r) {
-    const std::optional<MoveRecord> m = ReadMove(r);
-    const UnitPoint to{units(m->to.x), units(m->to.y)};
+    const Fields f = MoveFields(r);
+    const UnitPoint to{units(f.to.x), units(f.to.y)};
     const bool rapid = r.code == rec::Rapid;
-    if (!rapid) beforeCut(m->to.z, true);
-    const bool compChange = m->compensation == kCompCodeLeft || m->compensation == kCompCodeRight ||
-                            m->compensation == kCompCodeOff || pendingCompOff_;
-    atPath_ = m->to.xy();
+    if (!rapid) beforeCut(f.to.z, true);
+    const int code = CompCode(r);
+    const bool compChange = code == kCompCodeLeft || code == kCompCodeRight || code == kCompCodeOff || pendingCompOff_;
+    atPath_ = f.to.xy();
     if (to == at_ && !compChange) return;  // nothing moves
-    const std::string comp = compWords(m->compensation);
+    const std::string comp = compWords(code);
     std::string b = rapid ? "G00" : "G01";
     if (!comp.empty()) b += " " + comp;
     b += " " + xyWords(to, !comp.empty());
-    if (!rapid) b += feedWord(m->feed);
+    if (!rapid) b += feedWord(f.feed);
     motion(b);
     at_ = to;
   }
 
   void arc(const ToolpathRecord& r) {
-    const std::optional<MoveRecord> m = ReadMove(r);
-    const Point2 s = atPath_, e = m->to.xy(), c = m->centre;
+    const Fields f = MoveFields(r);
+    const Point2 s = atPath_, e = f.to.xy(), c = f.centre;
     const double r1 = std::hypot(s.x - c.x, s.y - c.y), r2 = std::hypot(e.x - c.x, e.y - c.y);
     if (!(std::fabs(r1 - r2) <= kArcEndRadiusMismatch)) throw Abort{{PostError::Problem::ArcNotOnCircle, line_, std::nullopt}};
-    beforeCut(m->to.z, true);
+    beforeCut(f.to.z, true);
     atPath_ = e;
     const UnitPoint to{units(e.x), units(e.y)}, centre{units(c.x), units(c.y)};
     const bool ccw = r.code == rec::ArcCcw;
@@ -274,14 +294,14 @@ class NcWriter {
       const double a1 = std::atan2(s.y - c.y, s.x - c.x) * 180 / kPi, a2 = std::atan2(e.y - c.y, e.x - c.x) * 180 / kPi;
       if (centre == at_ || !SameAngle(std::remainder(a2 - a1, 360.0), 0.0)) return;
     }
-    const std::string comp = compWords(m->compensation);
+    const std::string comp = compWords(CompCode(r));
     if (to == at_ && d_.splitFullCircles) {
       const UnitPoint opposite{2 * centre.x - at_.x, 2 * centre.y - at_.y};
-      arcBlock(opposite, centre, ccw, comp, m->feed);
-      arcBlock(to, centre, ccw, {}, m->feed);
+      arcBlock(opposite, centre, ccw, comp, f.feed);
+      arcBlock(to, centre, ccw, {}, f.feed);
       return;
     }
-    arcBlock(to, centre, ccw, comp, m->feed);
+    arcBlock(to, centre, ccw, comp, f.feed);
   }
 
   void arcBlock(UnitPoint to, UnitPoint centre, bool ccw, const std::string& comp, double moveFeed) {
@@ -312,7 +332,7 @@ class NcWriter {
     const UnitPoint to{units(x), units(y)};
     // The upper guide in the dialect's form: where it is, or its offset from the lower one.
     const UnitPoint uv{units(u) - (d_.uvRelative ? to.x : 0), units(v) - (d_.uvRelative ? to.y : 0)};
-    const std::string comp = compWords(static_cast<int>(FieldValue(r.data, 1)));
+    const std::string comp = compWords(CompCode(r));
     std::string b = "G01";
     if (!comp.empty()) b += " " + comp;
     b += " " + xyWords(to, true);
