@@ -5,6 +5,7 @@
 
 #include "base/message_table.h"
 #include "base/msg_ids.h"
+#include "base/number_text.h"
 #include "base/point.h"
 #include "base/tolerances.h"
 #include "post/nc_number.h"
@@ -97,7 +98,7 @@ class NcWriter {
   }
 
   void writeEnd() {
-    endOperationState();
+    endCut();
     if (pendingCompOff_) block(d_.compOff);
     for (const std::string& b : d_.programEnd) raw(b);
   }
@@ -113,7 +114,7 @@ class NcWriter {
       case rec::CompOff: pendingCompOff_ = true; break;
       case rec::Header: case rec::HeaderSameOffset: header(r); break;
       case rec::Tool: info("WIRE " + fieldText(r, kToolWireField)); break;
-      case rec::OperationEnd: endOperationState(); info("END OF OPERATION"); break;
+      case rec::OperationEnd: endCut(); info("END OF OPERATION"); break;
       case rec::Contour: contour(r); break;
       case rec::Comment: if (!r.data.empty()) comment(r.data); break;
       case rec::Stop: stop(); break;
@@ -134,7 +135,7 @@ class NcWriter {
   }
 
   void header(const ToolpathRecord& r) {
-    endOperationState();
+    endCut();
     const OperationHeader h = ReadHeader(r);
     ++report_.operations;
     offsetNumber_ = wholeNumber(h.offsetNumber);
@@ -163,7 +164,7 @@ class NcWriter {
 
   void zChange(const ToolpathRecord& r) {
     level_ = FieldValue(r.data, 2);
-    if (d_.zChangeComments) comment("Z " + NumberField(level_));
+    if (d_.zChangeComments) comment("Z " + NumberText(level_));
   }
 
   void point(const ToolpathRecord& r) {
@@ -177,8 +178,7 @@ class NcWriter {
     atPath_ = {FieldValue(r.data, 2), FieldValue(r.data, 3)};
   }
 
-  // Taper and wire state do not carry from one operation into the next.
-  void endOperationState() { endCut(); }
+  // The end of a cut: taper and wire state do not carry into the next operation.
   void endCut() {
     if (taper_ != 0) {
       block(taperWords(0));
@@ -406,11 +406,6 @@ class NcWriter {
   std::string fieldText(const ToolpathRecord& r, int n) const {
     const std::vector<std::string_view> f = SplitFields(r.data);
     return n <= static_cast<int>(f.size()) ? std::string(f[static_cast<size_t>(n - 1)]) : std::string("0");
-  }
-  static std::string NumberField(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
   }
 
   const PostDialect& d_;
