@@ -78,6 +78,16 @@ std::string TwoOperations() {
   return Toolpath(first);
 }
 
+// Arcs of more than half a turn each way, which the radius form must mark.
+std::string LongArcs() {
+  return Toolpath(Operation({
+      {0, "42 10 0 0 0"},
+      {3, "0 0 0 -10 0 0 0 2"},  // 270 degrees counter-clockwise
+      {2, "0 0 10 0 0 0 0 2"},   // 270 degrees clockwise
+      {2, "0 0 -10 0 0 0 0 2"},  // half a turn
+  }));
+}
+
 TEST(PostedPath, HandMadeToolpathsReplayAlongTheirMovesInEveryDialect) {
   const std::vector<PostDialect> dialects = ShippedDialects();
   ASSERT_GE(dialects.size(), 2u);
@@ -86,6 +96,7 @@ TEST(PostedPath, HandMadeToolpathsReplayAlongTheirMovesInEveryDialect) {
       {"four-axis", FourAxis()},
       {"point cycle", PointCycle()},
       {"two operations", TwoOperations()},
+      {"long arcs", LongArcs()},
   };
   for (const auto& [name, text] : cases) {
     SCOPED_TRACE(name);
