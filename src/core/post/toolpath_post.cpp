@@ -18,6 +18,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Point-cycle markers the copy step inserts; they carry nothing to post.
 constexpr int kPointMarkerFirst = 70, kPointMarkerLast = 72;
+// Room made for the program at the start: about one block a record.
+constexpr size_t kBytesPerRecord = 40;
 // Record 5 and 11 fields read here.
 constexpr int kToolWireField = 2;
 
@@ -57,6 +59,7 @@ class NcWriter {
   explicit NcWriter(const PostDialect& d) : d_(d), blockNumber_(d.blockNumberStart) {}
 
   void run(const std::vector<ToolpathRecord>& records) {
+    out_.reserve(records.size() * kBytesPerRecord);
     const ToolpathRecord& firstHeader = checkOrder(records);
     writeStart(firstHeader);
     for (const ToolpathRecord& r : records) {
@@ -355,15 +358,17 @@ class NcWriter {
 
   void block(const std::string& words) {
     if (words.empty()) return;
-    std::string b;
+    const size_t begin = out_.size();
     if (d_.blockNumbers) {
-      b = "N" + std::to_string(blockNumber_) + " ";
+      out_ += 'N';
+      out_ += std::to_string(blockNumber_);
+      out_ += ' ';
       blockNumber_ += d_.blockNumberStep;
     }
-    b += words;
-    if (d_.maxLineLength > 0 && static_cast<int>(b.size()) > d_.maxLineLength)
+    out_ += words;
+    if (d_.maxLineLength > 0 && out_.size() - begin > static_cast<size_t>(d_.maxLineLength))
       throw Abort{{PostError::Problem::BlockTooLong, line_, std::nullopt}};
-    raw(b);
+    out_ += d_.lineEnding;
   }
 
   // A comment keeps its text readable but can neither end early nor hide a
