@@ -148,6 +148,32 @@ TEST(PostedProgram, StopsCutAndRethreadTheWireWhereTheDialectSaysSo) {
   }
 }
 
+TEST(PostedProgram, ZChangesAndStartHolesAreCommentsOrBlocksAsTheDialectSays) {
+  const std::string text = Toolpath(Operation({
+      {0, "41 10 0 0 0"},
+      {20, "5 5"},
+      {1, "0 20 0 5 2"},
+      {21, "-1 4 2"},
+      {81, "0 5 6 0 0 2 0 0 0 0 0 5"},
+      {80, ""},
+  }));
+  struct Case {
+    const char* dialect;
+    std::vector<const char*> present, absent;
+  };
+  const Case cases[] = {
+      {"iso", {"(Z 5)", "(Z 4)", "(POINT X5. Y6.)"}, {"G81", "G80", "G51"}},  // a new level is no taper
+      {"tword", {" G81 X", " G80"}, {"(Z ", "POINT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialect);
+    const PostResult r = PostToolpath(text, Shipped(c.dialect));
+    ASSERT_FALSE(r.error);
+    for (const char* w : c.present) EXPECT_NE(r.program.find(w), std::string::npos) << w << "\n" << r.program;
+    for (const char* w : c.absent) EXPECT_EQ(r.program.find(w), std::string::npos) << w << "\n" << r.program;
+  }
+}
+
 TEST(PostedProgram, CommentsCannotEndEarlyOrBreakTheLineAndAreCutToTheLimit) {
   PostDialect d = Shipped("iso");
   d.maxLineLength = 40;
