@@ -2,7 +2,7 @@
 // crash; a fault and every move it keeps name a line of the input.
 //
 // Built by `cmake -DZK_BUILD_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++` (target
-// nc_reader_fuzz), then:  ./nc_reader_fuzz -max_len=4096
+// nc_reader_fuzz), then:  ./nc_reader_fuzz -max_len=4096 corpus/nc_reader
 
 #include <cmath>
 #include <cstddef>
