@@ -88,6 +88,12 @@ std::string LongArcs() {
   }));
 }
 
+// A start hole amid the moves with no end of list: the moves after it are
+// moves, not more holes.
+std::string StrayStartHole() {
+  return Toolpath(Operation({{0, "41 4 1 0 0"}, {81, "0 -1 -9 0 0 2 0 0 0 0 0 5"}, {1, "0 0 0 0 2"}, {1, "0 5 0 0 2"}}));
+}
+
 TEST(PostedPath, HandMadeToolpathsReplayAlongTheirMovesInEveryDialect) {
   const std::vector<PostDialect> dialects = ShippedDialects();
   ASSERT_GE(dialects.size(), 2u);
@@ -97,6 +103,7 @@ TEST(PostedPath, HandMadeToolpathsReplayAlongTheirMovesInEveryDialect) {
       {"point cycle", PointCycle()},
       {"two operations", TwoOperations()},
       {"long arcs", LongArcs()},
+      {"stray start hole", StrayStartHole()},
   };
   for (const auto& [name, text] : cases) {
     SCOPED_TRACE(name);

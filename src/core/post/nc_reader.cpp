@@ -101,10 +101,11 @@ class Replay {
         const double g = w.value;
         if (g != std::floor(g) || g < 0 || g > kLargestCode) return NcReadError{NcReadError::Problem::UnsupportedCode, lineNo};
         switch (static_cast<int>(g)) {
-          case 0: motion_ = NcMove::Kind::Rapid; break;
-          case 1: motion_ = NcMove::Kind::Feed; break;
-          case 2: motion_ = NcMove::Kind::ArcCw; break;
-          case 3: motion_ = NcMove::Kind::ArcCcw; break;
+          // A motion code ends a drilling cycle, as on the machine.
+          case 0: motion_ = NcMove::Kind::Rapid; cycle_ = false; break;
+          case 1: motion_ = NcMove::Kind::Feed; cycle_ = false; break;
+          case 2: motion_ = NcMove::Kind::ArcCw; cycle_ = false; break;
+          case 3: motion_ = NcMove::Kind::ArcCcw; cycle_ = false; break;
           case 40: case 41: case 42: break;
           case 50: taper_ = 0; break;
           case 51: taper_ = 1; break;

@@ -101,6 +101,7 @@ class NcWriter {
   }
 
   void writeEnd() {
+    endCycle();
     endCut();
     if (pendingCompOff_) block(d_.compOff);
     for (const std::string& b : d_.programEnd) raw(b);
@@ -123,7 +124,7 @@ class NcWriter {
       case rec::Stop: stop(); break;
       case rec::ZRise: case rec::ZChange: zChange(r); break;
       case rec::PointCycle: point(r); break;
-      case rec::PointListEnd: if (d_.pointCycleBlocks) block("G80"); break;
+      case rec::PointListEnd: endCycle(); break;
       case rec::Index: info("INDEX " + fieldText(r, 1)); break;
       case rec::LastFeed: info("LAST FEED"); break;
       case rec::Preamble: case rec::TaperPoint: case rec::TaperChange: break;
@@ -177,6 +178,7 @@ class NcWriter {
       return;
     }
     block("G81 " + xyWords(p, true));
+    cycle_ = true;
     at_ = p;
     atPath_ = {FieldValue(r.data, 2), FieldValue(r.data, 3)};
   }
@@ -351,7 +353,15 @@ class NcWriter {
 
   // --- Blocks ---------------------------------------------------------------------------
 
+  // A list of start holes not closed by its record 80 is closed before
+  // the wire moves again.
+  void endCycle() {
+    if (cycle_) block("G80");
+    cycle_ = false;
+  }
+
   void motion(const std::string& b) {
+    endCycle();
     ++report_.motionBlocks;
     block(b);
   }
@@ -429,6 +439,7 @@ class NcWriter {
   double level_ = 0;    // the Z of ordinary moves
   double taper_ = 0;    // the taper angle in force
   bool taperArmed_ = false;
+  bool cycle_ = false;  // a G81 is in force
   bool threaded_ = false;
   bool pendingCompOff_ = false;
 };
