@@ -18,8 +18,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Point-cycle markers the copy step inserts; they carry nothing to post.
 constexpr int kPointMarkerFirst = 70, kPointMarkerLast = 72;
-// Room made for the program at the start: about one block a record.
-constexpr size_t kBytesPerRecord = 40;
+// Room made for the program at the start: a program is about as long as
+// its toolpath file, and growing a string of megabytes copies it.
+constexpr size_t kProgramRoomBeyondToolpath = 4096;
 // Record 5 and 11 fields read here.
 constexpr int kToolWireField = 2;
 
@@ -56,10 +57,9 @@ struct Abort {
 
 class NcWriter {
  public:
-  explicit NcWriter(const PostDialect& d) : d_(d), blockNumber_(d.blockNumberStart) {}
+  NcWriter(const PostDialect& d, size_t room) : d_(d), blockNumber_(d.blockNumberStart) { out_.reserve(room); }
 
   void run(const std::vector<ToolpathRecord>& records) {
-    out_.reserve(records.size() * kBytesPerRecord);
     const ToolpathRecord& firstHeader = checkOrder(records);
     writeStart(firstHeader);
     for (const ToolpathRecord& r : records) {
@@ -453,7 +453,7 @@ PostResult PostToolpath(std::string_view toolpathText, const PostDialect& dialec
     result.error = PostError{PostError::Problem::Unreadable, read.error->line, read.error};
     return result;
   }
-  NcWriter w(dialect);
+  NcWriter w(dialect, toolpathText.size() + kProgramRoomBeyondToolpath);
   try {
     w.run(read.records);
   } catch (const Abort& a) {
