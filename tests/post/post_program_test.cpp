@@ -151,8 +151,9 @@ TEST(PostedProgram, StopsCutAndRethreadTheWireWhereTheDialectSaysSo) {
 TEST(PostedProgram, ZChangesAndStartHolesAreCommentsOrBlocksAsTheDialectSays) {
   const std::string text = Toolpath(Operation({
       {0, "41 10 0 0 0"},
-      {20, "5 5"},
-      {1, "0 20 0 5 2"},
+      {20, "5.12345678912345 5.12345678912345"},
+      {1, "0 20 0 5.12345678912345 2"},
+      {3, "0 0 30 0 25 0 5.123456789 2"},  // the level as an arc writes it
       {21, "-1 4 2"},
       {81, "0 5 6 0 0 2 0 0 0 0 0 5"},
       {80, ""},
@@ -162,7 +163,7 @@ TEST(PostedProgram, ZChangesAndStartHolesAreCommentsOrBlocksAsTheDialectSays) {
     std::vector<const char*> present, absent;
   };
   const Case cases[] = {
-      {"iso", {"(Z 5)", "(Z 4)", "(POINT X5. Y6.)"}, {"G81", "G80", "G51"}},  // a new level is no taper
+      {"iso", {"(Z 5.12345678912345)", "(Z 4)", "(POINT X5. Y6.)"}, {"G81", "G80", "G51"}},  // a new level is no taper
       {"tword", {" G81 X", " G80"}, {"(Z ", "POINT"}},
   };
   for (const Case& c : cases) {

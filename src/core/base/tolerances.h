@@ -175,3 +175,6 @@ inline constexpr double kPostedPositionTolerance = 0.0001;
 // A taper move's Z holds the taper angle; a zero taper is written as 1E-05,
 // so angles up to this magnitude mean "no taper".
 inline constexpr double kNoTaperAngle = 0.00001;
+// Ordinary moves carry the working level in Z; arcs write it with at most
+// nine decimals, so a Z this close to the level is the level, not a taper.
+inline constexpr double kSameLevel = 0.000000001;

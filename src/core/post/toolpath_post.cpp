@@ -204,7 +204,7 @@ class NcWriter {
     }
     if (!taperCarrier) return;
     // The writer puts a taper move's angle in Z, which otherwise holds the level.
-    if (!taperArmed_ && z == level_) return;  // deliberate exact comparison: the same text read twice
+    if (!taperArmed_ && std::fabs(z - level_) <= kSameLevel) return;
     const double angle = std::fabs(z) <= kNoTaperAngle ? 0 : z;
     const long long a = units(angle);
     if (a == units(taper_)) return;
