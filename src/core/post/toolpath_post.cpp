@@ -1,5 +1,6 @@
 #include "post/toolpath_post.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -42,11 +43,25 @@ bool KnownCode(int code) {
       return code >= kPointMarkerFirst && code <= kPointMarkerLast;
   }
 }
-// Field 1 of a move; anything but a compensation code leaves it in force.
-int CompCode(const ToolpathRecord& r) {
-  const double v = FieldValue(r.data, 1);
-  return std::fabs(v) <= kCompCodeRight ? static_cast<int>(v) : kCompInForce;
+// The first fields of a data line read in one pass, as FieldValue reads
+// each (a missing field is 0); index 0 is field 1.
+constexpr int kMoveFields = 8;
+using MoveNumbers = std::array<double, kMoveFields>;
+MoveNumbers ReadNumbers(std::string_view data) {
+  MoveNumbers v{};
+  int k = 0;
+  size_t i = 0;
+  while (i < data.size() && k < kMoveFields) {
+    while (i < data.size() && data[i] == ' ') ++i;
+    const size_t begin = i;
+    while (i < data.size() && data[i] != ' ') ++i;
+    if (i > begin) v[static_cast<size_t>(k++)] = Val(data.substr(begin, i - begin));
+  }
+  return v;
 }
+
+// Field 1 of a move; anything but a compensation code leaves it in force.
+int CompCode(double field1) { return std::fabs(field1) <= kCompCodeRight ? static_cast<int>(field1) : kCompInForce; }
 bool IsHeaderCode(int code) { return code == rec::Header || code == rec::HeaderSameOffset; }
 bool IsFourAxisCode(int code) { return code >= rec::FourAxisFirst && code <= rec::FourAxisLast; }
 
@@ -257,13 +272,12 @@ class NcWriter {
     Point3 to;
     Point2 centre;
     double feed = 0;
+    int comp = kCompInForce;
   };
   static Fields MoveFields(const ToolpathRecord& r) {
-    if (IsStraightMoveCode(r.code))
-      return {{FieldValue(r.data, 2), FieldValue(r.data, 3), FieldValue(r.data, 4)}, {}, FieldValue(r.data, 5)};
-    return {{FieldValue(r.data, 3), FieldValue(r.data, 4), FieldValue(r.data, 7)},
-            {FieldValue(r.data, 5), FieldValue(r.data, 6)},
-            FieldValue(r.data, 8)};
+    const MoveNumbers n = ReadNumbers(r.data);
+    if (IsStraightMoveCode(r.code)) return {{n[1], n[2], n[3]}, {}, n[4], CompCode(n[0])};
+    return {{n[2], n[3], n[6]}, {n[4], n[5]}, n[7], CompCode(n[0])};
   }
 
   void straight(const ToolpathRecord& r) {
@@ -271,7 +285,7 @@ class NcWriter {
     const UnitPoint to{units(f.to.x), units(f.to.y)};
     const bool rapid = r.code == rec::Rapid;
     if (!rapid) beforeCut(f.to.z, true);
-    const int code = CompCode(r);
+    const int code = f.comp;
     const bool compChange = code == kCompCodeLeft || code == kCompCodeRight || code == kCompCodeOff || pendingCompOff_;
     atPath_ = f.to.xy();
     if (to == at_ && !compChange) return;  // nothing moves
@@ -299,7 +313,7 @@ class NcWriter {
       const double a1 = std::atan2(s.y - c.y, s.x - c.x) * 180 / kPi, a2 = std::atan2(e.y - c.y, e.x - c.x) * 180 / kPi;
       if (centre == at_ || !SameAngle(std::remainder(a2 - a1, 360.0), 0.0)) return;
     }
-    const std::string comp = compWords(CompCode(r));
+    const std::string comp = compWords(f.comp);
     if (to == at_ && d_.splitFullCircles) {
       const UnitPoint opposite{2 * centre.x - at_.x, 2 * centre.y - at_.y};
       arcBlock(opposite, centre, ccw, comp, f.feed);
@@ -331,20 +345,20 @@ class NcWriter {
   }
 
   void fourAxis(const ToolpathRecord& r) {
-    const double x = FieldValue(r.data, 2), y = FieldValue(r.data, 3), z = FieldValue(r.data, 4);
-    const double u = FieldValue(r.data, 5), v = FieldValue(r.data, 6), w = FieldValue(r.data, 7);
+    const MoveNumbers n = ReadNumbers(r.data);
+    const double x = n[1], y = n[2], z = n[3], u = n[4], v = n[5], w = n[6];
     beforeCut(z, false);
     const UnitPoint to{units(x), units(y)};
     // The upper guide in the dialect's form: where it is, or its offset from the lower one.
     const UnitPoint uv{units(u) - (d_.uvRelative ? to.x : 0), units(v) - (d_.uvRelative ? to.y : 0)};
-    const std::string comp = compWords(CompCode(r));
+    const std::string comp = compWords(CompCode(n[0]));
     std::string b = "G01";
     if (!comp.empty()) b += " " + comp;
     b += " " + xyWords(to, true);
     if (d_.guideLevels && units(z) != guideZ_) b += " Z" + text(guideZ_ = units(z));
     b += " U" + text(d_.incremental ? uv.x - uv_.x : uv.x) + " V" + text(d_.incremental ? uv.y - uv_.y : uv.y);
     if (d_.guideLevels && units(w) != guideW_) b += " W" + text(guideW_ = units(w));
-    b += feedWord(FieldValue(r.data, 8));
+    b += feedWord(n[7]);
     motion(b);
     at_ = to;
     uv_ = uv;
