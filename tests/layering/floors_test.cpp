@@ -24,7 +24,7 @@ const std::map<std::string, int>& Floors() {
       {"store", 2},                                     // the element store
       {"ops", 3},       {"files", 3}, {"view", 3},      // store-changing operations, files, view
       {"chains", 4},    {"toolpath", 4}, {"text", 4},   // chains, toolpath records, fonts
-      {"machining", 5}, {"exchange", 5},                // generators, DXF/IGES, backplot
+      {"machining", 5}, {"exchange", 5}, {"post", 5},   // generators, DXF/IGES, backplot, post-processor
       {"workspace", 6},                                 // the open drawing the commands work on
       {"commands", 7},                                  // controller and one class per command
       {"program", 8},                                   // the application object, start-up, File flows

@@ -677,6 +677,20 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1409, "The wire diameter must be greater than 0"},
       {1410, "["},
       {1411, "Functions"},
+      {1193, "Post dialect ["},
+      {1194, "]: this key is missing: "},
+      {1195, "]: this key has a value that is not valid: "},
+      {1196, ": the arc's centre is not equally far from its two ends"},
+      {1197, ": a move comes before the operation header"},
+      {1198, ": the NC block is longer than the dialect allows"},
+      {1199, "No post dialect named "},
+      {1200, "Records written as comments (code: count): "},
+      {1201, ": a value is too large for the NC program"},
+      {1202, "The toolpath file holds no operation"},
+      {1203, "NC line "},
+      {1204, ": the block cannot be read"},
+      {1205, ": the block holds a code the reader does not know"},
+      {1206, ": the arc has neither a centre nor a radius"},
   };
   return kTexts;
 }

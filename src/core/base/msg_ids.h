@@ -373,5 +373,19 @@ enum : int {
   CompanionNotFound = 1410,    // "["  ... "] not found" joined in code
   ExtraFunctionsBar = 1411,    // "Functions"
   CancelCaption = 287,         // "Cancel"
+  PostDialectWord = 1193,      // "Post dialect ["
+  PostKeyMissing = 1194,       // "]: this key is missing: "
+  PostKeyInvalid = 1195,       // "]: this key has a value that is not valid: "
+  PostArcNotOnCircle = 1196,   // ": the arc's centre is not equally far from its two ends"
+  PostMoveBeforeHeader = 1197, // ": a move comes before the operation header"
+  PostBlockTooLong = 1198,     // ": the NC block is longer than the dialect allows"
+  PostNoDialect = 1199,        // "No post dialect named "
+  PostRecordsAsComments = 1200,  // "Records written as comments (code: count): "
+  PostValueTooLarge = 1201,    // ": a value is too large for the NC program"
+  PostNoOperation = 1202,      // "The toolpath file holds no operation"
+  NcLineWord = 1203,           // "NC line "
+  NcBlockUnreadable = 1204,    // ": the block cannot be read"
+  NcUnsupportedCode = 1205,    // ": the block holds a code the reader does not know"
+  NcArcWithoutCentre = 1206,   // ": the arc has neither a centre nor a radius"
 };
 }  // namespace zk::msg

@@ -163,3 +163,18 @@ inline bool SamePathPoint(Point2 a, Point2 b) {
 }
 
 }  // namespace zk
+
+// --- Post-processing ----------------------------------------------------------------------
+
+// An arc of a toolpath file whose ends lie at radii from its centre differing
+// by more than this is refused by the post-processor: the machine would cut
+// either a different circle or an error, and neither is the path drawn.
+inline constexpr double kArcEndRadiusMismatch = 0.0001;
+// How far a move of a posted program may land from the toolpath's move.
+inline constexpr double kPostedPositionTolerance = 0.0001;
+// A taper move's Z holds the taper angle; a zero taper is written as 1E-05,
+// so angles up to this magnitude mean "no taper".
+inline constexpr double kNoTaperAngle = 0.00001;
+// Ordinary moves carry the working level in Z; arcs write it with at most
+// nine decimals, so a Z this close to the level is the level, not a taper.
+inline constexpr double kSameLevel = 0.000000001;
