@@ -10,7 +10,7 @@ namespace zk {
 
 class MessageTable {
  public:
-  static constexpr int kSize = 1193;  // slots 0 .. 1192
+  static constexpr int kSize = 1198;  // slots 0 .. 1197
   struct Entry {
     int number;
     const char* text;

@@ -665,6 +665,11 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1190, "Automatic (backplot all)"},
       {1191, "Stop Backplot"},
       {1192, "WLine"},
+      {1193, "4 Axis paths can only be built from two chains"},
+      {1194, "Path error"},
+      {1195, "A Point as first element is not allowed"},
+      {1196, "Path Error!"},
+      {1197, "Nothing left to clear inside the chains after the offset"},
   };
   return kTexts;
 }

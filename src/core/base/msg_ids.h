@@ -289,5 +289,18 @@ enum : int {
   PlotAutomatic = 1190,        // "Automatic (backplot all)"
   StopBackplot = 1191,         // "Stop Backplot"
   WireLineWord = 1192,         // "WLine"
+  ChainOpening = 296,          // "Chain ["
+  NotClosedSuffix = 1093,      // "] not closed"
+  StepSizeZero = 929,          // "Step Size cannot be Zero!"
+  DistanceRequired = 396,      // "Distance required = "
+  UAxisLimit = 1000,           // "U Axis Limit"
+  VAxisLimit = 1013,           // "V Axis Limit"
+  FirstChainAtXY = 957,        // "The first chain should be at the XY level"
+  SelectionWarning = 1022,     // "Warning! Selection Error"
+  FourAxisTwoChains = 1193,    // "4 Axis paths can only be built from two chains"
+  FourAxisPathError = 1194,    // "Path error"
+  FourAxisPointFirst = 1195,   // "A Point as first element is not allowed"
+  FourAxisPathErrorBang = 1196,  // "Path Error!"
+  NothingToClear = 1197,       // "Nothing left to clear inside the chains after the offset"
 };
 }  // namespace zk::msg
