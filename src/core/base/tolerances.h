@@ -172,6 +172,17 @@ inline double FillAngle(double degrees) {
   return a == 360.0 ? 0.0 : a;
 }
 
+// --- Four-axis moves ------------------------------------------------------------------------
+
+// A pair of guide points further apart than the machine's U or V travel; the
+// distance is compared as a stored coordinate, so that rounding noise between
+// two contours drawn alike does not break a travel of 0.
+inline bool ExceedsTravel(double distance, double travel) {
+  return QZROUND(distance, kCoordinateDecimals) > travel;
+}
+// The XY and UV levels lie apart: the wire can be extended to the guides.
+inline bool HasGuideSpan(double levelDifference) { return QZROUND(levelDifference, kPickDecimals) != 0.0; }
+
 // --- Toolpaths ------------------------------------------------------------------------
 
 // A chain closes, or starts at the home point, when the points agree to this
