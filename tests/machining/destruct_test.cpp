@@ -85,7 +85,9 @@ TEST_F(DestructRun, SquareAtAngleZeroStartsJustInsideTheFirstElementAndZigZagsAl
 
   const std::vector<ToolpathRecord> rs = ReadBack(r.records);
   for (const ToolpathRecord& rec : rs) {
-    if (rec.code == rec::Header) EXPECT_EQ(ReadHeader(rec).kind, 8) << "a destruct path is marked kind 8";
+    if (rec.code == rec::Header) {
+      EXPECT_EQ(ReadHeader(rec).kind, 8) << "a destruct path is marked kind 8";
+    }
   }
   EXPECT_TRUE(fileExists());
 }

@@ -23,13 +23,13 @@ inline double DistToSegment(Point2 p, Point2 a, Point2 b) {
   return Dist(p, {a.x + t * dx, a.y + t * dy});
 }
 
-// A closed chain as a dense polygon (arcs every half degree).
+// A closed chain as a dense polygon (arcs every degree).
 inline std::vector<Point2> Outline(const PathList& c) {
   std::vector<Point2> pts;
   for (const PathEntry& e : c.entries) {
     if (e.kind == PathKind::Arc) {
       const double sweep = ArcSweep(e), sense = e.radius < 0 ? -1 : 1;
-      const int n = std::max(2, static_cast<int>(sweep * 2));
+      const int n = std::max(2, static_cast<int>(sweep));
       for (int k = 0; k < n; ++k) pts.push_back(ArcPoint(e.centre, e.radius, e.a1 + sense * sweep * k / n));
     } else if (e.kind == PathKind::Line) {
       pts.push_back(e.from.xy());
