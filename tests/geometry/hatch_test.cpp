@@ -73,6 +73,7 @@ TEST_F(HatchStore, ARunThatMakesNothingTakesNoNumber) {
   open.entries.back().to.x = 0.0002;
   const Case cases[] = {
       {"spacing 0", Square(0, 10), 0, HatchStatus::ZeroSpacing},
+      {"a spacing too fine to finish", Square(0, 10), 1e-9, HatchStatus::ZeroSpacing},
       {"not closed", open, 1, HatchStatus::NotClosed},
       {"narrower than the spacing", Square(0, 0.5), 2, HatchStatus::Done},
   };

@@ -178,6 +178,8 @@ TEST_F(DestructRun, RefusedRunsWriteNothing) {
       {"not closed", {open}, Clearing(0.3, 0.5, 0), DestructStatus::NotClosed, ""},
       {"wire 0", {Rect(0, 0, 10, 10)}, Clearing(0, 0.5, 0), DestructStatus::ZeroStep, "Step Size cannot be Zero!"},
       {"stepover 0", {Rect(0, 0, 10, 10)}, Clearing(0.3, 0, 0), DestructStatus::ZeroStep, "Step Size cannot be Zero!"},
+      {"a step that would take billions of passes", {Rect(0, 0, 10, 10)}, Clearing(0.3, 1e-12, 0),
+       DestructStatus::ZeroStep, "Step Size cannot be Zero!"},
       {"offset swallows the outer chain", {Rect(0, 0, 1, 1)}, Clearing(1.2, 0.5, 0), DestructStatus::OffsetFailed,
        "Nothing left to clear inside the chains after the offset"},
   };

@@ -154,6 +154,30 @@ TEST_F(FourAxisRun, StraightPairsAreDividedByTheStepOrNotAtAllWithSkipLine) {
   }
 }
 
+TEST_F(FourAxisRun, AStopOnAnXYEntryIsWrittenBeforeItsMovesOrOnePairEarlier) {
+  PathList xy = Sq(0, 0, 20);
+  xy.entries[2].colour = kStopColour;  // entry 3, the start entry counted
+  for (const int before : {0, 1}) {
+    SCOPED_TRACE(before);
+    FourAxisInput in = Input();
+    in.settings.skipLine = 1;
+    in.settings.stopBeforeMove = before;
+    const FourAxisRunResult r = run({xy, Sq(5, 5, 10, 30)}, in);
+    ASSERT_EQ(r.outcome, RunOutcome::Accepted);
+    int moves = 0, stops = 0, movesBeforeStop = -1;
+    for (const ToolpathRecord& rec : ReadBack(r.records)) {
+      if (rec.code >= 6 && rec.code <= 8) ++moves;
+      if (rec.code == rec::Stop) {
+        ++stops;
+        movesBeforeStop = moves;
+      }
+    }
+    EXPECT_EQ(stops, 1);
+    // After the pairs of entry 2 (start pair, entry 1, entry 2), or before them.
+    EXPECT_EQ(movesBeforeStop, before ? 2 : 3);
+  }
+}
+
 TEST_F(FourAxisRun, UnequalEntryCountsResampleTheWholeChains) {
   PathList five = Sq(0, 0, 20);
   PathList six = Polygon({{5, 5}, {10, 5}, {15, 5}, {15, 15}, {5, 15}});  // a square with its first side in two

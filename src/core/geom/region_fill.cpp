@@ -24,6 +24,9 @@ constexpr int kSearchFineRetries = 4;
 constexpr int kMaxSearchRetries = 20;
 // A direction that rounds to 0 or 360 degrees becomes this.
 constexpr double kNudgedAngle = 0.00001;
+// More pass lines than this across the region would come from a step typed
+// far too small (or from values that are not numbers): such a step counts as none.
+constexpr double kMaxPassLines = 1000000;
 
 bool IsMoving(const PathEntry& e) { return e.kind == PathKind::Line || e.kind == PathKind::Arc; }
 
@@ -233,6 +236,11 @@ FillResult FillRegion(const RegionList& region, const FillInput& in) {
   const FillExtents ext = ExtentsOf(region.entries);
   const Point2 reference = FillReference(EntryStart(region.entries[static_cast<size_t>(first)]).xy(), in.angle,
                                          ext.diagonal());
+  const double across = SideReach(ext, reference, in.angle, 1) + SideReach(ext, reference, in.angle, -1);
+  if (!std::isfinite(across) || !(across / step <= kMaxPassLines)) {
+    out.status = FillStatus::ZeroStep;
+    return out;
+  }
   FillPath path(region, in, out);
   std::pair<int, int> sides{1, -1};
   bool firstExamined = false, searching = false;

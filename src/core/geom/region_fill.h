@@ -69,7 +69,7 @@ struct FillInput {
 enum class FillStatus {
   Done,
   Empty,         // no line or arc to fill between
-  ZeroStep,      // the step (stepover or spacing) is 0
+  ZeroStep,      // the step (stepover or spacing) is 0, or too small to sweep the region
   SearchFailed,  // the first pass line found no two crossings in its retries
   Escaped,       // abandoned by the user; what was made so far is kept
 };

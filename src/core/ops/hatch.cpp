@@ -55,6 +55,10 @@ HatchOutcome HatchChains(ElementStore& store, AppendContext& ctx, const std::vec
   in.segmentsOnly = true;
   in.abort = abort;
   const FillResult fill = FillRegion(region, in);
+  if (fill.status == FillStatus::ZeroStep) {
+    out.status = HatchStatus::ZeroSpacing;
+    return out;
+  }
   if (fill.status == FillStatus::Escaped || fill.status == FillStatus::SearchFailed) out.status = HatchStatus::Abandoned;
   const int number = store.hatchMax + 1;
   for (const FillSegment& s : fill.segments)
