@@ -85,6 +85,7 @@ TEST_F(DestructRun, SquareAtAngleZeroStartsJustInsideTheFirstElementAndZigZagsAl
 
   const std::vector<ToolpathRecord> rs = ReadBack(r.records);
   for (const ToolpathRecord& rec : rs) {
+    EXPECT_NE(rec.data, "End_C") << "a destruct follow-up pass has no contour end";
     if (rec.code == rec::Header) {
       EXPECT_EQ(ReadHeader(rec).kind, 8) << "a destruct path is marked kind 8";
     }
