@@ -1,7 +1,7 @@
 # Sourced by scripts/run and scripts/test: installs what a fresh Debian 12
 # machine lacks to build, test and run the program. Quiet when all is there.
 ZK_PACKAGES="g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev googletest \
-libbenchmark-dev libdxflib-dev qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev xvfb xauth \
+libbenchmark-dev libdxflib-dev libpolyclipping-dev qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev xvfb xauth \
 clang libclang-rt-dev locales"
 # A locale whose decimal separator is a comma, so the number formatting tests
 # see what a German or French desktop gives them.

@@ -7,7 +7,8 @@
 namespace zk {
 
 MessageTable::MessageTable() : texts_(kSize) {
-  for (const Entry& e : builtinTexts()) texts_[e.number] = e.text;
+  for (const Entry& e : builtinTexts())
+    if (e.number >= 0 && e.number < kSize) texts_[e.number] = e.text;
 }
 
 const std::string& MessageTable::get(int n) const {

@@ -691,6 +691,11 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1204, ": the block cannot be read"},
       {1205, ": the block holds a code the reader does not know"},
       {1206, ": the arc has neither a centre nor a radius"},
+      {1420, "4 Axis paths can only be built from two chains"},
+      {1421, "Path error"},
+      {1422, "A Point as first element is not allowed"},
+      {1423, "Path Error!"},
+      {1424, "Nothing left to clear inside the chains after the offset"},
   };
   return kTexts;
 }

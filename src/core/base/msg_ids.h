@@ -387,5 +387,18 @@ enum : int {
   NcBlockUnreadable = 1204,    // ": the block cannot be read"
   NcUnsupportedCode = 1205,    // ": the block holds a code the reader does not know"
   NcArcWithoutCentre = 1206,   // ": the arc has neither a centre nor a radius"
+  ChainOpening = 296,          // "Chain ["
+  NotClosedSuffix = 1093,      // "] not closed"
+  StepSizeZero = 929,          // "Step Size cannot be Zero!"
+  DistanceRequired = 396,      // "Distance required = "
+  UAxisLimit = 1000,           // "U Axis Limit"
+  VAxisLimit = 1013,           // "V Axis Limit"
+  FirstChainAtXY = 957,        // "The first chain should be at the XY level"
+  SelectionWarning = 1022,     // "Warning! Selection Error"
+  FourAxisTwoChains = 1420,    // "4 Axis paths can only be built from two chains"
+  FourAxisPathError = 1421,    // "Path error"
+  FourAxisPointFirst = 1422,   // "A Point as first element is not allowed"
+  FourAxisPathErrorBang = 1423,  // "Path Error!"
+  NothingToClear = 1424,       // "Nothing left to clear inside the chains after the offset"
 };
 }  // namespace zk::msg

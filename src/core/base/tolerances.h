@@ -152,6 +152,37 @@ inline constexpr int kDuplicateCoordinateDecimals = 5;
 inline constexpr int kDuplicateDirectionDecimals = 3;
 inline constexpr int kDuplicateArcAngleDecimals = 5;
 
+
+// --- Fill pass lines -----------------------------------------------------------------------
+
+// A straight entry is crossed from its start inclusive to its end exclusive:
+// the crossing lies no further from the end than the entry is long (compared
+// at the pick decimals) and is not the end itself (at the coordinate decimals).
+inline bool WithinEntryLength(double length, double distanceToEnd) {
+  return QZROUND(length - distanceToEnd, kPickDecimals) >= 0.0;
+}
+inline bool AtEntryEnd(double distanceToEnd) { return QZROUND(distanceToEnd, kCoordinateDecimals) == 0.0; }
+// A point found on a circle really lies on it.
+inline bool OnCircleRadius(double distanceFromCentre, double radius) {
+  return tolerance_detail::RoundToSame(distanceFromCentre, radius, kPickDecimals);
+}
+// An angle in degrees as the fill compares it: rounded, with 360 read as 0.
+inline double FillAngle(double degrees) {
+  const double a = RoundAngle(degrees);
+  return a == 360.0 ? 0.0 : a;
+}
+
+// --- Four-axis moves ------------------------------------------------------------------------
+
+// A pair of guide points further apart than the machine's U or V travel; the
+// distance is compared as a stored coordinate, so that rounding noise between
+// two contours drawn alike does not break a travel of 0.
+inline bool ExceedsTravel(double distance, double travel) {
+  return QZROUND(distance, kCoordinateDecimals) > travel;
+}
+// The XY and UV levels lie apart: the wire can be extended to the guides.
+inline bool HasGuideSpan(double levelDifference) { return QZROUND(levelDifference, kPickDecimals) != 0.0; }
+
 // --- Toolpaths ------------------------------------------------------------------------
 
 // A chain closes, or starts at the home point, when the points agree to this

@@ -1,4 +1,4 @@
-// Commands whose work comes with later parts of the program: dimensions, hatching, annotation and analysis. Each already starts
+// Commands whose work comes with later parts of the program: dimensions, annotation and analysis. Each already starts
 // from its control with its prompts and takes its picks; where its work
 // would be done, the status line says it is not available yet.
 
@@ -72,7 +72,6 @@ std::unique_ptr<Command> DimensionElementCommand() {
 std::unique_ptr<Command> DimensionAngleCommand() {
   return Dimension(cmd::DimAngle, "mnuDAngle", msg::PickFirstLine, P::Line, {{P::Line, msg::PickSecondLine}});
 }
-std::unique_ptr<Command> HatchCommand() { return WithDialog(cmd::Hatch, "mnuDHatch", DialogPurpose::Hatch); }
 std::unique_ptr<Command> AnalyseCommand() {
   return NotYet(cmd::Analyse, "mnuDAnalyse", msg::PickElementToAnalyse, P::Element, {}, AnalyseRules());
 }
@@ -82,10 +81,6 @@ std::unique_ptr<Command> DistanceCommand() {
 }
 std::unique_ptr<Command> AnnotateCommand() {
   return WithDialog(cmd::Annotate, "mnuDAnnotate", DialogPurpose::Annotate);
-}
-std::unique_ptr<Command> HatchToLinesCommand() {
-  return NotYet(cmd::HatchToLines, "mnuDHatchToLines", msg::SelectElementToChange, P::HatchLine, {},
-                AnyTypeRules());
 }
 
 }  // namespace zk

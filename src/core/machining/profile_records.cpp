@@ -138,7 +138,8 @@ class ChainEmitter {
       writeFinalMarkers();
       writeLead(LeadOut(exit, EntryEnd(in_.path.entries[last]).xy(), outDir));
     }
-    w_.emitText(rec::Contour, kContourEndKeyword);
+    // A destruct path is written as a follow-up pass, which has no contour end.
+    if (!run_.destruct) w_.emitText(rec::Contour, kContourEndKeyword);
     w_.emit(rec::Rapid, FieldList().add(kCompInForce).add(p_.homeX).add(p_.homeY).add(workingZ_).add(0));
     FieldList end;
     for (double v : header_) end.add(v);

@@ -21,6 +21,7 @@ inline constexpr int ArcCcw = 3;
 inline constexpr int CompOff = 4;
 inline constexpr int Preamble = 5;
 inline constexpr int FourAxisFirst = 6;
+inline constexpr int FourAxisMove = 7;
 inline constexpr int FourAxisLast = 8;
 inline constexpr int Header = 10;
 inline constexpr int Tool = 11;

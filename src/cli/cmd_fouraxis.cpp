@@ -1,0 +1,202 @@
+// zelkora-cli fouraxis DRAWING -o OUT.pst: a four-axis cut whose lower guide
+// follows the contour on one layer and whose upper guide follows the contour
+// on another.
+
+#include <cstdio>
+#include <limits>
+
+#include "base/msg_ids.h"
+#include "base/number_text.h"
+#include "chain_run.h"
+#include "chains/chain_files.h"
+#include "chains/chain_load.h"
+#include "cli_command.h"
+#include "files/file_system.h"
+#include "geom/region_fill.h"
+#include "machining/four_axis.h"
+#include "machining/toolpath_output.h"
+
+namespace zk::cli {
+namespace {
+
+struct FourAxisOptions {
+  std::string drawing;
+  std::string out;
+  ChainRunOptions chaining;
+  double xyLayer = -1, uvLayer = -1;
+  std::optional<double> xyLevel, uvLevel;
+  FourAxisInput in = [] {
+    FourAxisInput f;
+    f.uLimit = f.vLimit = std::numeric_limits<double>::infinity();
+    f.wireText = ".25";
+    f.setup.wireDiameter = .25;
+    return f;
+  }();
+  bool append = false;
+};
+
+int ParseArgs(const std::vector<std::string>& args, FourAxisOptions& o) {
+  std::string error, word;
+  double level = 0;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const struct {
+      const char* name;
+      double* value;
+    } numbers[] = {
+        {"--xy-layer", &o.xyLayer},
+        {"--uv-layer", &o.uvLayer},
+        {"--extra-z", &o.in.settings.extraZ},
+        {"--extra-w", &o.in.settings.extraW},
+        {"--chordal-deviation", &o.in.setup.chordalDeviation},
+        {"--u-limit", &o.in.uLimit},
+        {"--v-limit", &o.in.vLimit},
+        {"--wire-diameter", &o.in.setup.wireDiameter},
+    };
+    bool taken = false;
+    for (const auto& n : numbers)
+      if (!taken && TakeNumberOption(args, i, n.name, *n.value, error)) taken = true;
+    if (!taken && TakeNumberOption(args, i, "--xy-level", level, error)) {
+      taken = true;
+      o.xyLevel = level;
+    }
+    if (!taken && TakeNumberOption(args, i, "--uv-level", level, error)) {
+      taken = true;
+      o.uvLevel = level;
+    }
+    if (!taken && (args[i] == "--sync" || args[i] == "--whole")) {
+      taken = true;
+      o.in.synchronise = args[i] == "--sync";
+    }
+    if (!taken && args[i] == "--skip-line") {
+      taken = true;
+      o.in.settings.skipLine = 1;
+    }
+    if (!taken && args[i] == "--append") {
+      taken = true;
+      o.append = true;
+    }
+    if (!taken && args[i] == "--no-cnc") {
+      taken = true;
+      o.in.setup.byCnc = false;
+    }
+    if (!taken && TakeOptionValue(args, i, "--comp", word, error)) {
+      taken = true;
+      if (word == "left") o.in.setup.compensation = kCompensationLeft;
+      else if (word == "right") o.in.setup.compensation = kCompensationRight;
+      else if (word == "off") o.in.setup.compensation = kCompensationOff;
+      else if (error.empty()) error = "--comp takes left|right|off, not '" + word + "'";
+    }
+    if (!taken && TakeOptionValue(args, i, "--feed", o.in.feedText, error)) taken = true;
+    if (!taken && TakeOptionValue(args, i, "--comment", o.in.comment, error)) taken = true;
+    if (!taken) taken = TakeOptionValue(args, i, "-o", o.out, error) || TakeChainOption(args, i, o.chaining, error);
+    if (taken) {
+      if (!error.empty()) return Fail(kUsage, error);
+    } else if (!args[i].empty() && args[i][0] == '-') {
+      return Fail(kUsage, "unknown option '" + args[i] + "' (see zelkora-cli fouraxis --help)");
+    } else if (o.drawing.empty()) {
+      o.drawing = args[i];
+    } else {
+      return Fail(kUsage, "fouraxis takes one DRAWING (see zelkora-cli fouraxis --help)");
+    }
+  }
+  if (o.drawing.empty()) return Fail(kUsage, "fouraxis needs a DRAWING (see zelkora-cli fouraxis --help)");
+  if (o.out.empty()) return Fail(kUsage, "fouraxis needs -o OUT.pst (see zelkora-cli fouraxis --help)");
+  if (o.xyLayer < 0 || o.uvLayer < 0) return Fail(kUsage, "fouraxis needs --xy-layer N and --uv-layer M");
+  if (o.in.setup.wireDiameter < 0) return Fail(kUsage, "--wire-diameter cannot be negative");
+  o.in.wireText = NumberText(o.in.setup.wireDiameter);
+  return kOk;
+}
+
+int Run(const std::vector<std::string>& args) {
+  FourAxisOptions o;
+  if (const int status = ParseArgs(args, o); status != kOk) return status;
+  CliSession s;
+  std::string error;
+  if (!LoadAnyDrawing(s, o.drawing, error)) return Fail(kBadInput, error);
+  PrivateTempFolder folder;
+  if (!folder.ok()) return Fail(kBadInput, "cannot make a temporary folder for the chain files");
+  DiskChainFiles files;
+  int made = 0;
+  o.chaining.byLayer = true;
+  if (!ChainWholeDrawing(s, files, folder.path(), o.chaining, made, error)) return Fail(kBadInput, error);
+  ChainLoadOptions lo;
+  lo.quiet = true;
+  std::optional<PathList> xy, uv;
+  for (const std::string& path : files.list(folder.path(), kChainFileExtension)) {
+    LoadedChain c = LoadChainFile(files, s.host, s.texts, path, lo);
+    if (!c.ok() || c.layers.empty()) return Fail(kBadInput, "chain file " + path + " could not be read");
+    if (!xy && c.layers.front() == o.xyLayer) xy = c.list;
+    else if (!uv && c.layers.front() == o.uvLayer) uv = c.list;
+  }
+  if (!xy || !uv) return Fail(kBadInput, "no contour on layer " + NumberText(!xy ? o.xyLayer : o.uvLayer));
+  // Chaining turns contours by layer; both guides must travel the same way.
+  for (PathList* c : {&*xy, &*uv})
+    if (SignedArea(*c) < 0) *c = ReversedPath(*c);
+  o.in.setup.xyLevel = o.xyLevel.value_or(xy->start.to.z);
+  o.in.setup.uvLevel = o.uvLevel.value_or(uv->start.to.z);
+  o.in.files = &files;
+  o.in.tempFolder = folder.path();
+
+  s.host.echo = {};
+  const size_t told = s.host.messages.size();
+  ToolpathTarget target;
+  if (FileExists(WithToolpathExtension(o.out))) s.host.queueAnswer(o.append ? mb::AnsNo : mb::AnsYes);
+  if (!ChooseToolpathFile(o.out, target, s.host, s.texts)) return Fail(kBadInput, "cannot use " + o.out);
+  s.host.queueAnswer(mb::AnsYes);
+  s.host.queueAnswer(mb::AnsNo);
+  const FourAxisRunResult r = RunFourAxis({*xy, *uv}, o.in, target, s.host, s.texts);
+  for (size_t i = told; i < s.host.messages.size(); ++i) {
+    const RecordingHost::Message& m = s.host.messages[i];
+    if ((m.style & mb::ButtonMask) == mb::Ok) std::fprintf(stderr, "message %s: %s\n", m.title.c_str(), m.text.c_str());
+  }
+  switch (r.outcome) {
+    case RunOutcome::Accepted:
+      std::printf("%s: %d and %d entries, %s, %d moves\n", r.toolFileUsed.c_str(), r.analysis.xyEntries,
+                  r.analysis.uvEntries, r.synchronised ? "synchronised" : "whole chains", r.moves);
+      return kOk;
+    case RunOutcome::ReadOnlyRefused: return Fail(kBadInput, target.path + " is read-only; not written");
+    case RunOutcome::WriteFailed: return Fail(kBadInput, "cannot write " + target.path);
+    default: break;
+  }
+  switch (r.status) {
+    case FourAxisStatus::ULimit: return Fail(kBadInput, "a pair needs more U travel than --u-limit");
+    case FourAxisStatus::VLimit: return Fail(kBadInput, "a pair needs more V travel than --v-limit");
+    case FourAxisStatus::PointFirst: return Fail(kBadInput, "a chain starts at a point");
+    case FourAxisStatus::OffsetFailed: return Fail(kBadInput, "the wire offset of a chain failed");
+    default: return Fail(kBadInput, target.path + " not written");
+  }
+}
+
+ZK_CLI_COMMAND({"fouraxis", "cut a four-axis part between a lower and an upper contour",
+                "usage: zelkora-cli fouraxis DRAWING -o OUT.pst --xy-layer N --uv-layer M [OPTIONS]\n\n"
+                "Chains each layer of DRAWING on its own. The contour on layer N is followed\n"
+                "by the lower wire guide (XY), the contour on layer M by the upper guide (UV).\n"
+                "With as many entries in both (and --sync) they are paired element by element,\n"
+                "otherwise both are divided evenly along their whole length; arcs are divided\n"
+                "so that no chord strays more than the chordal deviation. Each pair is\n"
+                "extended to the guides and written as one move to OUT (.pst added when it\n"
+                "has no extension).\n\n"
+                "options (defaults in brackets):\n"
+                "  -o OUT.pst             the toolpath file; an existing one is replaced\n"
+                "  --append               add to an existing OUT instead of replacing it\n"
+                "  --xy-level Z, --uv-level Z  the two contour levels [the contours' own Z]\n"
+                "  --extra-z Z            XY level down to the lower guide [0]\n"
+                "  --extra-w W            UV level up to the upper guide [0]\n"
+                "  --chordal-deviation C  [.01]\n"
+                "  --sync|--whole         element by element when the counts agree, or whole\n"
+                "                         chains [sync]\n"
+                "  --skip-line            two straight entries make one move (SkipLine)\n"
+                "  --u-limit U, --v-limit V  travel of the upper guide [no limit]\n"
+                "  --comp left|right|off  compensation [left]\n"
+                "  --no-cnc               offset both contours by the wire radius here\n"
+                "                         instead of leaving it to the controller\n"
+                "  --wire-diameter D      [.25]\n"
+                "  --feed F               [0]\n"
+                "  --comment TEXT         program comment\n"
+                "  --tolerance T          ChainingTolerance [.001]\n"
+                "\nExit status: 0 written, 1 unreadable drawing, missing contour, a pair beyond\n"
+                "the travel or an unwritable OUT, 2 wrong usage.\n",
+                &Run});
+
+}  // namespace
+}  // namespace zk::cli

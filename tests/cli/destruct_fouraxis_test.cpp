@@ -1,0 +1,145 @@
+// zelkora-cli destruct and fouraxis on drawings written for the test: the
+// toolpath files they write, read back and checked against the drawn contours.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "../machining/region_checks.h"
+#include "cli_run.h"
+#include "test_env.h"
+#include "toolpath/record_reader.h"
+
+namespace zk {
+namespace {
+
+using cli_test::Cli;
+using cli_test::CliRun;
+using cli_test::Quote;
+using namespace region_test;
+
+const std::string kHeader =
+    "WINDOW##  0, 0, 0, 0, 0, 0, 2, 0 , 0 , 0 ,-1 , 5.165, 10\n"
+    "ELEMENTS 18 ,0,0\n"
+    "FONTS,Arial, 10, 3\n"
+    "LAYER    1111111111, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9,A,B,C,D,E,F,G,H,I,J\n";
+
+std::string Rect(double x0, double y0, double x1, double y1, double z = 0, int layer = 0) {
+  const double xs[] = {x0, x1, x1, x0, x0}, ys[] = {y0, y0, y1, y1, y0};
+  std::string out;
+  for (int i = 0; i < 4; ++i) {
+    char line[200];
+    std::snprintf(line, sizeof line, "LINE     %g, %g, %g, %g, %g, %g, 7, %d, 1,  0\n", xs[i], ys[i], z, xs[i + 1],
+                  ys[i + 1], z, layer);
+    out += line;
+  }
+  return out;
+}
+std::string Circle(double cx, double cy, double r, double z = 0, int layer = 0) {
+  char line[200];
+  std::snprintf(line, sizeof line, "ARC      %g,  %g,  %g,  %g,  0,  360, 1, 14, %d, 1,  0\n", cx, cy, z, r, layer);
+  return line;
+}
+
+PathList RectChain(double x0, double y0, double x1, double y1) {
+  return MakePathList({MakeLine({x0, y0, 0}, {x1, y0, 0}), MakeLine({x1, y0, 0}, {x1, y1, 0}),
+                       MakeLine({x1, y1, 0}, {x0, y1, 0}), MakeLine({x0, y1, 0}, {x0, y0, 0})});
+}
+PathList CircleChain(double cx, double cy, double r) { return MakePathList({MakeArc({cx, cy}, 0, r, 0, 360)}); }
+
+struct CliDrawings : ::testing::Test {
+  test::TempDir dir;
+  std::string err = dir.file("err.txt");
+  std::string write(const std::string& name, const std::string& elements) {
+    test::WriteFileBytes(dir.file(name), kHeader + elements);
+    return dir.file(name);
+  }
+  std::vector<ToolpathRecord> records(const std::string& name) {
+    return ReadToolpathRecords(test::ReadFileBytes(dir.file(name))).records;
+  }
+  std::string errors() { return test::ReadFileBytes(err); }
+};
+
+TEST_F(CliDrawings, DestructClearsAroundTheIslandsInsideTheLargestContour) {
+  // Outer rectangle, two islands inside it, and a contour outside it that is no island.
+  const std::string geo = write("part.geo", Rect(0, 0, 40, 30) + Circle(12, 15, 5) + Rect(26, 6, 34, 12) +
+                                                Rect(60, 0, 70, 10));
+  const std::string out = dir.file("part.pst");
+  for (const char* corner : {"roll", "sharp"}) {
+    SCOPED_TRACE(corner);
+    const CliRun r = Cli("destruct " + Quote(geo) + " -o " + Quote(out) + " --wire-diameter .5 --stepover 60" +
+                             " --angle 30 --edge-allowance .1 --corner " + corner,
+                         err);
+    ASSERT_EQ(r.status, 0) << errors();
+    EXPECT_NE(r.out.find("2 islands"), std::string::npos) << r.out;
+    const std::vector<Piece> ms = Moves(records("part.pst"));
+    ASSERT_GT(ms.size(), 50u);
+    const Region region({RectChain(0, 0, 40, 30), CircleChain(12, 15, 5), RectChain(26, 6, 34, 12)}, 0.35);
+    EXPECT_EQ(FeedPointsOutside(ms, region), 0);
+    EXPECT_EQ(UncutPoints(ms, region, {0, 0}, {40, 30}, 0.53, 0.6 * 0.3, 0.3), 0);
+  }
+}
+
+TEST_F(CliDrawings, DestructNamesItsFailures) {
+  const std::string geo = write("sq.geo", Rect(0, 0, 10, 10));
+  const std::string out = dir.file("never.pst");
+  struct Case {
+    std::string args;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--wire-diameter 0", 1, "Step Size cannot be Zero!"},
+      {"--chains 2", 1, "--chains names chain 2"},
+      {"--corner round", 2, "--corner takes roll|sharp"},
+      {"--stepover -5", 2, "--stepover cannot be negative"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CliRun r = Cli("destruct " + Quote(geo) + " -o " + Quote(out) + " " + c.args, err);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(errors().find(c.says), std::string::npos) << errors();
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+TEST_F(CliDrawings, FourAxisPairsTheTwoLayersContoursAndHonoursTheTravel) {
+  const std::string geo = write("taper.geo", Circle(0, 0, 10, 0, 0) + Circle(0, 0, 6, 30, 1));
+  const std::string out = dir.file("taper.pst");
+  const CliRun r = Cli("fouraxis " + Quote(geo) + " -o " + Quote(out) +
+                           " --xy-layer 0 --uv-layer 1 --extra-z 4 --extra-w 6 --chordal-deviation .005",
+                       err);
+  ASSERT_EQ(r.status, 0) << errors();
+  EXPECT_NE(r.out.find("synchronised"), std::string::npos) << r.out;
+  int moves = 0;
+  for (const ToolpathRecord& rec : records("taper.pst")) {
+    if (rec.code < 6 || rec.code > 8) continue;
+    ++moves;
+    const Point3 lo{FieldValue(rec.data, 2), FieldValue(rec.data, 3), FieldValue(rec.data, 4)};
+    const Point3 up{FieldValue(rec.data, 5), FieldValue(rec.data, 6), FieldValue(rec.data, 7)};
+    EXPECT_EQ(lo.z, -4);
+    EXPECT_EQ(up.z, 36);
+    if (rec.code == 7 && std::hypot(lo.x - up.x, lo.y - up.y) < 1e-9) continue;  // the upright return
+    const auto at = [&](double z) {
+      const double t = (z - lo.z) / (up.z - lo.z);
+      return Point2{lo.x + (up.x - lo.x) * t, lo.y + (up.y - lo.y) * t};
+    };
+    EXPECT_NEAR(std::hypot(at(0).x, at(0).y), 10, 1e-9);
+    EXPECT_NEAR(std::hypot(at(30).x, at(30).y), 6, 1e-9);
+  }
+  EXPECT_GT(moves, 100);
+
+  const CliRun limited = Cli("fouraxis " + Quote(geo) + " -o " + Quote(dir.file("no.pst")) +
+                                 " --xy-layer 0 --uv-layer 1 --v-limit 0",
+                             err);
+  EXPECT_EQ(limited.status, 1);
+  EXPECT_NE(errors().find("V Axis Limit"), std::string::npos) << errors();
+  EXPECT_FALSE(std::filesystem::exists(dir.file("no.pst")));
+  EXPECT_EQ(Cli("fouraxis " + Quote(geo) + " -o " + Quote(out) + " --xy-layer 0", err).status, 2);
+  EXPECT_EQ(Cli("fouraxis " + Quote(geo) + " -o " + Quote(out) + " --xy-layer 0 --uv-layer 5", err).status, 1);
+}
+
+}  // namespace
+}  // namespace zk
