@@ -185,3 +185,51 @@ TEST(MachiningFlow, TheTabbedDialogSwitchesOperationsAndAppliesTheSetupBoxes) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+// The square and its round island chained, ready for Destruct or 4 Axes.
+std::string SquareAndCircle(const std::string& job) {
+  return "open " + test::ScriptCasesFolder() +
+         "/square.geo\nmenu btnChain\nclick 3 0.2\nmenu btnChain\nmenu btnChain\nclick 25 20\nclick 25 20\n"
+         "key Esc\nmenu tbButton 10\nmenu imgTool\nfield Text1(3) 0.25\nfield Text1(4) 50\nfield Text1(5) 50\nvalues\n"
+         "choose-file " + job + "\n";
+}
+
+TEST(MachiningFlow, DestructClearsAroundTheIslandAndWritesADestructOperation) {
+  test::ScriptSession s;
+  const std::string job = s.home.file("pocket.pst");
+  const ScriptOutcome o = s.run(SquareAndCircle(job) +
+                                "menu tbButton 2\nvalues 3\nfield txtData(9) 50\nanswer yes\nanswer no\nvalues\n");
+  ASSERT_FALSE(o.error) << o.error->message << "\n" << s.transcriptText();
+  ASSERT_TRUE(fs::exists(job)) << s.transcriptText();
+  int destructHeaders = 0, feeds = 0;
+  for (const ToolpathRecord& rec : ReadToolpathRecords(test::ReadFileBytes(job)).records) {
+    if (rec.code == rec::Header && ReadHeader(rec).kind == 8) ++destructHeaders;
+    if (rec.code == rec::Feed) ++feeds;
+  }
+  EXPECT_EQ(destructHeaders, 1);
+  EXPECT_GT(feeds, 20) << "passes across a 40 mm square at half the wire";
+}
+
+TEST(MachiningFlow, FourAxisDialogShowsTheEntryCountsAndRunsThePair) {
+  test::ScriptSession s;
+  const std::string job = s.home.file("taper.pst");
+  ScriptOutcome o = s.run(SquareAndCircle(job) + "menu tbButton 3\nvalues 4\n");
+  ASSERT_FALSE(o.error) << o.error->message << "\n" << s.transcriptText();
+  DialogModel& d = s.controller->dialog();
+  ASSERT_EQ(d.form, "frmPoints");
+  EXPECT_NE(d.field("lblChain1(0)")->text, "0");
+  EXPECT_NE(d.field("lblChain1(1)")->text, "0");
+  o = s.run("field txtUV 20\nanswer yes\nanswer no\nvalues\n");
+  ASSERT_FALSE(o.error) << o.error->message << "\n" << s.transcriptText();
+  ASSERT_TRUE(fs::exists(job)) << s.transcriptText();
+  int wireMoves = 0;
+  for (const ToolpathRecord& rec : ReadToolpathRecords(test::ReadFileBytes(job)).records)
+    if (rec.code >= 6 && rec.code <= 8) ++wireMoves;
+  EXPECT_GT(wireMoves, 4);
+}
+
+}  // namespace
+}  // namespace zk

@@ -367,10 +367,7 @@ enum : int {
   NumberLabel2 = 1404,         // "Number "
   ZWord = 1405,                // "Z"
   WWord = 1406,                // "W"
-  ToolPathCaption = 1407,      // "ToolPath"
-  OperationNotAvailable = 1408,  // "This operation is not available in this version"
   WireDiameterNotPositive = 1409,  // "The wire diameter must be greater than 0"
-  CompanionNotFound = 1410,    // "["  ... "] not found" joined in code
   ExtraFunctionsBar = 1411,    // "Functions"
   CancelCaption = 287,         // "Cancel"
   PostDialectWord = 1193,      // "Post dialect ["

@@ -27,6 +27,8 @@
 #include "commands/toolpath_choice.h"
 #include "exchange/backplot.h"
 #include "machining/chain_folder_profile.h"
+#include "machining/destruct.h"
+#include "machining/four_axis.h"
 #include "toolpath/record_reader.h"
 #include "workspace/workspace.h"
 
@@ -443,6 +445,31 @@ class OperationCommand : public Command {
     return false;
   }
 
+  // "Repeat with a new Edge Allowance" after a run that left one, else
+  // "Undo Chain(s)".
+  void followUp(Controller& c, const OperationParams& p, const std::vector<std::string>& files) {
+    Workspace& app = c.workspace();
+    const std::string caption = app.texts(msg::Machining);
+    if (p.edgeAllowance != 0 && CompensationOn(p)) {
+      if (app.host.messageBox(app.texts(msg::RepeatNewEdgeAllowance), caption, mb::YesNo + mb::Question) ==
+          mb::AnsYes) {
+        show(c);
+        return;
+      }
+    } else if (app.host.messageBox(app.texts(msg::UndoChains), caption, mb::YesNo + mb::Question) == mb::AnsYes) {
+      UndoChainsOfRun(app, files);
+    }
+    c.endCommand();
+  }
+
+  // The waiting chains as the generators take them; stopped (and said why)
+  // when a chain file cannot be read or Escape was pressed.
+  static ChainFolderLoad LoadChains(Workspace& app, const RunValues& run) {
+    app.chains.endChainInProgress();
+    return LoadChainFolder(app.chains.files, app.host, app.texts, app.chains.settings.tempDirectory,
+                           ProfileLoadOptions(run, app.settings.maximumElements));
+  }
+
   Operation kind_;
   Stage stage_ = Stage::Operation;
   DialogModel model_;
@@ -502,23 +529,6 @@ class ProfileOperation final : public OperationCommand {
   }
 
  private:
-  // "Repeat with a new Edge Allowance" after a run that left one, else
-  // "Undo Chain(s)".
-  void followUp(Controller& c, const OperationParams& p, const std::vector<std::string>& files) {
-    Workspace& app = c.workspace();
-    const std::string caption = app.texts(msg::Machining);
-    if (p.edgeAllowance != 0 && CompensationOn(p)) {
-      if (app.host.messageBox(app.texts(msg::RepeatNewEdgeAllowance), caption, mb::YesNo + mb::Question) ==
-          mb::AnsYes) {
-        show(c);
-        return;
-      }
-    } else if (app.host.messageBox(app.texts(msg::UndoChains), caption, mb::YesNo + mb::Question) == mb::AnsYes) {
-      UndoChainsOfRun(app, files);
-    }
-    c.endCommand();
-  }
-
   ProfileDialog dialog_;
 };
 
@@ -540,8 +550,31 @@ class DestructOperation final : public OperationCommand {
       return;
     }
     if (!wireUsable(c)) return;
-    app.host.messageBox(app.texts(msg::OperationNotAvailable), app.texts(msg::DestructCaption), mb::Ok);
-    c.endCommand();
+    const ChainFolderLoad loaded = LoadChains(app, setup.run);
+    if (loaded.stopped) {
+      c.endCommand();
+      return;
+    }
+    DestructInput in;
+    in.params = setup.params;
+    in.run = setup.run;
+    in.stepoverFraction = setup.run.stepoverFraction;
+    in.pocketingAngle = setup.run.pocketingAngle;
+    in.autoSelect = setup.autoSelect;
+    in.cut = setup.climb ? CutDirection::Climb : CutDirection::Conventional;
+    in.chainingTolerance = app.chains.settings.chainingTolerance;
+    const DestructRunResult r = RunDestruct(loaded.chains, in, app.machining.target, app.host, app.texts);
+    // Auto Select turned these chains for the cut: their files follow.
+    ChainContext ctx = app.chains.context();
+    for (size_t i = 0; i < r.reversed.size() && i < loaded.files.size(); ++i)
+      if (r.reversed[i]) ReverseChain(ctx, ChainNumberOfFile(loaded.files[i]));
+    if (r.outcome != RunOutcome::Accepted) {
+      c.endCommand();
+      return;
+    }
+    if (app.registry) DestructDialog::Store(*app.registry, model_);
+    AfterAcceptance(app, r.records);
+    followUp(c, setup.params, loaded.files);
   }
 
  private:
@@ -553,10 +586,35 @@ class FourAxisOperation final : public OperationCommand {
   FourAxisOperation() : OperationCommand(kFourAxisButton, Operation::FourAxis) {}
 
  protected:
+  // On opening the two chains are looked at: their entry counts, whether
+  // they can be synchronised, and what stands in the way of a run.
   DialogModel buildModel(Controller& c, const std::string& caption, bool okEnabled) override {
     Workspace& app = c.workspace();
-    return dialog_.model(app.texts, app.registry.get(), app.reg, caption, okEnabled, {},
-                         app.settings.chordalDeviation);
+    const FourAxisAnalysis a = analyse(app);
+    for (const FourAxisNotice& n : a.notices)
+      app.host.messageBox(app.texts(n.text), n.title ? app.texts(n.title) : std::string(), mb::Ok + n.style);
+    return dialog_.model(app.texts, app.registry.get(), app.reg, caption, okEnabled && a.okEnabled,
+                         {a.xyEntries, a.uvEntries, a.syncEnabled}, app.settings.chordalDeviation);
+  }
+
+  FourAxisSetup setupOf(const Workspace& app) const {
+    FourAxisSetup s;
+    s.xyLevel = Val(app.reg.valXY);
+    s.uvLevel = Val(app.reg.valUV);
+    s.chordalDeviation = app.settings.chordalDeviation;
+    s.byCnc = dialog_.byCnc;
+    s.wireDiameter = Val(app.reg.diameter);
+    s.compensation = dialog_.compensation;
+    return s;
+  }
+
+  FourAxisAnalysis analyse(Workspace& app) {
+    RunValues run;
+    run.profileDialog = false;
+    const ChainFolderLoad loaded = LoadChains(app, run);
+    chains_ = loaded.chains;
+    files_ = loaded.files;
+    return AnalyseFourAxis(chains_, setupOf(app));
   }
   void toggled(DialogModel& m, const std::string& name) override { dialog_.toggled(m, name); }
   void accepted(Controller& c) override {
@@ -567,12 +625,45 @@ class FourAxisOperation final : public OperationCommand {
       return;
     }
     if (!wireUsable(c)) return;
-    app.host.messageBox(app.texts(msg::OperationNotAvailable), app.texts(msg::FourAxesCaption), mb::Ok);
-    c.endCommand();
+    app.reg.valXY = DialogNumber(boxes.levelXY);
+    app.reg.valUV = DialogNumber(boxes.levelUV);
+    FourAxisInput in;
+    in.setup = setupOf(app);
+    in.setup.chordalDeviation = boxes.chordalDeviation;
+    in.settings.extraZ = app.reg.extraZ;
+    in.settings.extraW = app.reg.extraW;
+    in.settings.skipLine = app.settings.skipLine;
+    in.settings.stopBeforeMove = app.settings.stopBeforeMove;
+    in.synchronise = boxes.synchronise;
+    in.uLimit = Val(app.reg.uAxis);
+    in.vLimit = Val(app.reg.vAxis);
+    in.homeX = boxes.params.homeX;
+    in.homeY = boxes.params.homeY;
+    in.threadX = boxes.threadX;
+    in.threadY = boxes.threadY;
+    in.comment = boxes.run.comment;
+    in.offsetNumber = boxes.params.offsetNumber;
+    in.generatorRegister = boxes.params.generatorRegister;
+    in.wireText = app.reg.diameter.empty() ? "0" : app.reg.diameter;
+    in.feedText = app.reg.feedrate.empty() ? "0" : app.reg.feedrate;
+    in.electrolyteOn = app.machining.electrolyte;
+    in.files = &app.chains.files;
+    in.tempFolder = app.chains.settings.tempDirectory;
+    analyse(app);
+    const FourAxisRunResult r = RunFourAxis(chains_, in, app.machining.target, app.host, app.texts);
+    if (r.outcome != RunOutcome::Accepted) {
+      c.endCommand();
+      return;
+    }
+    if (app.registry) FourAxisDialog::Store(*app.registry, model_);
+    AfterAcceptance(app, r.records);
+    followUp(c, boxes.params, files_);
   }
 
  private:
   FourAxisDialog dialog_;
+  std::vector<PathList> chains_;
+  std::vector<std::string> files_;
 };
 
 }  // namespace
