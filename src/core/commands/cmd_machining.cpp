@@ -476,25 +476,53 @@ class OperationCommand : public Command {
   bool activating_ = true;
 };
 
-class ProfileOperation final : public OperationCommand {
+// An operation with its dialog class: the option rules, the boxes read on
+// OK and what follows an accepted run.
+template <class Dialog>
+class OperationWith : public OperationCommand {
  public:
-  ProfileOperation() : OperationCommand(kProfileButton, Operation::Profile) {}
+  using OperationCommand::OperationCommand;
+
+ protected:
+  void toggled(DialogModel& m, const std::string& name) override { dialog_.toggled(m, name); }
+
+  // False, with the dialog shown again, when a box is no number or the wire
+  // cannot cut.
+  template <class Boxes>
+  bool read(Controller& c, Boxes& out) {
+    Workspace& app = c.workspace();
+    if (!dialog_.accept(model_, app.machining, app.reg, out, ErrorsTo(c))) {
+      c.openDialog(model_);
+      return false;
+    }
+    return wireUsable(c);
+  }
+
+  // An accepted run: the boxes kept, the path shown, the follow-up question.
+  void finish(Controller& c, const std::string& records, const OperationParams& p,
+              const std::vector<std::string>& files) {
+    Workspace& app = c.workspace();
+    if (app.registry) Dialog::Store(*app.registry, model_);
+    AfterAcceptance(app, records);
+    followUp(c, p, files);
+  }
+
+  Dialog dialog_;
+};
+
+class ProfileOperation final : public OperationWith<ProfileDialog> {
+ public:
+  ProfileOperation() : OperationWith(kProfileButton, Operation::Profile) {}
 
  protected:
   DialogModel buildModel(Controller& c, const std::string& caption, bool okEnabled) override {
     Workspace& app = c.workspace();
     return dialog_.model(app.texts, app.registry.get(), caption, okEnabled);
   }
-  void toggled(DialogModel& m, const std::string& name) override { dialog_.toggled(m, name); }
-
   void accepted(Controller& c) override {
     Workspace& app = c.workspace();
     ProfileBoxes boxes;
-    if (!dialog_.accept(model_, app.machining, app.reg, boxes, ErrorsTo(c))) {
-      c.openDialog(model_);
-      return;
-    }
-    if (!wireUsable(c)) return;
+    if (!read(c, boxes)) return;
     if (boxes.offsetNumber == 0) {
       boxes.offsetNumber = 1;
       app.machining.toolNumber = "1";
@@ -521,35 +549,25 @@ class ProfileOperation final : public OperationCommand {
       c.endCommand();
       return;
     }
-    if (app.registry) ProfileDialog::Store(*app.registry, model_);
     std::string records;
     for (const ChainProfile& one : result.run.chains) records += one.records;
-    AfterAcceptance(app, records);
-    followUp(c, setup.params, result.loaded.files);
+    finish(c, records, setup.params, result.loaded.files);
   }
-
- private:
-  ProfileDialog dialog_;
 };
 
-class DestructOperation final : public OperationCommand {
+class DestructOperation final : public OperationWith<DestructDialog> {
  public:
-  DestructOperation() : OperationCommand(kDestructButton, Operation::Destruct) {}
+  DestructOperation() : OperationWith(kDestructButton, Operation::Destruct) {}
 
  protected:
   DialogModel buildModel(Controller& c, const std::string& caption, bool okEnabled) override {
     Workspace& app = c.workspace();
     return dialog_.model(app.texts, app.registry.get(), caption, okEnabled);
   }
-  void toggled(DialogModel& m, const std::string& name) override { dialog_.toggled(m, name); }
   void accepted(Controller& c) override {
     Workspace& app = c.workspace();
     DestructSetup setup;
-    if (!dialog_.accept(model_, app.machining, app.reg, setup, ErrorsTo(c))) {
-      c.openDialog(model_);
-      return;
-    }
-    if (!wireUsable(c)) return;
+    if (!read(c, setup)) return;
     const ChainFolderLoad loaded = LoadChains(app, setup.run);
     if (loaded.stopped) {
       c.endCommand();
@@ -572,18 +590,13 @@ class DestructOperation final : public OperationCommand {
       c.endCommand();
       return;
     }
-    if (app.registry) DestructDialog::Store(*app.registry, model_);
-    AfterAcceptance(app, r.records);
-    followUp(c, setup.params, loaded.files);
+    finish(c, r.records, setup.params, loaded.files);
   }
-
- private:
-  DestructDialog dialog_;
 };
 
-class FourAxisOperation final : public OperationCommand {
+class FourAxisOperation final : public OperationWith<FourAxisDialog> {
  public:
-  FourAxisOperation() : OperationCommand(kFourAxisButton, Operation::FourAxis) {}
+  FourAxisOperation() : OperationWith(kFourAxisButton, Operation::FourAxis) {}
 
  protected:
   // On opening the two chains are looked at: their entry counts, whether
@@ -616,15 +629,10 @@ class FourAxisOperation final : public OperationCommand {
     files_ = loaded.files;
     return AnalyseFourAxis(chains_, setupOf(app));
   }
-  void toggled(DialogModel& m, const std::string& name) override { dialog_.toggled(m, name); }
   void accepted(Controller& c) override {
     Workspace& app = c.workspace();
     FourAxisBoxes boxes;
-    if (!dialog_.accept(model_, app.machining, app.reg, boxes, ErrorsTo(c))) {
-      c.openDialog(model_);
-      return;
-    }
-    if (!wireUsable(c)) return;
+    if (!read(c, boxes)) return;
     app.reg.valXY = DialogNumber(boxes.levelXY);
     app.reg.valUV = DialogNumber(boxes.levelUV);
     FourAxisInput in;
@@ -655,13 +663,10 @@ class FourAxisOperation final : public OperationCommand {
       c.endCommand();
       return;
     }
-    if (app.registry) FourAxisDialog::Store(*app.registry, model_);
-    AfterAcceptance(app, r.records);
-    followUp(c, boxes.params, files_);
+    finish(c, r.records, boxes.params, files_);
   }
 
  private:
-  FourAxisDialog dialog_;
   std::vector<PathList> chains_;
   std::vector<std::string> files_;
 };
