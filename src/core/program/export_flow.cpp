@@ -47,6 +47,11 @@ bool Application::fileExport(const std::string& preset, int type) {
     if (FileNameOf(path).find('.') == std::string::npos) path += ".dxf";
     DxfWriteOptions o = DxfWriteOptionsFromSettings(settings);
     o.viewScale = view.view().now.scale;
+    // Dimensions as the drawing shows them: its text height and decimals.
+    if (o.dimensionStyle) {
+      o.dimensionStyle->textPixels = reg.dimHeight;
+      o.dimensionStyle->places = reg.dimPlaces;
+    }
     for (size_t i = 0; i < o.layerVisible.size(); ++i) o.layerVisible[i] = store.layerVisible[i];
     return WriteDxfFile(store, path, o).written;
   }
