@@ -15,7 +15,12 @@ TEST_F(HatchCommands, HatchFillsTheChainAndHatchToLinesTurnsItIntoLines) {
   const int32_t circle = addArc(0, 0, 10, 0, 360);
   ASSERT_GT(ChainOfOne(*app, circle), 0);
   ASSERT_TRUE(ctl->activate("mnuDHatch"));
+  // The stored defaults are offered first.
+  ASSERT_EQ(ctl->dialog().fields.size(), 2u);
+  EXPECT_EQ(ctl->dialog().fields[0].text, "5");
+  EXPECT_EQ(ctl->dialog().fields[1].text, "45");
   ok({"2", "45"});
+  EXPECT_DOUBLE_EQ(app->reg.hatchSpacing, 2) << "kept for the next hatch";
   const std::vector<WorkElem> hatch = live(et::Hatch);
   ASSERT_GE(hatch.size(), 9u);
   for (const WorkElem& h : hatch) {

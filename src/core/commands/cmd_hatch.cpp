@@ -6,6 +6,7 @@
 #include "base/ini_file.h"
 #include "base/msg_ids.h"
 #include "base/number_text.h"
+#include "base/registry_store.h"
 #include "chains/chain_files.h"
 #include "commands/command_list.h"
 #include "commands/controller.h"
@@ -34,9 +35,12 @@ class HatchArea final : public Command {
     if (values.size() < 2) return;
     Workspace& app = c.workspace();
     const double spacing = values[0], angle = values[1];
-    if (app.ini) {
-      app.ini->write(kOptionsSection, kHatchSpacingKey, NumberText(spacing));
-      app.ini->write(kOptionsSection, kHatchAngleKey, NumberText(angle));
+    // Kept with the user's other working values, and offered next time.
+    app.reg.hatchSpacing = spacing;
+    app.reg.hatchAngle = angle;
+    if (app.registry) {
+      app.registry->set(kOptionsSection, kHatchSpacingKey, NumberText(spacing));
+      app.registry->set(kOptionsSection, kHatchAngleKey, NumberText(angle));
     }
     app.chains.endChainInProgress();
     ChainLoadOptions lo;

@@ -94,6 +94,8 @@ void Controller::Impl::openValueDialog(DialogPurpose purpose) {
   } else {
     std::array<std::string, 2> texts{{DialogText(0), DialogText(0)}};
     if (IsTextField(purpose, 0)) texts[0].clear();
+    // Hatching starts from the stored spacing and angle.
+    if (purpose == D::Hatch) texts = {DialogText(app.reg.hatchSpacing), DialogText(app.reg.hatchAngle)};
     if (auto it = doubleValues.find(purpose); it != doubleValues.end()) texts = it->second;
     dialog.fields.push_back({"txtDouble1", label(p.label1, p.suffix1), texts[0], true});
     dialog.fields.push_back({"txtDouble2", label(p.label2, p.suffix2), texts[1], true});
