@@ -115,37 +115,20 @@ void UndoChainsOfRun(Workspace& app, const std::vector<std::string>& files) {
 
 // --- the panel ---------------------------------------------------------------------
 
-class MachiningMode final : public Command {
+// A button of the panel that turns one of the machining state's switches.
+class PanelToggle final : public Command {
  public:
-  MachiningMode() : Command(ControlInfo(kToolbar, kMachiningModeButton)) {}
+  PanelToggle(const char* control, int index, bool MachiningWork::*flag)
+      : Command(ControlInfo(control, index)), flag_(flag) {}
   bool run(Controller& c) override {
     MachiningWork& m = c.workspace().machining;
-    m.machiningMode = !m.machiningMode;
+    m.*flag_ = !(m.*flag_);
     c.workspace().host.stateChanged();
     return true;
   }
-};
 
-class FunctionBar final : public Command {
- public:
-  FunctionBar() : Command(ControlInfo(kToolbar, kFunctionBarButton)) {}
-  bool run(Controller& c) override {
-    MachiningWork& m = c.workspace().machining;
-    m.functionBar = !m.functionBar;
-    c.workspace().host.stateChanged();
-    return true;
-  }
-};
-
-class Electrolyte final : public Command {
- public:
-  Electrolyte() : Command(ControlInfo("chkCool", -1)) {}
-  bool run(Controller& c) override {
-    MachiningWork& m = c.workspace().machining;
-    m.electrolyte = !m.electrolyte;
-    c.workspace().host.stateChanged();
-    return true;
-  }
+ private:
+  bool MachiningWork::*flag_;
 };
 
 // A function button: the bar hides and the companion starts or comes forward.
@@ -688,9 +671,15 @@ void MachiningControlState(const Workspace& app, const std::string& c, int index
   if (c == "btnToolPath") s.visible = app.settings.zelkoraV5Style;
 }
 
-std::unique_ptr<Command> MachiningModeCommand() { return std::make_unique<MachiningMode>(); }
-std::unique_ptr<Command> FunctionBarCommand() { return std::make_unique<FunctionBar>(); }
-std::unique_ptr<Command> ElectrolyteCommand() { return std::make_unique<Electrolyte>(); }
+std::unique_ptr<Command> MachiningModeCommand() {
+  return std::make_unique<PanelToggle>(kToolbar, kMachiningModeButton, &MachiningWork::machiningMode);
+}
+std::unique_ptr<Command> FunctionBarCommand() {
+  return std::make_unique<PanelToggle>(kToolbar, kFunctionBarButton, &MachiningWork::functionBar);
+}
+std::unique_ptr<Command> ElectrolyteCommand() {
+  return std::make_unique<PanelToggle>("chkCool", -1, &MachiningWork::electrolyte);
+}
 std::unique_ptr<Command> WireSetupCommand() { return std::make_unique<WireSetup>(); }
 std::unique_ptr<Command> ToolpathTabsCommand() { return std::make_unique<ToolpathTabs>(); }
 std::unique_ptr<Command> ProfileCommand() { return std::make_unique<ProfileOperation>(); }

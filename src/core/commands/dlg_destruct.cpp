@@ -66,21 +66,13 @@ bool DestructDialog::accept(DialogModel& m, const MachiningWork& panel, const Re
 
   out = DestructSetup{};
   OperationParams& p = out.params;
-  p.programNumber = panel.programNumber;
-  p.offsetNumber = Val(panel.toolNumber);
-  if (p.offsetNumber == 0) p.offsetNumber = 1;
-  p.generatorRegister = Val(reg.spindle);
-  p.wireDiameter = Val(reg.diameter);
-  p.feed = Val(reg.feedrate);
-  p.homeX = common.homeX;
-  p.homeY = common.homeY;
+  FillFromPanel(p, panel, reg, common);
   p.landHeight = 0;
   p.entry = 0;
   p.exitRadius = kDestructExitLength;
   p.edgeAllowance = v[2];
   p.operationKind = kOperationWire;
   p.compensation = climb ? kCompensationLeft : kCompensationRight;
-  p.electrolyte = panel.electrolyte ? kElectrolyteOn : kElectrolyteOff;
   p.cornerStyle = corner;
   RunValues& r = out.run;
   r.comment = common.comment;

@@ -76,16 +76,8 @@ bool FourAxisDialog::accept(DialogModel& m, const MachiningWork& panel, const Re
   if (!ReadCommonValues(m, kCommentBox, common, onError)) return false;
   out = FourAxisBoxes{};
   OperationParams& p = out.params;
-  p.programNumber = panel.programNumber;
-  p.offsetNumber = Val(panel.toolNumber);
-  if (p.offsetNumber == 0) p.offsetNumber = 1;
-  p.generatorRegister = Val(reg.spindle);
-  p.wireDiameter = Val(reg.diameter);
-  p.feed = Val(reg.feedrate);
-  p.homeX = common.homeX;
-  p.homeY = common.homeY;
+  FillFromPanel(p, panel, reg, common);
   p.compensation = compensation;
-  p.electrolyte = panel.electrolyte ? kElectrolyteOn : kElectrolyteOff;
   out.run.comment = common.comment;
   out.run.kindText = " 44 ";
   out.run.profileDialog = false;

@@ -4,7 +4,11 @@
 #include "base/msg_ids.h"
 #include "base/registry_store.h"
 #include "commands/dlg_fields.h"
+#include "base/number_text.h"
+#include "base/registry_values.h"
 #include "files/file_system.h"
+#include "toolpath/operation_params.h"
+#include "workspace/machining_work.h"
 
 namespace zk {
 
@@ -49,6 +53,19 @@ void StoreBoxes(RegistryStore& store, const DialogModel& m, const std::vector<in
 void StoreHome(RegistryStore& store, const DialogModel& m) {
   store.set(kSection, opdlg::kHomeX, FieldText(m, opdlg::kHomeX));
   store.set(kSection, opdlg::kHomeY, FieldText(m, opdlg::kHomeY));
+}
+
+void FillFromPanel(OperationParams& p, const MachiningWork& panel, const RegistryValues& reg,
+                   const CommonValues& common) {
+  p.programNumber = panel.programNumber;
+  p.offsetNumber = Val(panel.toolNumber);
+  if (p.offsetNumber == 0) p.offsetNumber = 1;
+  p.generatorRegister = Val(reg.spindle);
+  p.wireDiameter = Val(reg.diameter);
+  p.feed = Val(reg.feedrate);
+  p.homeX = common.homeX;
+  p.homeY = common.homeY;
+  p.electrolyte = panel.electrolyte ? kElectrolyteOn : kElectrolyteOff;
 }
 
 void CommonToggled(DialogModel& m, const std::string& name) {

@@ -14,6 +14,9 @@ namespace zk {
 
 class MessageTable;
 class RegistryStore;
+struct MachiningWork;
+struct OperationParams;
+struct RegistryValues;
 
 namespace opdlg {
 inline constexpr const char* kChangePath = "cmdChangePath";
@@ -54,5 +57,10 @@ struct CommonValues {
 };
 // Reads the home point and the index; false after onError when one is no number.
 bool ReadCommonValues(DialogModel& m, int commentBox, CommonValues& out, const std::function<void(int)>& onError);
+
+// Parameters 1 to 5, 7, 8 and 17 as the machining panel and the shared
+// boxes give them (an offset number of 0 counts as 1).
+void FillFromPanel(OperationParams& p, const MachiningWork& panel, const RegistryValues& reg,
+                   const CommonValues& common);
 
 }  // namespace zk
