@@ -4,7 +4,6 @@
 // generator run over the waiting chains, the toolpath accepted and drawn.
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "base/companion_channel.h"
@@ -75,11 +74,6 @@ std::vector<BackplotMove> MovesOf(Workspace& app, const std::string& records, co
   return moves;
 }
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-  return s;
-}
-
 // After an accepted run: the file is the one to post, a running
 // post-processor hears of it, and the path stays drawn.
 void AfterAcceptance(Workspace& app, const std::string& records) {
@@ -87,8 +81,8 @@ void AfterAcceptance(Workspace& app, const std::string& records) {
   m.fileReceived = true;
   if (app.ini) app.ini->write("PostProcessor", "ToolFileUsed", m.target.path);
   if (app.settings.updateToolpath) app.host.sendToCompanion(ChannelEnd::Post, PostNotifyText(m.target.path));
+  // "Completed Output of [...]" stands on the status line from the write.
   app.showToolpath(MovesOf(app, records, m.target.path));
-  app.host.setStatus(app.texts(msg::CompletedOutput) + Upper(m.target.path) + "]");
 }
 
 // The chain number a chain file carries in its name ("00007.CW$").
