@@ -5,7 +5,10 @@
 //
 // The 20 MB DXF is read side by side by our reader, by Debian's dxflib (when
 // libdxflib-dev is installed) and by a bare group-code tokenizer, the floor
-// any reader of the same bytes stands on.
+// any reader of the same bytes stands on. Ours hands each element on as
+// dxflib hands each entity to its adapter; OursKept keeps them in the
+// result's list as well, and FreshMemory shows what the first touch of that
+// list's memory costs on its own.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +19,10 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "exchange/curve_fit.h"
 #include "exchange/dxf_reader.h"
@@ -207,10 +214,33 @@ void Bytes(benchmark::State& state, const std::string& text) {
   state.counters["MB"] = static_cast<double>(text.size()) / (1 << 20);
 }
 
+// Every element made and handed on, as dxflib hands each entity to its
+// adapter below: parsing and converting, without the keeping.
 void BM_BigDxf_Ours(benchmark::State& state) {
   const std::string& text = Big();
   zk::DxfOptions o;
   o.maxElements = 10000000;  // every entity, as the other readers take them all
+  size_t elements = 0;
+  double sum = 0;
+  const zk::ElementTaker take = [&](zk::ImportedElement&& e) {
+    ++elements;
+    sum += e.el.x[1];
+  };
+  for (auto _ : state) {
+    elements = 0;
+    const zk::ImportResult r = zk::ReadDxf(text, o, take);
+    benchmark::DoNotOptimize(sum);
+  }
+  Bytes(state, text);
+  state.counters["elements"] = static_cast<double>(elements);
+}
+BENCHMARK(BM_BigDxf_Ours)->Unit(benchmark::kMillisecond);
+
+// The same with the elements kept in the result's list, as the import does.
+void BM_BigDxf_OursKept(benchmark::State& state) {
+  const std::string& text = Big();
+  zk::DxfOptions o;
+  o.maxElements = 10000000;
   size_t elements = 0;
   for (auto _ : state) {
     const zk::ImportResult r = zk::ReadDxf(text, o);
@@ -219,8 +249,33 @@ void BM_BigDxf_Ours(benchmark::State& state) {
   }
   Bytes(state, text);
   state.counters["elements"] = static_cast<double>(elements);
+  state.counters["kept_MB"] = static_cast<double>(elements * sizeof(zk::ImportedElement)) / (1 << 20);
 }
-BENCHMARK(BM_BigDxf_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigDxf_OursKept)->Unit(benchmark::kMillisecond);
+
+#ifdef __linux__
+// What keeping costs before anything is written: the first touch of as many
+// fresh bytes as the kept list takes, a page fault for every 4 KiB. Faults
+// are dear on a virtual machine, and this is the part of OursKept that no
+// reader keeping that list can avoid. The pages are mapped afresh each
+// time, as a single import finds them, not recycled by the allocator.
+void BM_BigDxf_FreshMemory(benchmark::State& state) {
+  const size_t bytes = 202500 * sizeof(zk::ImportedElement);
+  for (auto _ : state) {
+    void* m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) {
+      state.SkipWithError("mmap failed");
+      break;
+    }
+    char* p = static_cast<char*>(m);
+    for (size_t i = 0; i < bytes; i += 4096) p[i] = 1;
+    benchmark::ClobberMemory();
+    munmap(m, bytes);
+  }
+  state.counters["MB"] = static_cast<double>(bytes) / (1 << 20);
+}
+BENCHMARK(BM_BigDxf_FreshMemory)->Unit(benchmark::kMillisecond);
+#endif
 
 #ifdef ZK_BENCH_DXFLIB
 // Counts what dxflib hands over; dxflib keeps nothing itself.

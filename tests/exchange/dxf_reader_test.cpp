@@ -588,3 +588,67 @@ TEST(DxfReaderBadInput, RandomBytesNeverCrash) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+// A big ENTITIES section is converted in pieces while it is read: the
+// elements must still come whole and in file order, with a long POLYLINE
+// crossing the pieces' borders, and the same whether kept or handed on.
+TEST(DxfReader, LongSectionsKeepFileOrderWhetherKeptOrHandedOn) {
+  std::string body;
+  auto line = [&](int i) {
+    body += Dxf({{"0", "LINE"}, {"8", "0"}, {"10", std::to_string(i)}, {"20", "0"}, {"11", std::to_string(i)},
+                 {"21", "1"}});
+  };
+  for (int i = 0; i < 150; ++i) line(i);
+  body += Dxf({{"0", "POLYLINE"}, {"8", "0"}, {"66", "1"}, {"70", "0"}});
+  for (int k = 0; k < 400; ++k) body += Dxf({{"0", "VERTEX"}, {"8", "0"}, {"10", std::to_string(k)}, {"20", "5"}});
+  body += Dxf({{"0", "SEQEND"}});
+  for (int i = 150; i < 700; ++i) line(i);
+  const std::string file = Entities(body);
+
+  const ImportResult kept = ReadDxf(file, {});
+  ASSERT_EQ(kept.elements.size(), 700u + 399u);
+  EXPECT_TRUE(kept.report.warnings.empty());
+  for (size_t i = 1; i < kept.elements.size(); ++i)
+    ASSERT_LT(kept.elements[i - 1].sourceLine, kept.elements[i].sourceLine) << i;
+  EXPECT_EQ(kept.elements[150].el.x[2], 5);   // the polyline's first segment
+  EXPECT_EQ(kept.elements[548].el.x[4], 399);  // and its last
+  EXPECT_EQ(kept.elements[549].el.x[1], 150);
+
+  std::vector<ImportedElement> handed;
+  const ImportResult counted = ReadDxf(file, {}, [&](ImportedElement&& e) { handed.push_back(std::move(e)); });
+  EXPECT_TRUE(counted.elements.empty());
+  ASSERT_EQ(handed.size(), kept.elements.size());
+  for (size_t i = 0; i < handed.size(); ++i) ASSERT_EQ(handed[i].el.x, kept.elements[i].el.x) << i;
+  EXPECT_EQ(counted.report.imported, kept.report.imported);
+}
+
+// Sections are read in file order; an INSERT met before the BLOCKS section
+// that defines its block still finds it, after the other entities.
+TEST(DxfReader, InsertBeforeTheBlocksSectionFindsItsBlock) {
+  const std::string file = "  0\nSECTION\n  2\nENTITIES\n" + Insert("B", {{"10", "10"}}) + Insert("MISSING") +
+                           kUnitLine + "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n" + Block("B", kUnitLine) +
+                           "  0\nENDSEC\n  0\nEOF\n";
+  const ImportResult r = ReadDxf(file, {});
+  ASSERT_EQ(r.elements.size(), 2u);
+  EXPECT_EQ(r.elements[0].el.x[1], 1);   // the plain line, where it stands
+  EXPECT_EQ(r.elements[1].el.x[1], 11);  // the block's line, moved by the insert
+  EXPECT_EQ(r.report.imported.at("INSERT"), 1);
+  EXPECT_TRUE(HasWarning(r.report, "undefined block 'MISSING'"));
+}
+
+// Some writers end lines with CR CR LF: that is one line end, not a line
+// end and an empty line that would put every later pair out of step.
+TEST(DxfReader, DoubledCrBeforeLfEndsOneLine) {
+  std::string file;
+  for (char c : Entities(kArc + kUnitLine)) file += c == '\n' ? std::string("\r\r\n") : std::string(1, c);
+  const ImportResult r = ReadDxf(file, {});
+  ASSERT_EQ(r.elements.size(), 2u);
+  EXPECT_EQ(r.elements[1].el.x[4], 2);
+  EXPECT_TRUE(r.report.warnings.empty());
+}
+
+}  // namespace
+}  // namespace zk

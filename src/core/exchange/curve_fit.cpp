@@ -428,6 +428,13 @@ Placement Placement::after(const Placement& inner) const {
   return r;
 }
 
+bool Placement::onlyShifts() const {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (m[i][j] != (i == j ? 1.0 : 0.0)) return false;  // exact: an identity is written, not computed
+  return true;
+}
+
 bool Placement::finite() const {
   for (const auto& row : m)
     for (double v : row)
@@ -503,6 +510,25 @@ EllipticArc EllipticArc::placed(const Placement& p) const {
 
 // --- fitting -------------------------------------------------------------------------
 
+CurvePiece CircularPiece(Point3 centre, double radius, double start, double sweep) {
+  CurvePiece p;
+  p.arc = true;
+  p.centre = centre;
+  p.radius = radius;
+  if (sweep >= 360 - 1e-9) {
+    p.start = 0;
+    p.end = 360;
+    return p;
+  }
+  p.start = std::fmod(start, 360.0);
+  if (p.start < 0) p.start += 360;
+  const double r = std::round(p.start);
+  if (std::fabs(p.start - r) < 1e-10) p.start = r;
+  if (p.start >= 360) p.start -= 360;
+  p.end = p.start + sweep;
+  return p;
+}
+
 void FitEllipticArc(const EllipticArc& e, double tolerance, std::vector<CurvePiece>& out) {
   const V2 u = Xy(e.u), v = Xy(e.v);
   const double lu = Len(u), lv = Len(v);
@@ -538,22 +564,7 @@ void FitEllipticArc(const EllipticArc& e, double tolerance, std::vector<CurvePie
   if (std::fabs(lu - lv) <= 1e-9 * big && std::fabs(Dot(u, v)) <= 1e-9 * lu * lv) {
     const bool ccw = cr > 0;
     const double base = AngleOf(u);
-    CurvePiece p;
-    p.arc = true;
-    p.centre = e.centre;
-    p.radius = lu;
-    if (sweep >= 360 - 1e-9) {
-      p.start = 0;
-      p.end = 360;
-    } else {
-      p.start = ccw ? base + e.t0 : base - e.t1;
-      p.start = std::fmod(p.start, 360.0);
-      if (p.start < 0) p.start += 360;
-      const double r = std::round(p.start);
-      if (std::fabs(p.start - r) < 1e-10) p.start = r;
-      if (p.start >= 360) p.start -= 360;
-      p.end = p.start + sweep;
-    }
+    CurvePiece p = CircularPiece(e.centre, lu, ccw ? base + e.t0 : base - e.t1, sweep);
     p.a = at(ccw ? e.t0 : e.t1);
     p.b = at(ccw ? e.t1 : e.t0);
     out.push_back(p);

@@ -21,6 +21,8 @@ struct Placement {
   // This placement after `inner`: (this ∘ inner)(p) = this(inner(p)).
   Placement after(const Placement& inner) const;
   bool finite() const;
+  // No rotation, scale or mirror: at most a shift.
+  bool onlyShifts() const;
 
   static Placement translation(double x, double y, double z);
   static Placement rotationZ(double degrees);
@@ -41,6 +43,12 @@ struct CurvePiece {
 
 // P(t) = centre + u cos t + v sin t for t from t0 to t1 (degrees, t0 < t1):
 // circles and ellipses, before or after any placement.
+// The arc of `radius` about `centre` from `start` degrees on through
+// `sweep` (> 0) counter-clockwise, as FitEllipticArc makes it for a
+// circle; its ends a and b are left unset, for a caller that needs only
+// the arc.
+CurvePiece CircularPiece(Point3 centre, double radius, double start, double sweep);
+
 struct EllipticArc {
   Point3 centre;
   Point3 u, v;

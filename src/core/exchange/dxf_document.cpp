@@ -68,19 +68,54 @@ size_t LineEnd(const char* data, size_t i, size_t size) {
 // The file's lines one after another. CR LF, LF and a lone CR all end a
 // line. Empty lines are kept: they are the values of empty strings, and
 // dropping them would shift every pair.
+//
+// A file whose first line ends in LF (alone or after CR) is split at LF
+// only, with the CRs before it dropped: the library search for one byte is
+// the fastest way through a big file, and a stray CR CR LF then costs
+// nothing. Files of lone CRs are split at either.
 class LineCursor {
  public:
   explicit LineCursor(std::string_view text) : text_(text) {
     if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
+    size_t first = LineEnd(text_.data(), 0, text_.size());
+    while (first < text_.size() && text_[first] == '\r') ++first;
+    byLf_ = first == text_.size() || text_[first] == '\n';
   }
   bool next(std::string_view& line) {
     const size_t size = text_.size();
     if (pos_ >= size) return false;
     const char* const data = text_.data();
+    ++number_;
+    if (byLf_) {
+      const void* lf = std::memchr(data + pos_, '\n', size - pos_);
+      const size_t i = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : size;
+      size_t e = i;
+      while (e > pos_ && data[e - 1] == '\r') --e;
+      line = std::string_view(data + pos_, e - pos_);
+      pos_ = i + 1;
+      return true;
+    }
     size_t i = LineEnd(data, pos_, size);
     line = std::string_view(data + pos_, i - pos_);
     if (i < size && data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ++i;
     pos_ = i + 1;
+    return true;
+  }
+  // A group code line as writers pad it ("  10", digits alone, then LF or
+  // CR LF), read in one pass; false, with nothing taken, for any other line.
+  bool plainCode(int& code) {
+    if (!byLf_) return false;
+    const char* p = text_.data() + pos_;
+    const char* const end = text_.data() + text_.size();
+    while (p < end && *p == ' ') ++p;
+    const char* const digits = p;
+    int v = 0;
+    while (p < end && p - digits < 6 && static_cast<unsigned>(*p - '0') < 10) v = v * 10 + (*p++ - '0');
+    if (p == digits) return false;
+    if (p < end && *p == '\r') ++p;
+    if (p >= end || *p != '\n') return false;
+    code = v;
+    pos_ = static_cast<size_t>(p + 1 - text_.data());
     ++number_;
     return true;
   }
@@ -90,6 +125,7 @@ class LineCursor {
   std::string_view text_;
   size_t pos_ = 0;
   int number_ = 0;
+  bool byLf_ = true;
 };
 
 std::string Shown(std::string_view s) {
@@ -109,7 +145,9 @@ std::vector<Record> Records(const std::vector<Pair>& pairs, size_t begin, size_t
       out.back().end = k + 1;
       continue;
     }
-    out.push_back({Upper(Trim(pairs[k].value)), pairs[k].line, k + 1, k + 1});
+    std::string kind = Upper(Trim(pairs[k].value));
+    const Kind type = KindOf(kind);
+    out.push_back({std::move(kind), type, pairs[k].line, k + 1, k + 1});
   }
   return out;
 }
@@ -147,6 +185,7 @@ void ReadTables(Document& doc, size_t begin, size_t end, ImportReport& report) {
 }
 
 void ReadBlocks(Document& doc, size_t begin, size_t end, ImportReport& report) {
+  const size_t first = doc.blocks.size();  // a second BLOCKS section adds to the first
   Block* open = nullptr;
   for (const Record& r : Records(doc.pairs, begin, end)) {
     if (r.kind == "BLOCK") {
@@ -173,7 +212,7 @@ void ReadBlocks(Document& doc, size_t begin, size_t end, ImportReport& report) {
     }
   }
   if (open) report.warn(open->line, "block '" + open->name + "' has no ENDBLK");
-  for (size_t i = 0; i < doc.blocks.size(); ++i) {
+  for (size_t i = first; i < doc.blocks.size(); ++i) {
     if (doc.blockIndex.count(doc.blocks[i].name))
       report.warn(doc.blocks[i].line, "block '" + doc.blocks[i].name + "' is defined twice; the first is used");
     else
@@ -189,9 +228,11 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// ASCII only, as the file's names are: no locale is asked per character.
 std::string Upper(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return out;
 }
 
@@ -217,67 +258,158 @@ bool LooksBinary(std::string_view text) {
   return head.find("BINARY") != std::string::npos;
 }
 
-Document ParseDocument(std::string_view text, ImportReport& report) {
-  Document doc;
-  doc.pairs.reserve(text.size() / 16);  // a pair takes some 16 to 20 bytes in most files
-  LineCursor lines(text);
-  std::string_view codeLine, value;
-  while (lines.next(codeLine)) {
-    int code = 0;
-    if (!ParseCode(codeLine, code)) {
-      // Out of step: try the next line as a group code, so one damaged line
-      // costs one pair, not the rest of the file.
-      report.warn(lines.number(), "group code expected, found '" + Shown(codeLine) + "'");
-      continue;
-    }
-    const int codeNumber = lines.number();
-    if (!lines.next(value)) {
-      report.warn(codeNumber, BuiltinText(426) + " (group " + std::to_string(code) + " has no value)");
-      report.unexpectedEnd = true;
-      break;
-    }
-    doc.pairs.push_back({value, code, lines.number()});
-  }
-  const int lastLine = lines.number();
+namespace {
 
-  const std::vector<Pair>& pairs = doc.pairs;
-  const size_t n = pairs.size();
+// Group-code pairs one after another, with the warnings of a damaged file.
+class PairReader {
+ public:
+  PairReader(std::string_view text, ImportReport& report) : lines_(text), report_(report) {}
+
+  bool next(Pair& p) {
+    std::string_view codeLine, value;
+    while (!ended_) {
+      int code = 0;
+      if (!lines_.plainCode(code)) {
+        if (!lines_.next(codeLine)) break;
+        if (!ParseCode(codeLine, code)) {
+        // Out of step: try the next line as a group code, so one damaged line
+        // costs one pair, not the rest of the file.
+          report_.warn(lines_.number(), "group code expected, found '" + Shown(codeLine) + "'");
+          continue;
+        }
+      }
+      const int codeNumber = lines_.number();
+      if (!lines_.next(value)) {
+        report_.warn(codeNumber, BuiltinText(426) + " (group " + std::to_string(code) + " has no value)");
+        report_.unexpectedEnd = true;
+        ended_ = true;
+        return false;
+      }
+      p = {value, code, lines_.number()};
+      return true;
+    }
+    return false;
+  }
+  int lastLine() const { return lines_.number(); }
+
+ private:
+  LineCursor lines_;
+  ImportReport& report_;
+  bool ended_ = false;
+};
+
+bool EndsSection(const Pair& p) {
+  if (p.code != 0) return false;
+  const std::string_view v = Trim(p.value);
+  return v == "ENDSEC" || v == "EOF" || v == "SECTION";
+}
+
+// Entity records gathered before they are handed on: enough to make the
+// call cheap, few enough to stay in the cache.
+constexpr size_t kBatchRecords = 64;
+
+}  // namespace
+
+Kind KindOf(std::string_view k) {
+  // Looked up once per record of the file: by first letter, then the name.
+  auto is = [&](std::string_view name, Kind kind) { return k == name ? kind : Kind::Other; };
+  if (k.empty()) return Kind::Other;
+  switch (k[0]) {
+    case 'L': return k == "LINE" ? Kind::Line : is("LWPOLYLINE", Kind::LwPolyline);
+    case 'A': return k == "ARC" ? Kind::Arc : is("ATTRIB", Kind::Attrib);
+    case 'C': return is("CIRCLE", Kind::Circle);
+    case 'P': return k == "POINT" ? Kind::Point : is("POLYLINE", Kind::Polyline);
+    case 'V': return is("VERTEX", Kind::Vertex);
+    case 'S':
+      if (k == "SEQEND") return Kind::SeqEnd;
+      if (k == "SPLINE") return Kind::Spline;
+      return is("SOLID", Kind::Solid);
+    case 'E':
+      if (k == "ELLIPSE") return Kind::Ellipse;
+      if (k == "ENDBLK") return Kind::EndBlk;
+      return is("ENDSEC", Kind::EndSec);
+    case 'T': return k == "TEXT" ? Kind::Text : is("TRACE", Kind::Trace);
+    case 'M': return is("MTEXT", Kind::MText);
+    case 'I': return is("INSERT", Kind::Insert);
+    case '3': return k == "3DLINE" ? Kind::Line3d : is("3DSOLID", Kind::Solid3d);
+    default: return Kind::Other;
+  }
+}
+
+void ReadDocument(std::string_view text, Document& doc, EntitySink& sink, ImportReport& report) {
+  doc.pairs.reserve(1024);
+  PairReader reader(text, report);
+  // The batch's pairs are written in place: the list only grows, and no
+  // record points past what has been written.
+  std::vector<Pair> batch(kBatchRecords * 32);
+  size_t used = 0;
+  std::vector<Record> records;
+  records.reserve(kBatchRecords + 1);
+  auto handOn = [&] {
+    if (!records.empty()) sink.entities(batch, records);
+    used = 0;
+    records.clear();
+  };
+
+  Pair p;
+  bool have = reader.next(p);  // the pair to be looked at next
   bool sawEof = false;
-  for (size_t i = 0; i < n;) {
-    if (Is(pairs[i], 0, "EOF")) {
+  while (have) {
+    if (Is(p, 0, "EOF")) {
       sawEof = true;
       break;
     }
-    if (!Is(pairs[i], 0, "SECTION")) {
-      ++i;
+    if (!Is(p, 0, "SECTION")) {
+      have = reader.next(p);
       continue;
     }
-    const int sectionLine = pairs[i].line;
+    const int sectionLine = p.line;
     std::string name;
-    ++i;
-    if (i < n && pairs[i].code == 2) name = Upper(Trim(pairs[i++].value));
-    size_t j = i;
-    while (j < n && !Is(pairs[j], 0, "ENDSEC") && !Is(pairs[j], 0, "EOF") && !Is(pairs[j], 0, "SECTION")) ++j;
-    if (name == "HEADER") ReadHeader(doc, i, j, report);
-    if (name == "TABLES") ReadTables(doc, i, j, report);
-    if (name == "BLOCKS") ReadBlocks(doc, i, j, report);
-    if (name == "ENTITIES") {
-      std::vector<Record> more = Records(pairs, i, j);
-      doc.entities.insert(doc.entities.end(), more.begin(), more.end());
+    have = reader.next(p);
+    if (have && p.code == 2) {
+      name = Upper(Trim(p.value));
+      have = reader.next(p);
     }
-    if (j < n && Is(pairs[j], 0, "ENDSEC")) {
-      i = j + 1;
+    const bool entities = name == "ENTITIES";
+    // CLASSES, OBJECTS and the like hold nothing the drawing takes
+    const bool kept = name == "HEADER" || name == "TABLES" || name == "BLOCKS";
+    const size_t begin = doc.pairs.size();
+    for (; have && !EndsSection(p); have = reader.next(p)) {
+      if (entities) {
+        if (p.code == 0) {
+          std::string kind = Upper(Trim(p.value));
+          const Kind type = KindOf(kind);
+          if (records.size() >= kBatchRecords && type != Kind::Vertex && type != Kind::SeqEnd) handOn();
+          records.push_back({std::move(kind), type, p.line, used, used});
+        } else if (!records.empty()) {  // stray pairs before the first record are dropped
+          if (used == batch.size()) batch.resize(batch.size() * 2);
+          batch[used++] = p;
+          records.back().end = used;
+        }
+      } else if (kept) {
+        doc.pairs.push_back(p);
+      }
+    }
+    if (entities) handOn();
+    const size_t end = doc.pairs.size();
+    if (name == "HEADER") ReadHeader(doc, begin, end, report);
+    if (name == "TABLES") ReadTables(doc, begin, end, report);
+    if (name == "BLOCKS") {
+      ReadBlocks(doc, begin, end, report);
+      doc.blocksRead = true;
+    }
+    if (have && Is(p, 0, "ENDSEC")) {
+      have = reader.next(p);
     } else {
       report.warn(sectionLine, "section " + (name.empty() ? std::string("?") : name) + " has no ENDSEC: " +
                                    BuiltinText(426));
       report.unexpectedEnd = true;
-      i = j;
+      // the pair that ended the section (SECTION or EOF) is looked at again
     }
   }
   if (!sawEof && !report.unexpectedEnd) {
-    report.warn(lastLine, "the file has no EOF marker");
+    report.warn(reader.lastLine(), "the file has no EOF marker");
   }
-  return doc;
 }
 
 }  // namespace zk::dxf

@@ -2,7 +2,12 @@
 // The DXF file as the converter sees it: group-code pairs with their line
 // numbers, split into the tables, blocks and entities the reader uses.
 // Internal to the DXF reader.
+//
+// The ENTITIES section, nearly all of a big drawing, is handed on in
+// batches while it is read instead of being held whole: the pairs of a
+// 20 MB file would take some 30 MB that is written once and read once.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,13 +24,23 @@ struct Pair {
   int line = 0;  // line of the value
 };
 
-// One record: the pairs after its "0" pair, up to the next "0".
+// The record kinds the converter tells apart; the rest are Other.
+enum class Kind : uint8_t {
+  Other, Line, Line3d, Point, Circle, Arc, Ellipse, LwPolyline, Polyline, Vertex, SeqEnd, Spline,
+  Text, MText, Attrib, Insert, Solid3d, Solid, Trace, EndBlk, EndSec,
+};
+Kind KindOf(std::string_view upper);
+
+// One record: the pairs after its "0" pair, up to the next "0", as indexes
+// into the pair list it was read into.
 struct Record {
   std::string kind;  // upper case, trimmed
+  Kind type = Kind::Other;
   int line = 0;      // line of the kind
   size_t begin = 0, end = 0;
 };
 
+// Entities index Document::pairs.
 struct Block {
   std::string name;  // upper case
   Point3 base;
@@ -41,11 +56,11 @@ struct LayerEntry {
 };
 
 struct Document {
-  std::vector<Pair> pairs;
+  std::vector<Pair> pairs;  // of the HEADER, TABLES and BLOCKS sections
   std::map<std::string, LayerEntry> layers;  // upper-case names
   std::vector<Block> blocks;
   std::map<std::string, size_t> blockIndex;  // upper-case name -> blocks
-  std::vector<Record> entities;
+  bool blocksRead = false;  // a BLOCKS section has been read
   int insUnits = -1;    // $INSUNITS, -1 when absent
   double dimTxt = 0;    // $DIMTXT, 0 when absent
 };
@@ -53,7 +68,19 @@ struct Document {
 // True when the first 50 bytes announce a binary DXF.
 bool LooksBinary(std::string_view text);
 
-Document ParseDocument(std::string_view text, ImportReport& report);
+// Takes the ENTITIES section as it is read.
+class EntitySink {
+ public:
+  virtual ~EntitySink() = default;
+  // Complete records, indexes into `pairs`; a POLYLINE always comes in the
+  // same batch as its VERTEX and SEQEND records. Neither list outlives the call.
+  virtual void entities(const std::vector<Pair>& pairs, const std::vector<Record>& records) = 0;
+};
+
+// Reads the whole file into `doc`, the entities into `sink`. The sections
+// are taken in file order, so a BLOCKS section after ENTITIES is read only
+// after the entities have been handed on.
+void ReadDocument(std::string_view text, Document& doc, EntitySink& sink, ImportReport& report);
 
 std::string_view Trim(std::string_view s);
 std::string Upper(std::string_view s);

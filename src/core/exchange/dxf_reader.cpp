@@ -1,5 +1,6 @@
 #include "exchange/dxf_reader.h"
 
+#include <array>
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +14,7 @@ namespace zk {
 
 namespace {
 
+using dxf::Kind;
 using dxf::Number;
 using dxf::Pair;
 using dxf::Record;
@@ -26,9 +28,14 @@ constexpr long kMaxArrayCopies = 10000;
 
 // Entities whose coordinates are in the object coordinate system of their
 // extrusion direction; the others carry world coordinates.
-bool InObjectFrame(const std::string& kind) {
-  return kind == "CIRCLE" || kind == "ARC" || kind == "LWPOLYLINE" || kind == "TEXT" || kind == "INSERT" ||
-         kind == "ATTRIB" || kind == "POLYLINE" || kind == "SOLID" || kind == "TRACE";
+bool InObjectFrame(Kind kind) {
+  switch (kind) {
+    case Kind::Circle: case Kind::Arc: case Kind::LwPolyline: case Kind::Text: case Kind::Insert:
+    case Kind::Attrib: case Kind::Polyline: case Kind::Solid: case Kind::Trace:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Line-type names to the store's line styles, compared in upper case.
@@ -111,32 +118,49 @@ struct Vertex {
   int line = 0;
 };
 
-class Converter {
+class Converter : public dxf::EntitySink {
  public:
-  Converter(const dxf::Document& doc, const DxfOptions& o, ImportResult& r)
-      : doc_(doc), o_(o), r_(r), rep_(r.report), textHeight_(o.defaultTextHeight) {}
+  Converter(const dxf::Document& doc, const DxfOptions& o, ImportResult& r, const ElementTaker* take)
+      : doc_(doc), o_(o), r_(r), rep_(r.report), take_(take), textHeight_(o.defaultTextHeight) {}
 
-  void run() {
-    reserve();
-    Frame top;
-    applyUnits(top);
-    if (doc_.dimTxt > 0) textHeight_ = doc_.dimTxt * 1.5;
-    if (!o_.polylines) {
-      // Without block handling the definitions are plain geometry, read in
-      // file order like everything else.
-      for (const dxf::Block& b : doc_.blocks) emitList(b.entities, top);
+  // Room for the elements of a drawing this big, so a big drawing is not
+  // copied over and over as the list grows; pages never written cost nothing.
+  void reserve(size_t bytes) {
+    if (!take_) r_.elements.reserve(std::min(bytes / 64, o_.maxElements));
+  }
+
+  void entities(const std::vector<Pair>& pairs, const std::vector<Record>& records) override {
+    start();
+    emitList(records, pairs, top_);
+  }
+
+  void finish() {
+    start();
+    if (!o_.polylines) emitBlocks();  // definitions found after the entities
+    if (!deferred_.empty()) {
+      // Inserts met before any BLOCKS section: the blocks they name may have come later.
+      finishing_ = true;
+      const std::vector<Record> records = std::move(deferred_);
+      const std::vector<Pair> pairs = std::move(deferredPairs_);
+      emitList(records, pairs, top_);
     }
-    emitList(doc_.entities, top);
   }
 
  private:
-  // Room for one element per point the entities give, so a big drawing is
-  // not copied over and over as the list grows.
-  void reserve() {
-    size_t points = 0;
-    for (const Record& e : doc_.entities)
-      for (size_t k = e.begin; k < e.end; ++k) points += doc_.pairs[k].code == 10;
-    r_.elements.reserve(std::min(points, o_.maxElements));
+  // The header is read by the time the entities come.
+  void start() {
+    if (started_) return;
+    started_ = true;
+    applyUnits(top_);
+    if (doc_.dimTxt > 0) textHeight_ = doc_.dimTxt * 1.5;
+    if (!o_.polylines) emitBlocks();
+  }
+
+  // Without block handling the definitions are plain geometry, read in
+  // file order like everything else.
+  void emitBlocks() {
+    for (; blocksEmitted_ < doc_.blocks.size(); ++blocksEmitted_)
+      emitList(doc_.blocks[blocksEmitted_].entities, doc_.pairs, top_);
   }
 
   void applyUnits(Frame& top) {
@@ -205,11 +229,29 @@ class Converter {
     return slot;
   }
 
+  // What a layer name stands for, remembered for the few names a drawing
+  // uses over and over.
+  struct LayerUse {
+    std::string raw;
+    int16_t slot = 0;
+    const dxf::LayerEntry* table = nullptr;
+  };
+  LayerUse layerUse(std::string_view raw) {
+    for (const LayerUse& u : layerUses_)
+      if (u.raw == raw) return {std::string(), u.slot, u.table};
+    LayerUse u{std::string(raw), mapLayer(raw), nullptr};
+    const auto it = doc_.layers.find(Upper(raw));
+    if (it != doc_.layers.end()) u.table = &it->second;
+    if (layerUses_.size() < 32) layerUses_.push_back(u);
+    return u;
+  }
+
   Look look(const Common& c, const Frame& f) {
     Look l;
     const std::string_view layer = f.depth > 0 && c.layer == "0" ? f.layer : c.layer;
-    l.layer = mapLayer(layer);
-    const auto table = doc_.layers.find(Upper(layer));
+    const LayerUse use = layerUse(layer);
+    l.layer = use.slot;
+    const dxf::LayerEntry* table = use.table;
     bool byLayer = !c.hasColour || c.colour == 256;
     if (!byLayer) {
       if (c.colour == 0 && f.depth > 0) {
@@ -217,8 +259,8 @@ class Converter {
       } else {  // outside a block 0 is the palette's first colour, as our writer means it
         l.colour = static_cast<int16_t>(std::abs(c.colour) % 16);
       }
-    } else if (o_.dxfLayerColours && table != doc_.layers.end() && table->second.hasColour) {
-      l.colour = static_cast<int16_t>(std::abs(table->second.colour) % 16);
+    } else if (o_.dxfLayerColours && table && table->hasColour) {
+      l.colour = static_cast<int16_t>(std::abs(table->colour) % 16);
     } else {
       l.colour = static_cast<int16_t>(o_.layerColours[static_cast<size_t>(l.layer)]);
     }
@@ -227,7 +269,7 @@ class Converter {
       l.style = f.depth > 0 ? f.style : 0;
       return l;
     }
-    if ((type.empty() || type == "BYLAYER") && table != doc_.layers.end()) type = table->second.lineType;
+    if ((type.empty() || type == "BYLAYER") && table) type = table->lineType;
     l.style = StyleOfLineType(type);
     return l;
   }
@@ -236,7 +278,7 @@ class Converter {
 
   bool full() {
     if (stopped_) return true;
-    if (r_.elements.size() >= o_.maxElements) {
+    if (made_ >= o_.maxElements) {
       rep_.warn(0, BuiltinText(msg::MaxGeometryItems) + ": the rest of the file is left out");
       stopped_ = true;
     }
@@ -264,7 +306,8 @@ class Converter {
       case et::Text: ++rep_.elements.texts; break;
       default: ++rep_.elements.splineMarkers; break;
     }
-    r_.elements.push_back(std::move(e));
+    if (take_) (*take_)(std::move(e));
+    else r_.elements.push_back(std::move(e));
     ++made_;
     return true;
   }
@@ -320,9 +363,24 @@ class Converter {
   }
 
   void conic(const EllipticArc& world, const Look& l, int line) {
-    std::vector<CurvePiece> ps;
-    FitEllipticArc(world, o_.chordalDeviation, ps);
-    pieces(ps, l, line);
+    fitted_.clear();
+    FitEllipticArc(world, o_.chordalDeviation, fitted_);
+    pieces(fitted_, l, line);
+  }
+
+  // The arc of radius r from s to en degrees (s < en) in the frame `place`.
+  // A frame that only shifts leaves it a circle, so nothing needs fitting:
+  // the common case, taken straight.
+  void circular(Point3 centre, double r, double s, double en, const Placement& place, const Look& l, int line) {
+    if (!place.onlyShifts()) {
+      conic(EllipticArc{centre, {r, 0, 0}, {0, r, 0}, s, en}.placed(place), l, line);
+      return;
+    }
+    const double sweep = en - s;
+    if (!(sweep > 0) || !std::isfinite(sweep)) return;
+    fitted_.clear();
+    fitted_.push_back(CircularPiece(place.apply(centre), r, s, sweep));
+    pieces(fitted_, l, line);
   }
 
   void text(std::string value, Point3 at, double height40, double rotation, const Placement& place,
@@ -343,16 +401,27 @@ class Converter {
 
   // --- entities --------------------------------------------------------------------
 
-  const Pair& pair(size_t k) const { return doc_.pairs[k]; }
+  const Pair& pair(size_t k) const { return pairs_[k]; }
   double num(const Pair& p) { return Number(p, rep_); }
   int whole(const Pair& p) { return dxf::Whole(p, rep_); }
 
   Placement placeOf(const Record& e, const Common& c, const Frame& f) const {
-    if (!InObjectFrame(e.kind)) return f.place;
-    return f.place.after(Placement::objectFrame(c.extrusion));
+    if (!InObjectFrame(e.type)) return f.place;
+    const Point3& n = c.extrusion;
+    if (n.x == 0 && n.y == 0 && n.z > 0) return f.place;  // exact: the usual +Z, whose frame is the identity
+    return f.place.after(Placement::objectFrame(n));
   }
 
-  void emitList(const std::vector<Record>& list, const Frame& f) {
+  // The records, whose pairs are in `pairs` (a batch of the ENTITIES
+  // section, or the blocks' own).
+  void emitList(const std::vector<Record>& list, const std::vector<Pair>& pairs, const Frame& f) {
+    const Pair* const outer = pairs_;
+    pairs_ = pairs.data();
+    emitRecords(list, f);
+    pairs_ = outer;
+  }
+
+  void emitRecords(const std::vector<Record>& list, const Frame& f) {
     for (size_t i = 0; i < list.size() && !stopped_; ++i) {
       if (++visits_ > o_.maxEntityVisits) {
         rep_.warn(list[i].line, "the blocks expand to more than " + std::to_string(o_.maxEntityVisits) +
@@ -361,11 +430,11 @@ class Converter {
         return;
       }
       const Record& e = list[i];
-      if (e.kind == "POLYLINE") {
+      if (e.type == Kind::Polyline) {
         size_t j = i + 1;
         std::vector<const Record*> vertices;
-        while (j < list.size() && list[j].kind == "VERTEX") vertices.push_back(&list[j++]);
-        if (j < list.size() && list[j].kind == "SEQEND") ++j;
+        while (j < list.size() && list[j].type == Kind::Vertex) vertices.push_back(&list[j++]);
+        if (j < list.size() && list[j].type == Kind::SeqEnd) ++j;
         else rep_.warn(e.line, "POLYLINE without SEQEND");
         entity(e, f, &vertices);
         i = j - 1;
@@ -376,9 +445,7 @@ class Converter {
   }
 
   void entity(const Record& e, const Frame& f, const std::vector<const Record*>* vertices) {
-    static const char* const kQuiet[] = {"SEQEND", "ENDBLK", "ENDSEC"};
-    for (const char* q : kQuiet)
-      if (e.kind == q) return;
+    if (e.type == Kind::SeqEnd || e.type == Kind::EndBlk || e.type == Kind::EndSec) return;
     const Common c = readCommon(e);
     if (c.paperSpace) {
       rep_.leftOut(e.kind + " (paper space)");
@@ -387,53 +454,66 @@ class Converter {
     const size_t before = made_;
     const int zeroBefore = rep_.zeroLengthLines;
     const std::string& k = e.kind;
-    bool handled = true;
-    if (k == "LINE" || k == "3DLINE") {
-      lineEntity(e, c, f);
-    } else if (k == "POINT") {
-      pointEntity(e, c, f);
-    } else if (k == "CIRCLE" || k == "ARC") {
-      arcEntity(e, c, f);
-    } else if (k == "ELLIPSE") {
-      ellipseEntity(e, c, f);
-    } else if (k == "LWPOLYLINE") {
-      lwpolyline(e, c, f);
-    } else if (k == "POLYLINE") {
-      if (!polyline(e, c, f, vertices ? *vertices : std::vector<const Record*>{})) {
-        rep_.leftOut("POLYLINE (mesh)");
+    switch (e.type) {
+      case Kind::Line:
+      case Kind::Line3d: lineEntity(e, c, f); break;
+      case Kind::Point: pointEntity(e, c, f); break;
+      case Kind::Circle:
+      case Kind::Arc: arcEntity(e, c, f); break;
+      case Kind::Ellipse: ellipseEntity(e, c, f); break;
+      case Kind::LwPolyline: lwpolyline(e, c, f); break;
+      case Kind::Polyline:
+        if (!polyline(e, c, f, vertices ? *vertices : std::vector<const Record*>{})) {
+          rep_.leftOut("POLYLINE (mesh)");
+          return;
+        }
+        break;
+      case Kind::Spline:
+        if (!spline(e, c, f)) return;
+        break;
+      case Kind::Text:
+      case Kind::MText:
+      case Kind::Attrib:
+        if (!o_.text) {
+          rep_.leftOut(k + " (text import off)");
+          return;
+        }
+        textEntity(e, c, f);
+        break;
+      case Kind::Insert:
+        insert(e, c, f);
         return;
-      }
-    } else if (k == "SPLINE") {
-      if (!spline(e, c, f)) return;
-    } else if (k == "TEXT" || k == "MTEXT" || k == "ATTRIB") {
-      if (!o_.text) {
-        rep_.leftOut(k + " (text import off)");
+      case Kind::Solid3d:
+        ++rep_.unsupportedSolids;
+        rep_.leftOut(k);
         return;
-      }
-      textEntity(e, c, f);
-    } else if (k == "INSERT") {
-      insert(e, c, f);
-      return;
-    } else if (k == "3DSOLID") {
-      ++rep_.unsupportedSolids;
-      handled = false;
-    } else if (k == "VERTEX") {
-      rep_.warn(e.line, "VERTEX outside a POLYLINE is left out");
-      handled = false;
-    } else {
-      handled = false;
-    }
-    if (!handled) {
-      rep_.leftOut(k);
-      return;
+      case Kind::Vertex:
+        rep_.warn(e.line, "VERTEX outside a POLYLINE is left out");
+        rep_.leftOut(k);
+        return;
+      default:
+        rep_.leftOut(k);
+        return;
     }
     if (made_ > before) {
-      rep_.broughtIn(k);
+      broughtIn(e);
     } else if (rep_.zeroLengthLines > zeroBefore) {
       // counted as a zero-length line
     } else if (!stopped_) {
       rep_.leftOut(k + " (nothing to draw)");
     }
+  }
+
+  // The report's count for the record's kind; the counters of the known
+  // kinds are found once, not once per entity.
+  void broughtIn(const Record& e) {
+    const auto i = static_cast<size_t>(e.type);
+    if (e.type == Kind::Other) {
+      rep_.broughtIn(e.kind);
+      return;
+    }
+    if (!importedCount_[i]) importedCount_[i] = &rep_.imported[e.kind];
+    ++*importedCount_[i];
   }
 
   void lineEntity(const Record& e, const Common& c, const Frame& f) {
@@ -485,7 +565,7 @@ class Converter {
       rep_.warn(e.line, e.kind + " of zero radius is left out");
       return;
     }
-    if (e.kind == "CIRCLE") {
+    if (e.type == Kind::Circle) {
       s = 0;
       en = 360;
     } else {
@@ -502,8 +582,7 @@ class Converter {
       snap(s);
       snap(en);
     }
-    EllipticArc arc{centre, {r, 0, 0}, {0, r, 0}, s, en};
-    conic(arc.placed(placeOf(e, c, f)), look(c, f), e.line);
+    circular(centre, r, s, en, placeOf(e, c, f), look(c, f), e.line);
   }
 
   void ellipseEntity(const Record& e, const Common& c, const Frame& f) {
@@ -542,7 +621,8 @@ class Converter {
   }
 
   void lwpolyline(const Record& e, const Common& c, const Frame& f) {
-    std::vector<Vertex> vs;
+    std::vector<Vertex>& vs = vertices_;
+    vs.clear();
     int flags = 0;
     double elevation = 0;
     for (size_t k = e.begin; k < e.end; ++k) {
@@ -642,8 +722,7 @@ class Converter {
     double en = std::atan2(b.p.y - centre.y, b.p.x - centre.x) * kDeg;
     if (bulge < 0) std::swap(s, en);
     NormaliseArc(s, en);
-    EllipticArc arc{centre, {r, 0, 0}, {0, r, 0}, s, en};
-    conic(arc.placed(place), l, a.line);
+    circular(centre, r, s, en, place, l, a.line);
   }
 
   // False when the entity was counted by the spline option itself.
@@ -799,14 +878,14 @@ class Converter {
         case 10: at.x = num(p); break;
         case 20: at.y = num(p); break;
         case 30: at.z = num(p); break;
-        case 11: if (e.kind == "MTEXT") { dir.x = num(p); hasDir = true; } break;
-        case 21: if (e.kind == "MTEXT") dir.y = num(p); break;
+        case 11: if (e.type == Kind::MText) { dir.x = num(p); hasDir = true; } break;
+        case 21: if (e.type == Kind::MText) dir.y = num(p); break;
         case 40: height = num(p); break;
         case 50: rotation = num(p); break;
         default: break;
       }
     }
-    if (e.kind == "MTEXT") {
+    if (e.type == Kind::MText) {
       // Group 3 chunks come before the final group 1 chunk.
       std::string chunks, last;
       for (size_t k = e.begin; k < e.end; ++k) {
@@ -821,7 +900,7 @@ class Converter {
       value = CleanText(value);
     }
     // MTEXT is in world coordinates; TEXT and ATTRIB in their object frame.
-    const Placement place = e.kind == "MTEXT" ? f.place : placeOf(e, c, f);
+    const Placement place = e.type == Kind::MText ? f.place : placeOf(e, c, f);
     text(std::move(value), at, height, rotation, place, look(c, f), e.line);
   }
 
@@ -853,6 +932,10 @@ class Converter {
       }
     }
     const auto found = doc_.blockIndex.find(name);
+    if (found == doc_.blockIndex.end() && !doc_.blocksRead && !finishing_ && f.depth == 0) {
+      defer(e);
+      return;
+    }
     if (found == doc_.blockIndex.end()) {
       rep_.warn(e.line, "INSERT of undefined block '" + name + "' is left out");
       rep_.leftOut("INSERT (block not defined)");
@@ -913,12 +996,21 @@ class Converter {
           rep_.warn(e.line, "INSERT placement is not finite; left out");
           break;
         }
-        emitList(block.entities, child);
+        emitList(block.entities, doc_.pairs, child);
       }
     }
     path_.pop_back();
     if (made_ > before) rep_.broughtIn("INSERT");
     else rep_.leftOut("INSERT (nothing to draw)");
+  }
+
+  // Kept with its pairs until the end of the file.
+  void defer(const Record& e) {
+    Record copy = e;
+    copy.begin = deferredPairs_.size();
+    deferredPairs_.insert(deferredPairs_.end(), pairs_ + e.begin, pairs_ + e.end);
+    copy.end = deferredPairs_.size();
+    deferred_.push_back(std::move(copy));
   }
 
   bool nestedAllowed() {
@@ -933,6 +1025,7 @@ class Converter {
   const DxfOptions& o_;
   ImportResult& r_;
   ImportReport& rep_;
+  const ElementTaker* take_;
   double textHeight_;
   std::map<std::string, int16_t> layerSlots_;
   int nextSlot_ = 0;
@@ -942,26 +1035,55 @@ class Converter {
   bool nestedDecided_ = false;
   bool nestedAllowed_ = true;
   std::vector<size_t> path_;
+  const Pair* pairs_ = nullptr;  // of the records being converted
+  Frame top_;
+  bool started_ = false;
+  size_t blocksEmitted_ = 0;
+  std::vector<Record> deferred_;
+  std::vector<Pair> deferredPairs_;
+  bool finishing_ = false;
+  std::vector<LayerUse> layerUses_;
+  // Scratch lists, kept to spare an allocation per entity.
+  std::vector<CurvePiece> fitted_;
+  std::vector<Vertex> vertices_;
+  std::array<int*, 32> importedCount_{};
 };
 
 }  // namespace
 
-ImportResult ReadDxf(std::string_view text, const DxfOptions& options) {
-  ImportResult result;
+namespace {
+
+void Read(std::string_view text, const DxfOptions& options, ImportResult& result, const ElementTaker* take) {
   result.report.format = "DXF";
   if (dxf::LooksBinary(text)) {
     result.report.refused = true;
     result.report.refusedTitle = msg::DxfBinaryTitle;
     result.report.refusedText = msg::DxfOnlyAscii;
     result.report.warn(0, BuiltinText(msg::DxfOnlyAscii));
-    return result;
+    return;
   }
   if (text.empty()) {
     result.report.warn(0, "the file is empty");
-    return result;
+    return;
   }
-  const dxf::Document doc = dxf::ParseDocument(text, result.report);
-  Converter(doc, options, result).run();
+  dxf::Document doc;
+  Converter converter(doc, options, result, take);
+  converter.reserve(text.size());
+  dxf::ReadDocument(text, doc, converter, result.report);
+  converter.finish();
+}
+
+}  // namespace
+
+ImportResult ReadDxf(std::string_view text, const DxfOptions& options) {
+  ImportResult result;
+  Read(text, options, result, nullptr);
+  return result;
+}
+
+ImportResult ReadDxf(std::string_view text, const DxfOptions& options, const ElementTaker& take) {
+  ImportResult result;
+  Read(text, options, result, &take);
   return result;
 }
 

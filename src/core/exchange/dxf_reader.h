@@ -52,4 +52,10 @@ struct DxfOptions {
 
 ImportResult ReadDxf(std::string_view text, const DxfOptions& options);
 
+// Each element handed to `take` as soon as it is made, in the order
+// ReadDxf lists them; the result's element list stays empty. For a caller
+// that puts them somewhere else, so they are not held twice.
+using ElementTaker = std::function<void(ImportedElement&&)>;
+ImportResult ReadDxf(std::string_view text, const DxfOptions& options, const ElementTaker& take);
+
 }  // namespace zk
