@@ -52,6 +52,17 @@ TEST(Groups, WindowTakesWhatLiesWhollyInside) {
   EXPECT_EQ(f.table.allocations, before);
 }
 
+// A dimension goes with the window only when both points it measures,
+// (x1, x2) and (x3, x4), are inside.
+TEST(Groups, WindowTakesADimensionByTheTwoPointsItMeasures) {
+  ChainFixture f;
+  f.addElement(et::Dimension, {0, 0, 0, 10, 5, 3, 0});
+  EXPECT_EQ(GroupByWindow(f.ctx, GroupWindow{{-1, -1}, {6, 4}, GroupFilter::All, 7, {}}), 0);
+  EXPECT_EQ(f.link(kFirst), 0);
+  EXPECT_EQ(GroupByWindow(f.ctx, GroupWindow{{-1, -1}, {11, 6}, GroupFilter::All, 7, {}}), 1);
+  EXPECT_EQ(f.link(kFirst), -1);
+}
+
 TEST(Groups, ColourFiltersAndRotatedView) {
   ChainFixture f;
   f.addLine(1, 1, 2, 1, 0, 4);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/support.h"
+#include "ops/append.h"
 #include "view_fixture.h"
 
 namespace zk {
@@ -144,6 +145,21 @@ TEST_F(View, ExtentsTakeArcAxisCrossingsAndSkipHiddenLayers) {
   EXPECT_NEAR(e.yMax, 1, 1e-12);
   EXPECT_NEAR(e.xMin, std::cos(QZDEGTORAD(100)), 1e-12);
   EXPECT_NEAR(e.yMin, std::sin(QZDEGTORAD(350)), 1e-12);
+}
+
+// A dimension is framed by the two points it measures, (x1, x2) and
+// (x3, x4); its offset and kind are not points.
+TEST_F(View, ExtentsTakeBothPointsADimensionMeasures) {
+  WorkElem d;
+  d.type = et::Dimension;
+  d.x = {0, 0, 0, 10, 5, 3, 0};
+  d.colour = 7;
+  AppendWorkElem(store, d);
+  const Extents e = display.commands.computeExtents();
+  EXPECT_EQ(e.xMin, 0);
+  EXPECT_EQ(e.yMin, 0);
+  EXPECT_EQ(e.xMax, 10);
+  EXPECT_EQ(e.yMax, 5);
 }
 
 // What a fit frames must be what the redraw then draws: every segment inside

@@ -55,10 +55,13 @@ int TestPoints(const WorkElem& e, Point3 out[3]) {
       return 1;
     case et::Line:
     case et::Hatch:
-    case et::Dimension:
-    case et::Dimension2:
       out[0] = {x[1], x[2], x[3]};
       out[1] = {x[4], x[5], x[6]};
+      return 2;
+    case et::Dimension:
+    case et::Dimension2:  // the two defining points, as the transforms move them
+      out[0] = {x[1], x[2], 0};
+      out[1] = {x[3], x[4], 0};
       return 2;
     case et::ThickLine:
       out[0] = {x[1], x[2], x[3]};

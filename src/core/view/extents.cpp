@@ -109,7 +109,7 @@ Extents ComputeExtents(const ElementStore& store, const ViewState& view, const D
       case et::Dimension2:
         // The two defining points.
         f.add(x[1], x[2], 0);
-        f.add(x[4], x[5], 0);
+        f.add(x[3], x[4], 0);
         break;
       case et::Text: {
         f.add(x[1], x[2], x[3]);
