@@ -97,7 +97,8 @@ TEST(ScriptParse, KeyNames) {
   } cases[] = {{"Esc", "Esc", false, false, false},   {"a", "a", false, false, false},
                {"Ctrl+A", "A", true, false, false},   {"Shift+Ctrl+F12", "F12", true, true, false},
                {"+", "+", false, false, false},       {"Ctrl++", "+", true, false, false},
-               {"Alt+Delete", "Delete", false, false, true}};
+               {"Alt+Delete", "Delete", false, false, true}, {"Space", " ", false, false, false},
+               {"Shift+Space", " ", false, true, false}};
   for (const Case& c : cases) {
     KeyEvent k;
     ASSERT_TRUE(ParseKeyName(c.name, k)) << c.name;

@@ -155,7 +155,7 @@ constexpr Verb kVerbs[] = {
     {"chains", NoArgs},       {"field", FieldArgs},       {"button", OneName},
     {"item", FieldArgs},
     {"state", NoArgs},        {"expect-state", ExpectStateArgs}, {"expect-count", ExpectCountArgs},
-    {"expect-prompt", AnyArgs},
+    {"expect-prompt", AnyArgs}, {"tick", NoArgs},
 };
 
 }  // namespace
@@ -283,6 +283,10 @@ bool ParseKeyName(std::string_view name, KeyEvent& out) {
     name.remove_prefix(plus + 1);
   }
   if (name.empty()) return false;
+  if (name == "Space") {  // a blank cannot stand in a script line on its own
+    out.key = " ";
+    return true;
+  }
   if (name.size() == 1) {
     const unsigned char c = static_cast<unsigned char>(name[0]);
     if (c <= ' ' || c >= 127) return false;
@@ -309,7 +313,7 @@ std::string KeyName(const KeyEvent& e) {
   if (e.ctrl) s += "Ctrl+";
   if (e.shift) s += "Shift+";
   if (e.alt) s += "Alt+";
-  return s + e.key;
+  return s + (e.key == " " ? std::string("Space") : e.key);
 }
 
 namespace {

@@ -1,10 +1,13 @@
 #include "program/script_runner.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <sstream>
 
 #include "chains/chain_files.h"
+#include "commands/backplot_session.h"
 #include "commands/controller.h"
 #include "files/dump_format.h"
 #include "files/file_system.h"
@@ -324,6 +327,26 @@ std::optional<std::string> ScriptRunner::expectLine(const ScriptLine& line) {
   return std::nullopt;
 }
 
+// What the window's timer does for a running backplot, without the waits:
+// the replay goes on until it waits for a key or a button, or ends. Then
+// the control window is printed as it stands.
+std::optional<std::string> ScriptRunner::tickBackplot() {
+  if (!controller_) return "the drawing window is not available";
+  BackplotSession& b = controller_->backplot();
+  if (!b.shown()) return "no backplot window is up";
+  constexpr int kMostTicks = 1000000;  // a replay that never waits still ends the line
+  for (int n = 0; b.delayMs() != kWaitForInput && n < kMostTicks; ++n) b.advance();
+  const DialogModel& m = b.model();
+  print("backplot " + m.caption + ": " + std::to_string(b.drawn().size()) + " moves drawn");
+  if (!m.fields.empty()) {
+    std::string text = m.fields.front().text;
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    std::istringstream lines(text);
+    for (std::string l; std::getline(lines, l);) print("  " + l);
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> ScriptRunner::step(const ScriptLine& line) {
   const std::string& v = line.verb;
   const auto& a = line.args;
@@ -417,6 +440,7 @@ std::optional<std::string> ScriptRunner::step(const ScriptLine& line) {
     print(s);
     return std::nullopt;
   }
+  if (v == "tick") return tickBackplot();
   if (v.rfind("expect-", 0) == 0) return expectLine(line);
   return "unknown verb";
 }

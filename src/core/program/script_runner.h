@@ -50,6 +50,7 @@ class ScriptRunner {
   ScriptOutcome run(const std::vector<ScriptLine>& lines);
   // One line; returns the error that stops the run, if any.
   std::optional<std::string> step(const ScriptLine& line);
+  std::optional<std::string> tickBackplot();
 
  private:
   std::optional<std::string> bindWindow(int width, int height);
