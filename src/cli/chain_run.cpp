@@ -1,5 +1,7 @@
 #include "chain_run.h"
 
+#include "cli_command.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -50,6 +52,27 @@ bool TakeOptionValue(const std::vector<std::string>& args, size_t& i, const std:
   }
   value = args[++i];
   return true;
+}
+
+int ParseJobArgs(const std::vector<std::string>& args, const std::string& command,
+                 const std::function<bool(size_t& i, std::string& error)>& take, std::string& drawing,
+                 const std::string& out) {
+  const std::string help = " (see zelkora-cli " + command + " --help)";
+  std::string error;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (take(i, error)) {
+      if (!error.empty()) return Fail(kUsage, error);
+    } else if (!args[i].empty() && args[i][0] == '-') {
+      return Fail(kUsage, "unknown option '" + args[i] + "'" + help);
+    } else if (drawing.empty()) {
+      drawing = args[i];
+    } else {
+      return Fail(kUsage, command + " takes one DRAWING" + help);
+    }
+  }
+  if (drawing.empty()) return Fail(kUsage, command + " needs a DRAWING" + help);
+  if (out.empty()) return Fail(kUsage, command + " needs -o OUT.pst" + help);
+  return kOk;
 }
 
 bool TakeNumberOption(const std::vector<std::string>& args, size_t& i, const std::string& name, double& value,

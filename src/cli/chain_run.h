@@ -4,6 +4,7 @@
 // checking off. The chain files go to a private temporary folder that is
 // removed with everything in it afterwards.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,15 @@ bool TakeOptionValue(const std::vector<std::string>& args, size_t& i, const std:
 // The same for a number: a value that is not one sets `error`.
 bool TakeNumberOption(const std::vector<std::string>& args, size_t& i, const std::string& name, double& value,
                       std::string& error);
+
+// The argument loop of the commands that make a toolpath from one drawing
+// (profile, destruct, fouraxis): each argument is offered to `take` (true
+// when it took it, with `error` set when its value is wrong); any other
+// argument is the DRAWING, of which there is one; -o OUT must be given.
+// Returns kOk, or kUsage with the reason printed.
+int ParseJobArgs(const std::vector<std::string>& args, const std::string& command,
+                 const std::function<bool(size_t& i, std::string& error)>& take, std::string& drawing,
+                 const std::string& out);
 
 // Groups every free element on a visible layer and turns the group into
 // chains in `files` under `folder`. Returns the chains made; false with

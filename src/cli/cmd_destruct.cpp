@@ -85,20 +85,8 @@ bool TakeDestructOption(const std::vector<std::string>& args, size_t& i, Destruc
 }
 
 int ParseArgs(const std::vector<std::string>& args, DestructOptions& o) {
-  std::string error;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (TakeDestructOption(args, i, o, error)) {
-      if (!error.empty()) return Fail(kUsage, error);
-    } else if (!args[i].empty() && args[i][0] == '-') {
-      return Fail(kUsage, "unknown option '" + args[i] + "' (see zelkora-cli destruct --help)");
-    } else if (o.drawing.empty()) {
-      o.drawing = args[i];
-    } else {
-      return Fail(kUsage, "destruct takes one DRAWING (see zelkora-cli destruct --help)");
-    }
-  }
-  if (o.drawing.empty()) return Fail(kUsage, "destruct needs a DRAWING (see zelkora-cli destruct --help)");
-  if (o.out.empty()) return Fail(kUsage, "destruct needs -o OUT.pst (see zelkora-cli destruct --help)");
+  const auto take = [&](size_t& i, std::string& error) { return TakeDestructOption(args, i, o, error); };
+  if (const int status = ParseJobArgs(args, "destruct", take, o.drawing, o.out); status != kOk) return status;
   if (o.in.params.wireDiameter < 0) return Fail(kUsage, "--wire-diameter cannot be negative");
   if (o.stepoverPercent < 0) return Fail(kUsage, "--stepover cannot be negative");
   o.in.stepoverFraction = o.stepoverPercent / 100;

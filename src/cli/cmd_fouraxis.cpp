@@ -35,72 +35,64 @@ struct FourAxisOptions {
   bool append = false;
 };
 
-int ParseArgs(const std::vector<std::string>& args, FourAxisOptions& o) {
-  std::string error, word;
+// True when args[i] is one of fouraxis's own options (or a chaining one).
+bool TakeFourAxisOption(const std::vector<std::string>& args, size_t& i, FourAxisOptions& o, std::string& error) {
+  const struct {
+    const char* name;
+    double* value;
+  } numbers[] = {
+      {"--xy-layer", &o.xyLayer},
+      {"--uv-layer", &o.uvLayer},
+      {"--extra-z", &o.in.settings.extraZ},
+      {"--extra-w", &o.in.settings.extraW},
+      {"--chordal-deviation", &o.in.setup.chordalDeviation},
+      {"--u-limit", &o.in.uLimit},
+      {"--v-limit", &o.in.vLimit},
+      {"--wire-diameter", &o.in.setup.wireDiameter},
+  };
+  for (const auto& n : numbers)
+    if (TakeNumberOption(args, i, n.name, *n.value, error)) return true;
   double level = 0;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const struct {
-      const char* name;
-      double* value;
-    } numbers[] = {
-        {"--xy-layer", &o.xyLayer},
-        {"--uv-layer", &o.uvLayer},
-        {"--extra-z", &o.in.settings.extraZ},
-        {"--extra-w", &o.in.settings.extraW},
-        {"--chordal-deviation", &o.in.setup.chordalDeviation},
-        {"--u-limit", &o.in.uLimit},
-        {"--v-limit", &o.in.vLimit},
-        {"--wire-diameter", &o.in.setup.wireDiameter},
-    };
-    bool taken = false;
-    for (const auto& n : numbers)
-      if (!taken && TakeNumberOption(args, i, n.name, *n.value, error)) taken = true;
-    if (!taken && TakeNumberOption(args, i, "--xy-level", level, error)) {
-      taken = true;
-      o.xyLevel = level;
-    }
-    if (!taken && TakeNumberOption(args, i, "--uv-level", level, error)) {
-      taken = true;
-      o.uvLevel = level;
-    }
-    if (!taken && (args[i] == "--sync" || args[i] == "--whole")) {
-      taken = true;
-      o.in.synchronise = args[i] == "--sync";
-    }
-    if (!taken && args[i] == "--skip-line") {
-      taken = true;
-      o.in.settings.skipLine = 1;
-    }
-    if (!taken && args[i] == "--append") {
-      taken = true;
-      o.append = true;
-    }
-    if (!taken && args[i] == "--no-cnc") {
-      taken = true;
-      o.in.setup.byCnc = false;
-    }
-    if (!taken && TakeOptionValue(args, i, "--comp", word, error)) {
-      taken = true;
-      if (word == "left") o.in.setup.compensation = kCompensationLeft;
-      else if (word == "right") o.in.setup.compensation = kCompensationRight;
-      else if (word == "off") o.in.setup.compensation = kCompensationOff;
-      else if (error.empty()) error = "--comp takes left|right|off, not '" + word + "'";
-    }
-    if (!taken && TakeOptionValue(args, i, "--feed", o.in.feedText, error)) taken = true;
-    if (!taken && TakeOptionValue(args, i, "--comment", o.in.comment, error)) taken = true;
-    if (!taken) taken = TakeOptionValue(args, i, "-o", o.out, error) || TakeChainOption(args, i, o.chaining, error);
-    if (taken) {
-      if (!error.empty()) return Fail(kUsage, error);
-    } else if (!args[i].empty() && args[i][0] == '-') {
-      return Fail(kUsage, "unknown option '" + args[i] + "' (see zelkora-cli fouraxis --help)");
-    } else if (o.drawing.empty()) {
-      o.drawing = args[i];
-    } else {
-      return Fail(kUsage, "fouraxis takes one DRAWING (see zelkora-cli fouraxis --help)");
-    }
+  if (TakeNumberOption(args, i, "--xy-level", level, error)) {
+    o.xyLevel = level;
+    return true;
   }
-  if (o.drawing.empty()) return Fail(kUsage, "fouraxis needs a DRAWING (see zelkora-cli fouraxis --help)");
-  if (o.out.empty()) return Fail(kUsage, "fouraxis needs -o OUT.pst (see zelkora-cli fouraxis --help)");
+  if (TakeNumberOption(args, i, "--uv-level", level, error)) {
+    o.uvLevel = level;
+    return true;
+  }
+  if (args[i] == "--sync" || args[i] == "--whole") {
+    o.in.synchronise = args[i] == "--sync";
+    return true;
+  }
+  if (args[i] == "--skip-line") {
+    o.in.settings.skipLine = 1;
+    return true;
+  }
+  if (args[i] == "--append") {
+    o.append = true;
+    return true;
+  }
+  if (args[i] == "--no-cnc") {
+    o.in.setup.byCnc = false;
+    return true;
+  }
+  std::string word;
+  if (TakeOptionValue(args, i, "--comp", word, error)) {
+    if (word == "left") o.in.setup.compensation = kCompensationLeft;
+    else if (word == "right") o.in.setup.compensation = kCompensationRight;
+    else if (word == "off") o.in.setup.compensation = kCompensationOff;
+    else if (error.empty()) error = "--comp takes left|right|off, not '" + word + "'";
+    return true;
+  }
+  if (TakeOptionValue(args, i, "--feed", o.in.feedText, error)) return true;
+  if (TakeOptionValue(args, i, "--comment", o.in.comment, error)) return true;
+  return TakeOptionValue(args, i, "-o", o.out, error) || TakeChainOption(args, i, o.chaining, error);
+}
+
+int ParseArgs(const std::vector<std::string>& args, FourAxisOptions& o) {
+  const auto take = [&](size_t& i, std::string& error) { return TakeFourAxisOption(args, i, o, error); };
+  if (const int status = ParseJobArgs(args, "fouraxis", take, o.drawing, o.out); status != kOk) return status;
   if (o.xyLayer < 0 || o.uvLayer < 0) return Fail(kUsage, "fouraxis needs --xy-layer N and --uv-layer M");
   if (o.in.setup.wireDiameter < 0) return Fail(kUsage, "--wire-diameter cannot be negative");
   o.in.wireText = NumberText(o.in.setup.wireDiameter);

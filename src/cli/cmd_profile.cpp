@@ -123,20 +123,8 @@ bool TakeProfileOption(const std::vector<std::string>& args, size_t& i, ProfileO
 }
 
 int ParseArgs(const std::vector<std::string>& args, ProfileOptions& o) {
-  std::string error;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (TakeProfileOption(args, i, o, error)) {
-      if (!error.empty()) return Fail(kUsage, error);
-    } else if (!args[i].empty() && args[i][0] == '-') {
-      return Fail(kUsage, "unknown option '" + args[i] + "' (see zelkora-cli profile --help)");
-    } else if (o.drawing.empty()) {
-      o.drawing = args[i];
-    } else {
-      return Fail(kUsage, "profile takes one DRAWING (see zelkora-cli profile --help)");
-    }
-  }
-  if (o.drawing.empty()) return Fail(kUsage, "profile needs a DRAWING (see zelkora-cli profile --help)");
-  if (o.out.empty()) return Fail(kUsage, "profile needs -o OUT.pst (see zelkora-cli profile --help)");
+  const auto take = [&](size_t& i, std::string& error) { return TakeProfileOption(args, i, o, error); };
+  if (const int status = ParseJobArgs(args, "profile", take, o.drawing, o.out); status != kOk) return status;
   if (o.boxes.wireDiameter < 0) return Fail(kUsage, "--wire-diameter cannot be negative");
   return kOk;
 }
