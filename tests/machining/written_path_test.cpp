@@ -156,6 +156,24 @@ TEST(GougeCheck, APathThatCrossesItselfIsReported) {
   EXPECT_NEAR(r.problems[0].at.y, 1, 1e-9);
 }
 
+// A contour that closes in a single move (a whole circle written as one
+// arc) leaves its lead-out from the joint: touching there is no crossing.
+// The records are those written for a hole of a real drawing, whose move
+// ends carry fewer digits than where the move began.
+TEST(GougeCheck, AWholeCircleInOneMoveAndItsLeadOutDoNotCross) {
+  const std::string text =
+      "0\r\n41 2915.0521610904184 3181.83630482018 .05 0\r\n"
+      "3\r\n0 0 2915.1021610904186 3181.88630482018 2915.0521610904184 3181.88630482018 .05 0\r\n"
+      "13\r\nStart_C\r\n"
+      "3\r\n0 0 2915.10216109 3181.88630482 2914.733145342 3181.88630482 0.05 0\r\n"
+      "4\r\nComp.Off\r\n99\r\nLastFeed\r\n"
+      "3\r\n0 0 2915.0521610904184 3181.9363048201803 2915.0521610904184 3181.88630482018 .05 0\r\n"
+      "13\r\nEnd_C\r\n";
+  const PathList hole = MakePathList({MakeArc({2914.7331453423944, 3181.886304820184}, 0, .37401574803152, 0, 360)});
+  const PathCheckReport r = CheckWrittenPath(ReadBack(text), hole, 0.005);
+  EXPECT_TRUE(r.clean()) << (r.problems.empty() ? "" : PathCheckText(MessageTable(), r.problems[0]));
+}
+
 TEST(GougeCheck, DistancesBetweenLinesAndArcs) {
   const PathEntry line = MakeLine({0, 0, 0}, {10, 0, 0});
   struct Case {

@@ -201,7 +201,7 @@ class SourceGrid {
 // up to the last move that returns to its start.
 std::optional<Point2> ContourCrossing(PathList contour) {
   const Point2 s = contour.start.to.xy();
-  for (size_t k = contour.entries.size(); k-- > 1;) {
+  for (size_t k = contour.entries.size(); k-- > 0;) {
     const Point2 e = EntryEnd(contour.entries[k]).xy();
     if (SamePoint(e, s)) {
       contour.entries.resize(k + 1);
