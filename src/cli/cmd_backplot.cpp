@@ -103,7 +103,7 @@ int Run(const std::vector<std::string>& args) {
 
   if (!png.empty()) {
     std::string error;
-    if (!drawing.empty() && !LoadDrawing(s, drawing, error)) return Fail(kBadInput, error);
+    if (!drawing.empty() && !LoadAnyDrawing(s, drawing, error)) return Fail(kBadInput, error);
     if (!WritePicture(s, moves, replay.totals(), png, width, height))
       return Fail(kBadInput, "cannot write '" + png + "'");
   }
@@ -119,8 +119,9 @@ ZK_CLI_COMMAND({"backplot", "analyse a toolpath file, optionally drawn into a .p
                 "its analysis: the extents, the rapid and feed distances, the feed time\n"
                 "(minutes for a feed in units per minute) and the number of tools used.\n"
                 "--png draws the path into a picture of WxH pixels (default 1600x1000),\n"
-                "over the drawing DRAWING (.geo, .zkr or .chn) when given. --settings=INI\n"
-                "takes NoAddPath, HomeMoveOff and BackplotWithDecimalPlaces from a settings file.\n"
+                "over the drawing DRAWING (.geo, .zkr or .chn; .dxf, .igs or .iges are imported)\n"
+                "when given. --settings=INI takes NoAddPath, HomeMoveOff and\n"
+                "BackplotWithDecimalPlaces from a settings file.\n"
                 "Exit status: 0 success, 1 unreadable or damaged input (the message names\n"
                 "the line) or unwritable output, 2 wrong usage.\n",
                 &Run});

@@ -15,7 +15,7 @@ int Run(const std::vector<std::string>& args) {
   if (args.size() != 1) return Fail(kUsage, "dump takes one FILE (see zelkora-cli dump --help)");
   CliSession s;
   std::string error;
-  if (!LoadDrawing(s, args[0], error)) return Fail(kBadInput, error);
+  if (!LoadAnyDrawing(s, args[0], error)) return Fail(kBadInput, error);
   const std::string out = DumpStore(s.store);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return kOk;
@@ -23,7 +23,8 @@ int Run(const std::vector<std::string>& args) {
 
 ZK_CLI_COMMAND({"dump", "one line per live element, for scripts",
                 "usage: zelkora-cli dump FILE\n\n"
-                "Prints one line per live slot of the drawing:\n"
+                "Prints one line per live slot of the drawing (a geometry file, or a .dxf,\n"
+                ".igs or .iges imported):\n"
                 "  slot type layer colour link X1 X2 X3 X4 X5 X6 value\n"
                 "fields separated by one blank, reals in their shortest round-trip form\n"
                 "(\".5\", \"1E-05\"); a text element adds \" | \" and its string.\n"

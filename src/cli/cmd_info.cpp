@@ -53,7 +53,7 @@ int Run(const std::vector<std::string>& args) {
   if (args.size() != 1) return Fail(kUsage, "info takes one FILE (see zelkora-cli info --help)");
   CliSession s;
   std::string error;
-  if (!LoadDrawing(s, args[0], error)) return Fail(kBadInput, error);
+  if (!LoadAnyDrawing(s, args[0], error)) return Fail(kBadInput, error);
 
   std::array<int, 11> byType{};
   int deleted = 0, invalid = 0, other = 0;
@@ -113,7 +113,8 @@ int Run(const std::vector<std::string>& args) {
 
 ZK_CLI_COMMAND({"info", "element counts, counters, extents and layers of a drawing",
                 "usage: zelkora-cli info FILE\n\n"
-                "Reads a geometry file (.geo, .zkr, .chn) and prints its element counts by type,\n"
+                "Reads a geometry file (.geo, .zkr, .chn; .dxf, .igs or .iges are imported) and\n"
+                "prints its element counts by type,\n"
                 "the store's counters, the extents of the live elements, the layer table and font.\n"
                 "Exit status: 0 success, 1 unreadable input, 2 wrong usage.\n",
                 &Run});

@@ -53,7 +53,7 @@ int Run(const std::vector<std::string>& args) {
 
   CliSession s;
   std::string error;
-  if (!LoadDrawing(s, files[0], error)) return Fail(kBadInput, error);
+  if (!LoadAnyDrawing(s, files[0], error)) return Fail(kBadInput, error);
 
   RasterCanvas canvas(width, height);
   Display display(s.store, s.host, s.texts);
@@ -70,7 +70,7 @@ int Run(const std::vector<std::string>& args) {
 
 ZK_CLI_COMMAND({"render", "draw a drawing into a .png or .bmp picture",
                 "usage: zelkora-cli render FILE OUT.png [--size WxH] [--iso]\n\n"
-                "Reads FILE (.geo, .zkr or .chn), fits it into a picture of WxH pixels\n"
+                "Reads FILE (.geo, .zkr or .chn; .dxf, .igs or .iges are imported), fits it into a picture of WxH pixels\n"
                 "(default 1600x1000) on the drawing window's black background and writes\n"
                 "OUT as PNG, or as a 24-bit bitmap when OUT ends in .bmp. --iso draws the\n"
                 "isometric view instead of the XY view (texts are not drawn there).\n"

@@ -68,6 +68,23 @@ TEST(Cli, ConvertKeepsEveryElement) {
   }
 }
 
+// Every command that reads a drawing imports a DXF or IGES file as the
+// Import command does: what dump prints of it is what a converted copy holds.
+TEST(Cli, DrawingCommandsImportExchangeFiles) {
+  test::TempDir dir;
+  const std::string dxf = std::string(ZK_CORPUS_DIR) + "/dxf/r2004_crlf_lwpolyline_bulge_closed_cam_layers_skymakerolof.dxf";
+  const std::string geo = dir.file("part.geo");
+  ASSERT_EQ(Cli("convert " + Quote(dxf) + " " + Quote(geo)).status, 0);
+  const CliRun dumped = Cli("dump " + Quote(dxf));
+  ASSERT_EQ(dumped.status, 0);
+  EXPECT_EQ(dumped.out, Cli("dump " + Quote(geo)).out);
+  const CliRun info = Cli("info " + Quote(dxf));
+  EXPECT_EQ(info.status, 0);
+  EXPECT_NE(info.out.find("elements: 74"), std::string::npos) << info.out;
+  EXPECT_EQ(Cli("render " + Quote(dxf) + " " + Quote(dir.file("part.png")) + " --size 200x100").status, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("part.png")));
+}
+
 TEST(Cli, WhatIsNoDrawingFailsAndPartlyReadFilesSayWhichLines) {
   test::TempDir dir;
   std::string noise;
