@@ -509,6 +509,12 @@ void MainWindow::showDialog(zk::DialogModel& model) {
     d->edited = [this](const std::string& field, const std::string& text) {
       controller_->dialogFieldEdited(field, text);
     };
+    d->left = [this, d](const std::string& field, const std::string& text) {
+      d->store(controller_->dialog());
+      controller_->dialogFieldLeft(field, text);
+      if (controller_->dialog().open && controller_->dialog().form == d->objectName().toStdString())
+        d->syncControls(controller_->dialog());
+    };
     d->toggled = [this, d](const std::string& option, bool checked) {
       d->store(controller_->dialog());
       controller_->dialogOptionToggled(option, checked);

@@ -145,6 +145,9 @@ void ValueDialog::present(zk::DialogModel& model) {
     connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
       if (edited) edited(name, text.toStdString());
     });
+    connect(edit, &QLineEdit::editingFinished, this, [this, name, edit] {
+      if (left && isVisible()) left(name, edit->text().toStdString());
+    });
     QWidget* frame = frameFor(f.frame, columnFor(f.frame));
     formIn(frame)->addRow(ToQ(f.label), edit);
     fields_.push_back({f.name, edit});

@@ -38,6 +38,8 @@ class ValueDialog : public QDialog {
 
   // A field's text changed as the user typed (its name, the new text).
   std::function<void(const std::string& field, const std::string& text)> edited;
+  // The user left a field whose text changed (the focus went on, or Enter).
+  std::function<void(const std::string& field, const std::string& text)> left;
 
   // The user set or cleared an option button or check box.
   std::function<void(const std::string& option, bool checked)> toggled;

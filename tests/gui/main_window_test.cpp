@@ -494,3 +494,45 @@ TEST_F(WindowTest, TheWindowRectangleIsSavedOnCloseAndRestoredAtStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tabbed toolpath dialog's setup boxes act when the focus leaves them,
+// before OK: the window tells the core as the user tabs on.
+TEST_F(WindowTest, LeavingATabbedSetupBoxAppliesItAtOnce) {
+  start(kPunch);
+  const std::string job = home.file("job.pst");
+  window->host().fileHook = [job](const zk::FileRequest&) {
+    zk::FileAnswer a;
+    a.accepted = true;
+    a.path = job;
+    return a;
+  };
+  window->app().settings.zelkoraV5Style = true;
+  zk::Controller& c = window->controller();
+  ASSERT_TRUE(c.activate("tbButton", 10));  // machining mode
+  ASSERT_TRUE(c.activate("btnToolPath", -1));
+  QCoreApplication::processEvents();
+  if (auto* number = window->findChild<QDialog*>(QStringLiteral("frmProgramNumber")); number && number->isVisible()) {
+    c.dialog().field("txtSingle")->text = "7";
+    c.dialogResult(true);
+    QCoreApplication::processEvents();
+  }
+  auto* dialog = window->findChild<QDialog*>(QStringLiteral("frmWire"));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->isVisible());
+  auto* offset = qobject_cast<zkapp::ValueDialog*>(dialog)->field("Text1(0)");
+  ASSERT_NE(offset, nullptr);
+  offset->setFocus();
+  offset->selectAll();
+  QTest::keyClicks(offset, QStringLiteral("5"));
+  EXPECT_NE(window->app().machining.toolNumber, "5");
+  QTest::keyClick(offset, Qt::Key_Tab);  // on to the next box
+  EXPECT_EQ(window->app().machining.toolNumber, "5");
+  EXPECT_EQ(window->app().reg.wireToolInUse, 5);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_NE(dialog->focusWidget(), offset) << "the focus went on, not back to the box left";
+  EXPECT_TRUE(unexpected.empty()) << unexpected.front();
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "base/ini_file.h"
+#include "base/number_text.h"
 #include "base/paths.h"
 #include "base/registry_store.h"
 #include "script_session.h"
@@ -181,6 +182,47 @@ TEST(MachiningFlow, TheTabbedDialogSwitchesOperationsAndAppliesTheSetupBoxes) {
   o = s.run("cancel\nmenu btnToolPath\n");
   ASSERT_FALSE(o.error) << o.error->message;
   EXPECT_EQ(s.controller->dialog().form, "frmRough");
+}
+
+// In the tabbed dialog a setup box acts as soon as it is left: the offset
+// number chooses the material entry and loads its values, any box goes to
+// the panel and the settings file, and a box that is no number yet waits
+// for OK without a word.
+TEST(MachiningFlow, TheTabbedDialogsSetupBoxesActWhenLeft) {
+  test::ScriptSession s;
+  s.app->settings.zelkoraV5Style = true;
+  IniFile ini(s.app->location.settingsFile);
+  ini.write("WireMaterial", "Brass", "");
+  for (const auto& [key, value] : {std::pair{"3Tool", "3"}, {"3Feed", "4.5"}, {"3Spindle", "12"}, {"3Diameter", ".2"}})
+    ini.write("WireMaterial-Brass", key, value);
+  const std::string job = s.home.file("job.pst");
+  ScriptOutcome o = s.run("open " + test::ScriptCasesFolder() +
+                          "/square.geo\nmenu btnChain\nclick 3 0.2\nmenu btnChain\nmenu tbButton 10\n"
+                          "choose-file " + job + "\nmenu btnToolPath\nvalues 7\nfield Text1(0) 3\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  DialogModel& d = s.controller->dialog();
+  ASSERT_TRUE(d.open);
+  EXPECT_EQ(d.field("Text1(1)")->text, "4.5");
+  EXPECT_DOUBLE_EQ(Val(d.field("Text1(3)")->text), .2);
+  EXPECT_EQ(s.app->machining.toolNumber, "3");
+  EXPECT_EQ(s.app->reg.feedrate, "4.5");
+  EXPECT_EQ(s.app->reg.diameter, ".2");
+  EXPECT_EQ(s.app->reg.wireToolInUse, 3);
+
+  const size_t messages = s.host.messages.size();
+  o = s.run("field Text1(1) 6\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  EXPECT_EQ(s.app->reg.feedrate, "6");
+  o = s.run("field Text1(2) abc\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  EXPECT_EQ(s.host.messages.size(), messages) << "no message while moving through the boxes";
+  EXPECT_EQ(s.app->reg.spindle, "12") << "a box that is no number leaves the panel as it was";
+  o = s.run("field Text1(2) 9\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  EXPECT_EQ(s.app->reg.spindle, "9");
+  const IniFile after(s.app->location.settingsFile);
+  EXPECT_EQ(after.read("WireMaterial-Brass", "3Feed"), "6");
+  EXPECT_EQ(after.read("WireMaterial-Brass", "3Spindle"), "9");
 }
 
 }  // namespace

@@ -40,8 +40,12 @@ TEST(ScriptRecorder, LinesForEachEvent) {
   k.key = "Ctrl";
   k.kind = KeyEvent::Kind::Down;
   rec.key(k);
+  k = {};
+  k.key = " ";
+  rec.key(k);
   DialogModel d;
   d.fields = {{"txtDouble1", "", "Hello world", true}, {"txtDouble2", "", "5", true}};
+  rec.dialogFieldLeft(d, "txtDouble1");
   d.options = {{"optA", "A", false, 1, true}, {"optB", "B", true, 1, true}, {"chkC", "C", false, -1, true}};
   rec.dialog(d, true);
   rec.newDrawing();
@@ -58,6 +62,8 @@ TEST(ScriptRecorder, LinesForEachEvent) {
                                          "release 0.1 4 left",
                                          "key Ctrl+A",
                                          "key Ctrl down",
+                                         "key Space",
+                                         "field txtDouble1 \"Hello world\"",
                                          "option optB",
                                          "check chkC off",
                                          "values \"Hello world\" 5",

@@ -272,6 +272,19 @@ class OperationCommand : public Command {
     c.reshowDialog();
   }
 
+  // The tabbed dialog's setup boxes act as soon as they are left: the offset
+  // number chooses the material entry, and every box goes to the panel and
+  // the settings file. A box that holds no number yet is told at OK, not
+  // while the user moves through the boxes.
+  void onDialogFieldLeft(Controller& c, DialogModel& m, const std::string& name) override {
+    if (stage_ != Stage::Operation || !m.field("Text1(0)") || !WireSetupDialog::IsSetupBox(name)) return;
+    Workspace& app = c.workspace();
+    if (name == "Text1(0)") WireSetupDialog::EntryChosen(m, app.reg, app.ini.get());
+    // The window takes the boxes' new texts from the model as the focus
+    // goes on; showing the dialog afresh would take the focus back.
+    if (WireSetupDialog::Accept(m, app.machining, app.reg, app.ini.get(), [](int) {})) app.host.stateChanged();
+  }
+
   void onDialogButton(Controller& c, DialogModel& m, const std::string& name) override {
     if (stage_ == Stage::WireSetup) {
       WireSetupFlow::Button(c, m, name);

@@ -181,6 +181,12 @@ class Command {
     (void)model;
     (void)name;
   }
+  // The user left a field of this command's dialog (the focus went on, or
+  // Enter); the model holds the fields as typed.
+  virtual void onDialogFieldLeft(Controller&, DialogModel& model, const std::string& name) {
+    (void)model;
+    (void)name;
+  }
   // A Ctrl shortcut typed while the command runs; true when it used it.
   virtual bool onCtrlKey(Controller&, char key) {
     (void)key;

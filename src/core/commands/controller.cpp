@@ -633,6 +633,18 @@ bool Controller::dialogChoice(const std::string& name, int index, const std::str
   return true;
 }
 
+bool Controller::dialogFieldLeft(const std::string& field, const std::string& text) {
+  Impl& m = *impl_;
+  if (!m.dialog.open) return false;
+  DialogField* f = m.dialog.field(field);
+  if (!f || !f->enabled || f->readOnly) return false;
+  f->text = text;
+  if (m.recorder) m.recorder->dialogFieldLeft(m.dialog, field);
+  Command* owner = m.dialogOwner ? m.dialogOwner : m.active;
+  if (owner) m.dispatch(*owner, [&] { owner->onDialogFieldLeft(*this, m.dialog, field); });
+  return true;
+}
+
 void Controller::reshowDialog() {
   if (impl_->dialog.open) impl_->app.host.dialogChanged(impl_->dialog);
 }

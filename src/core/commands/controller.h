@@ -110,6 +110,9 @@ class Controller {
   bool dialogButton(const std::string& name);
   // A list of the open dialog took the item `index` (-1: the typed `text`).
   bool dialogChoice(const std::string& name, int index, const std::string& text);
+  // The user left a field of the open dialog, with the text it holds now;
+  // false when the dialog has no such field open to typing.
+  bool dialogFieldLeft(const std::string& field, const std::string& text);
   // A command changed the open dialog's model: the window shows it again.
   void reshowDialog();
   // A command's dialog goes without OK or Cancel (it hides to let the user

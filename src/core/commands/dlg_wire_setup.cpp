@@ -9,6 +9,7 @@
 #include "base/message_table.h"
 #include "base/msg_ids.h"
 #include "base/number_format.h"
+#include "base/number_text.h"
 #include "base/registry_values.h"
 #include "commands/dlg_fields.h"
 #include "machining/wire_materials.h"
@@ -27,6 +28,15 @@ constexpr const char* kRegisterPattern = "#####.#";
 constexpr const char* kDiameterPattern = "#####.###";
 // The panel's own number form for feed and travel limits.
 constexpr const char* kPanelPattern = "#######0.0###";
+
+// The material the boxes belong to: the one chosen in the list, or without
+// a list the first of the file's.
+std::string MaterialOf(DialogModel& m, const IniFile* ini) {
+  if (const DialogChoice* list = m.choice(kMaterial)) return list->text;
+  if (!ini) return {};
+  const std::vector<std::string> names = MaterialNames(*ini);
+  return names.empty() ? std::string() : names.front();
+}
 
 std::string Compact(double v, const char* pattern) { return FormatCompact(pattern, v); }
 
@@ -118,10 +128,28 @@ bool WireSetupDialog::Accept(DialogModel& m, MachiningWork& panel, RegistryValue
   reg.extraZ = v[6];
   reg.extraW = v[7];
   reg.wireToolInUse = std::max(1, reg.wireToolInUse);
-  const DialogChoice* list = m.choice(kMaterial);
-  if (ini && list && !list->text.empty())
-    WriteMaterialEntry(*ini, list->text, reg.wireToolInUse, {panel.toolNumber, reg.feedrate, reg.spindle, reg.diameter});
+  const std::string material = MaterialOf(m, ini);
+  if (ini && !material.empty())
+    WriteMaterialEntry(*ini, material, reg.wireToolInUse, {panel.toolNumber, reg.feedrate, reg.spindle, reg.diameter});
   return true;
+}
+
+bool WireSetupDialog::IsSetupBox(const std::string& name) {
+  return std::find(std::begin(kBoxes), std::end(kBoxes), name) != std::end(kBoxes);
+}
+
+void WireSetupDialog::EntryChosen(DialogModel& m, RegistryValues& reg, const IniFile* ini) {
+  DialogField* box = m.field(kBoxes[0]);
+  if (!box) return;
+  const double typed = Val(box->text);
+  if (!(typed >= 1 && typed <= 99) || typed != std::round(typed)) return;  // exact: a whole entry number
+  reg.wireToolInUse = static_cast<int>(typed);
+  const std::string material = MaterialOf(m, ini);
+  if (!ini || material.empty()) return;
+  const MaterialEntry e = ReadMaterialEntry(*ini, material, reg.wireToolInUse);
+  if (!e.feed.empty()) m.field(kBoxes[1])->text = e.feed;
+  if (!e.spindle.empty()) m.field(kBoxes[2])->text = e.spindle;
+  if (!e.diameter.empty()) m.field(kBoxes[3])->text = e.diameter;
 }
 
 }  // namespace zk

@@ -34,8 +34,18 @@ class WireSetupDialog {
   // entries and the name from the list and the file.
   static void Button(DialogModel& m, const std::string& name, IniFile* ini, Host& host, const MessageTable& texts);
   // OK: false (with the text-structure error reported) when a box is no number.
+  // A model without the material list (the tabbed dialog's boxes) writes the
+  // entry of the first material, the one this dialog opens on.
   static bool Accept(DialogModel& m, MachiningWork& panel, RegistryValues& reg, IniFile* ini,
                      const std::function<void(int)>& onError);
+
+  // The boxes the tabbed dialog carries beside its tabs: offset number to
+  // the guide extensions.
+  static bool IsSetupBox(const std::string& name);
+  // The tabbed dialog's offset number box, left: a whole number from 1 to 99
+  // there becomes the entry in use, and that entry's stored feed, register
+  // and diameter fill their boxes. Accept then writes the entry.
+  static void EntryChosen(DialogModel& m, RegistryValues& reg, const IniFile* ini);
 };
 
 }  // namespace zk

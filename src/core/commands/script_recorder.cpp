@@ -104,6 +104,11 @@ void ScriptRecorder::dialogChoice(const DialogModel& d, const std::string& name,
   held_.push_back("item " + QuoteScriptArg(name) + " " + QuoteScriptArg(text));
 }
 
+void ScriptRecorder::dialogFieldLeft(const DialogModel& d, const std::string& name) {
+  flush();
+  if (const DialogField* f = d.field(name)) held_.push_back("field " + QuoteScriptArg(name) + " " + QuoteScriptArg(f->text));
+}
+
 void ScriptRecorder::answer(int answer) {
   answers_.push_back(std::string("answer ") + AnswerWord(answer));
 }

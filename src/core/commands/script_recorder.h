@@ -35,6 +35,9 @@ class ScriptRecorder {
   // first, so that replaying the button sees them.
   void dialogButton(const DialogModel& d, const std::string& name);
   void dialogChoice(const DialogModel& d, const std::string& name, const std::string& text);
+  // A field left with what it holds: a `field` line, which leaves it again
+  // when replayed.
+  void dialogFieldLeft(const DialogModel& d, const std::string& name);
   // A question was answered while the last recorded event ran.
   void answer(int answer);
   // A file chooser was answered (or cancelled) while the last recorded event

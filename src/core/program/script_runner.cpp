@@ -258,7 +258,8 @@ std::optional<std::string> ScriptRunner::dialogLine(const ScriptLine& line) {
     DialogField* f = d.field(a[0]);
     if (!f) return d.form + " has no field " + a[0];
     if (!f->enabled || f->readOnly) return a[0] + " is disabled";
-    f->text = a[1];
+    // Typed, then left for the next box, as a user moves on.
+    controller_->dialogFieldLeft(a[0], a[1]);
   } else if (line.verb == "button") {
     DialogButton* b = d.button(a[0]);
     if (!b) return d.form + " has no button " + a[0];
