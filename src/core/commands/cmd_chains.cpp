@@ -250,14 +250,14 @@ class OffsetOneChain final : public ChainPickCommand {
       r.corners = in.roll ? CornerStyle::Roll : CornerStyle::Sharp;
       r.fillet = in.fillet;
     }
-    if (r.distance != 0) run(c, r);
+    if (r.distance != 0) offsetChain(c, r);
     app.refreshMenus();
     app.refreshChainMenus();
     c.restartCommand();
   }
 
  private:
-  void run(Controller& c, ChainOffsetRequest& r) {
+  void offsetChain(Controller& c, ChainOffsetRequest& r) {
     Workspace& app = c.workspace();
     app.chains.endChainInProgress();
     ChainContext ctx = app.chains.context();
