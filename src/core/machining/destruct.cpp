@@ -230,19 +230,9 @@ DestructRunResult RunDestruct(const std::vector<PathList>& chainsIn, DestructInp
   RecordWriter w;
   WriteProfileChain(w, WriterInput(in, DestructToPath(result.fill.moves), HeaderCodeFor(in.params, target)), in.run);
   result.records = w.take();
-  if (!AskAcceptance({result.region.intersectionFailure, false, {}}, target, host, texts)) {
-    host.setStatus(texts(msg::ToolpathNotSaved));
-    result.outcome = RunOutcome::Rejected;
-    return result;
-  }
-  switch (WriteAcceptedRecords(result.records, target, host, texts)) {
-    case OutputResult::ReadOnlyRefused: result.outcome = RunOutcome::ReadOnlyRefused; return result;
-    case OutputResult::Failed: result.outcome = RunOutcome::WriteFailed; return result;
-    case OutputResult::Written: break;
-  }
-  target.previousOffsetNumber = std::fabs(in.params.offsetNumber);
-  result.toolFileUsed = target.path;
-  result.outcome = RunOutcome::Accepted;
+  result.outcome = AcceptRun({result.region.intersectionFailure, false, {}}, result.records, in.params.offsetNumber,
+                             target, host, texts);
+  if (result.outcome == RunOutcome::Accepted) result.toolFileUsed = target.path;
   return result;
 }
 

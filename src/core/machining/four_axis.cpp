@@ -305,19 +305,8 @@ FourAxisRunResult RunFourAxis(const std::vector<PathList>& chains, const FourAxi
     return result;
   }
   result.records = w.take();
-  if (!AskAcceptance({}, target, host, texts)) {
-    host.setStatus(texts(msg::ToolpathNotSaved));
-    result.outcome = RunOutcome::Rejected;
-    return result;
-  }
-  switch (WriteAcceptedRecords(result.records, target, host, texts)) {
-    case OutputResult::ReadOnlyRefused: result.outcome = RunOutcome::ReadOnlyRefused; return result;
-    case OutputResult::Failed: result.outcome = RunOutcome::WriteFailed; return result;
-    case OutputResult::Written: break;
-  }
-  target.previousOffsetNumber = std::fabs(in.offsetNumber);
-  result.toolFileUsed = target.path;
-  result.outcome = RunOutcome::Accepted;
+  result.outcome = AcceptRun({}, result.records, in.offsetNumber, target, host, texts);
+  if (result.outcome == RunOutcome::Accepted) result.toolFileUsed = target.path;
   return result;
 }
 

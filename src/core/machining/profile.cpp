@@ -161,20 +161,24 @@ ProfileRunResult RunProfile(const std::vector<PathList>& chains, ProfileInput in
   AcceptQuestion question{result.intersectionFailure, result.dissolved, {}};
   for (const ChainProfile& one : result.chains)
     if (!one.check.clean() && question.warning.empty()) question.warning = PathCheckText(texts, one.check.problems.front());
+  result.outcome = AcceptRun(question, records, in.params.offsetNumber, target, host, texts);
+  if (result.outcome == RunOutcome::Accepted) result.toolFileUsed = target.path;
+  return result;
+}
+
+RunOutcome AcceptRun(const AcceptQuestion& question, const std::string& records, double offsetNumber,
+                     ToolpathTarget& target, Host& host, const MessageTable& texts) {
   if (!AskAcceptance(question, target, host, texts)) {
     host.setStatus(texts(msg::ToolpathNotSaved));
-    result.outcome = RunOutcome::Rejected;
-    return result;
+    return RunOutcome::Rejected;
   }
   switch (WriteAcceptedRecords(records, target, host, texts)) {
-    case OutputResult::ReadOnlyRefused: result.outcome = RunOutcome::ReadOnlyRefused; return result;
-    case OutputResult::Failed: result.outcome = RunOutcome::WriteFailed; return result;
+    case OutputResult::ReadOnlyRefused: return RunOutcome::ReadOnlyRefused;
+    case OutputResult::Failed: return RunOutcome::WriteFailed;
     case OutputResult::Written: break;
   }
-  target.previousOffsetNumber = std::fabs(in.params.offsetNumber);
-  result.toolFileUsed = target.path;
-  result.outcome = RunOutcome::Accepted;
-  return result;
+  target.previousOffsetNumber = std::fabs(offsetNumber);
+  return RunOutcome::Accepted;
 }
 
 }  // namespace zk

@@ -26,6 +26,7 @@ namespace zk {
 class Host;
 class MessageTable;
 struct ToolpathTarget;
+struct AcceptQuestion;
 
 // Added to every profile offset so that the side of a zero offset is known.
 inline constexpr double kSideBias = 3.17e-12;
@@ -92,6 +93,13 @@ ChainProfile ProfileChain(const PathList& chain, const ProfileInput& in, int hea
                           const std::function<bool(int)>& progress = {});
 
 enum class RunOutcome { NoChains, Aborted, Rejected, Refused, Accepted, ReadOnlyRefused, WriteFailed };
+
+// The end every operation's run shares: the acceptance question, then the
+// records into the toolpath file. An accepted run leaves its offset number
+// in the target for the next header. Accepted, Rejected (the status line
+// says the toolpath was not saved), ReadOnlyRefused or WriteFailed.
+RunOutcome AcceptRun(const AcceptQuestion& question, const std::string& records, double offsetNumber,
+                     ToolpathTarget& target, Host& host, const MessageTable& texts);
 
 struct ProfileRunResult {
   RunOutcome outcome = RunOutcome::NoChains;
