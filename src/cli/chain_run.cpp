@@ -2,6 +2,7 @@
 
 #include "cli_command.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -14,6 +15,7 @@
 #include "chains/chain_table.h"
 #include "chains/group_to_chain.h"
 #include "chains/groups.h"
+#include "files/file_system.h"
 
 namespace zk::cli {
 
@@ -73,6 +75,23 @@ int ParseJobArgs(const std::vector<std::string>& args, const std::string& comman
   if (drawing.empty()) return Fail(kUsage, command + " needs a DRAWING" + help);
   if (out.empty()) return Fail(kUsage, command + " needs -o OUT.pst" + help);
   return kOk;
+}
+
+bool TakeJobTarget(CliSession& s, const std::string& out, bool append, ToolpathTarget& target, size_t& told) {
+  s.host.echo = {};
+  told = s.host.messages.size();
+  if (FileExists(WithToolpathExtension(out))) s.host.queueAnswer(append ? mb::AnsNo : mb::AnsYes);
+  if (!ChooseToolpathFile(out, target, s.host, s.texts)) return false;
+  s.host.queueAnswer(mb::AnsYes);  // Accept Toolpath
+  s.host.queueAnswer(mb::AnsNo);   // leave a read-only OUT alone
+  return true;
+}
+
+void PrintRunMessages(const CliSession& s, size_t told) {
+  for (size_t i = told; i < s.host.messages.size(); ++i) {
+    const RecordingHost::Message& m = s.host.messages[i];
+    if ((m.style & mb::ButtonMask) == mb::Ok) std::fprintf(stderr, "message %s: %s\n", m.title.c_str(), m.text.c_str());
+  }
 }
 
 bool TakeNumberOption(const std::vector<std::string>& args, size_t& i, const std::string& name, double& value,

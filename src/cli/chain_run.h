@@ -10,6 +10,7 @@
 
 #include "base/tolerances.h"
 #include "chains/chain_files.h"
+#include "machining/toolpath_output.h"
 #include "cli_support.h"
 
 namespace zk::cli {
@@ -57,6 +58,16 @@ bool TakeNumberOption(const std::vector<std::string>& args, size_t& i, const std
 int ParseJobArgs(const std::vector<std::string>& args, const std::string& command,
                  const std::function<bool(size_t& i, std::string& error)>& take, std::string& drawing,
                  const std::string& out);
+
+// The toolpath file OUT taken as the run's target, with the questions a
+// headless run answers: an existing OUT is replaced (appended to with
+// `append`), the run is accepted, a read-only OUT stays as it is. The
+// session stops echoing messages; `told` is where the run's own begin, for
+// PrintRunMessages. False (with nothing queued for the run) when OUT cannot
+// be used.
+bool TakeJobTarget(CliSession& s, const std::string& out, bool append, ToolpathTarget& target, size_t& told);
+// The notices (OK-only messages) the run showed from `told` on, on stderr.
+void PrintRunMessages(const CliSession& s, size_t told);
 
 // Groups every free element on a visible layer and turns the group into
 // chains in `files` under `folder`. Returns the chains made; false with

@@ -176,19 +176,12 @@ int Run(const std::vector<std::string>& args) {
   std::vector<PathList> chains;
   if (!ChooseChains(loaded.chains, o.chains, chains, error)) return Fail(kBadInput, error);
 
-  s.host.echo = {};
-  const size_t told = s.host.messages.size();
   ToolpathTarget target;
-  if (FileExists(WithToolpathExtension(o.out))) s.host.queueAnswer(o.append ? mb::AnsNo : mb::AnsYes);
-  if (!ChooseToolpathFile(o.out, target, s.host, s.texts)) return Fail(kBadInput, "cannot use " + o.out);
-  s.host.queueAnswer(mb::AnsYes);  // accept the run
-  s.host.queueAnswer(mb::AnsNo);   // a read-only OUT stays as it is
+  size_t told = 0;
+  if (!TakeJobTarget(s, o.out, o.append, target, told)) return Fail(kBadInput, "cannot use " + o.out);
   o.in.chainingTolerance = o.chaining.tolerance;
   const DestructRunResult r = RunDestruct(chains, o.in, target, s.host, s.texts);
-  for (size_t i = told; i < s.host.messages.size(); ++i) {
-    const RecordingHost::Message& m = s.host.messages[i];
-    if ((m.style & mb::ButtonMask) == mb::Ok) std::fprintf(stderr, "message %s: %s\n", m.title.c_str(), m.text.c_str());
-  }
+  PrintRunMessages(s, told);
   switch (r.outcome) {
     case RunOutcome::Accepted: {
       const auto cuts = r.fill.segments.size();

@@ -129,18 +129,11 @@ int Run(const std::vector<std::string>& args) {
   o.in.files = &files;
   o.in.tempFolder = folder.path();
 
-  s.host.echo = {};
-  const size_t told = s.host.messages.size();
   ToolpathTarget target;
-  if (FileExists(WithToolpathExtension(o.out))) s.host.queueAnswer(o.append ? mb::AnsNo : mb::AnsYes);
-  if (!ChooseToolpathFile(o.out, target, s.host, s.texts)) return Fail(kBadInput, "cannot use " + o.out);
-  s.host.queueAnswer(mb::AnsYes);
-  s.host.queueAnswer(mb::AnsNo);
+  size_t told = 0;
+  if (!TakeJobTarget(s, o.out, o.append, target, told)) return Fail(kBadInput, "cannot use " + o.out);
   const FourAxisRunResult r = RunFourAxis({*xy, *uv}, o.in, target, s.host, s.texts);
-  for (size_t i = told; i < s.host.messages.size(); ++i) {
-    const RecordingHost::Message& m = s.host.messages[i];
-    if ((m.style & mb::ButtonMask) == mb::Ok) std::fprintf(stderr, "message %s: %s\n", m.title.c_str(), m.text.c_str());
-  }
+  PrintRunMessages(s, told);
   switch (r.outcome) {
     case RunOutcome::Accepted:
       std::printf("%s: %d and %d entries, %s, %d moves\n", r.toolFileUsed.c_str(), r.analysis.xyEntries,

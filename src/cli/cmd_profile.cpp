@@ -191,17 +191,11 @@ int Run(const std::vector<std::string>& args) {
   int chains = 0;
   if (!ChainWholeDrawing(s, files, folder.path(), o.chaining, chains, error)) return Fail(kBadInput, error);
 
-  // The questions below are the tool's to answer; what else the run says is
+  // The questions are the tool's to answer; what else the run says is
   // printed once it is over.
-  s.host.echo = {};
-  const size_t told = s.host.messages.size();
-  // An existing OUT: yes replaces it, no appends to it (--append).
   ToolpathTarget target;
-  if (FileExists(WithToolpathExtension(o.out))) s.host.queueAnswer(o.append ? mb::AnsNo : mb::AnsYes);
-  if (!ChooseToolpathFile(o.out, target, s.host, s.texts)) return Fail(kBadInput, "cannot use " + o.out);
-  // The run is accepted; a read-only OUT is left alone.
-  s.host.queueAnswer(mb::AnsYes);
-  s.host.queueAnswer(mb::AnsNo);
+  size_t told = 0;
+  if (!TakeJobTarget(s, o.out, o.append, target, told)) return Fail(kBadInput, "cannot use " + o.out);
 
   ChainFolderProfileInput in;
   in.folder = folder.path();
@@ -211,10 +205,7 @@ int Run(const std::vector<std::string>& args) {
   in.profile.settings.chainingTolerance = o.chaining.tolerance;
   in.profile.settings.refuse = {!o.force, true, !o.force};
   const ChainFolderProfileResult result = ProfileChainFolder(files, in, target, s.host, s.texts);
-  for (size_t i = told; i < s.host.messages.size(); ++i) {
-    const RecordingHost::Message& m = s.host.messages[i];
-    if ((m.style & mb::ButtonMask) == mb::Ok) std::fprintf(stderr, "message %s: %s\n", m.title.c_str(), m.text.c_str());
-  }
+  PrintRunMessages(s, told);
   return Report(result, o, target.path, s.texts);
 }
 
