@@ -146,4 +146,14 @@ bool ChainWholeDrawing(CliSession& s, ChainFileSystem& files, const std::string&
   return true;
 }
 
+bool LoadAndChain(CliSession& s, const std::string& drawing, const ChainRunOptions& o, ChainedDrawing& out,
+                  std::string& error) {
+  if (!LoadAnyDrawing(s, drawing, error)) return false;
+  if (!out.folder.ok()) {
+    error = "cannot make a temporary folder for the chain files";
+    return false;
+  }
+  return ChainWholeDrawing(s, out.files, out.folder.path(), o, out.chains, error);
+}
+
 }  // namespace zk::cli

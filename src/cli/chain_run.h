@@ -75,4 +75,15 @@ void PrintRunMessages(const CliSession& s, size_t told);
 bool ChainWholeDrawing(CliSession& s, ChainFileSystem& files, const std::string& folder, const ChainRunOptions& o,
                        int& chainsMade, std::string& error);
 
+// How every command that works on chains starts: DRAWING read (a geometry
+// file, or imported) and chained by ChainWholeDrawing into a private
+// temporary folder, which goes with this object.
+struct ChainedDrawing {
+  PrivateTempFolder folder;
+  DiskChainFiles files;
+  int chains = 0;
+};
+bool LoadAndChain(CliSession& s, const std::string& drawing, const ChainRunOptions& o, ChainedDrawing& out,
+                  std::string& error);
+
 }  // namespace zk::cli

@@ -48,19 +48,15 @@ int Run(const std::vector<std::string>& args) {
   if (!out.empty() && LowerExtension(out) != ".chn") return Fail(kUsage, "OUT must end in .chn");
 
   CliSession s;
-  if (!LoadAnyDrawing(s, drawing, error)) return Fail(kBadInput, error);
-  PrivateTempFolder folder;
-  if (!folder.ok()) return Fail(kBadInput, "cannot make a temporary folder for the chain files");
-  DiskChainFiles files;
-  int chains = 0;
-  if (!ChainWholeDrawing(s, files, folder.path(), options, chains, error)) return Fail(kBadInput, error);
+  ChainedDrawing job;
+  if (!LoadAndChain(s, drawing, options, job, error)) return Fail(kBadInput, error);
   if (out.empty()) {
-    PrintChainFiles(files, folder.path());
+    PrintChainFiles(job.files, job.folder.path());
     return kOk;
   }
   // An existing OUT is replaced, as the user named it; a read-only one is left alone.
   s.host.queueAnswer(mb::AnsNo);
-  const ExportResult r = ExportChains(files, s.host, s.texts, folder.path(), out);
+  const ExportResult r = ExportChains(job.files, s.host, s.texts, job.folder.path(), out);
   if (!r.written) return Fail(kBadInput, "cannot write '" + out + "' (read-only, or no such folder)");
   for (const std::string& skipped : r.skipped)
     std::fprintf(stderr, "chain file %s could not be read\n", skipped.c_str());

@@ -162,16 +162,12 @@ int Run(const std::vector<std::string>& args) {
   if (const int status = ParseArgs(args, o); status != kOk) return status;
   CliSession s;
   std::string error;
-  if (!LoadAnyDrawing(s, o.drawing, error)) return Fail(kBadInput, error);
-  PrivateTempFolder folder;
-  if (!folder.ok()) return Fail(kBadInput, "cannot make a temporary folder for the chain files");
-  DiskChainFiles files;
-  int made = 0;
-  if (!ChainWholeDrawing(s, files, folder.path(), o.chaining, made, error)) return Fail(kBadInput, error);
+  ChainedDrawing job;
+  if (!LoadAndChain(s, o.drawing, o.chaining, job, error)) return Fail(kBadInput, error);
   RunValues loadRun;
   loadRun.profileDialog = false;
   const ChainFolderLoad loaded =
-      LoadChainFolder(files, s.host, s.texts, folder.path(), ProfileLoadOptions(loadRun, 2000));
+      LoadChainFolder(job.files, s.host, s.texts, job.folder.path(), ProfileLoadOptions(loadRun, 2000));
   if (loaded.stopped) return Fail(kBadInput, "chain file " + loaded.stoppedAt + " could not be read");
   std::vector<PathList> chains;
   if (!ChooseChains(loaded.chains, o.chains, chains, error)) return Fail(kBadInput, error);

@@ -104,18 +104,14 @@ int Run(const std::vector<std::string>& args) {
   if (const int status = ParseArgs(args, o); status != kOk) return status;
   CliSession s;
   std::string error;
-  if (!LoadAnyDrawing(s, o.drawing, error)) return Fail(kBadInput, error);
-  PrivateTempFolder folder;
-  if (!folder.ok()) return Fail(kBadInput, "cannot make a temporary folder for the chain files");
-  DiskChainFiles files;
-  int made = 0;
   o.chaining.byLayer = true;
-  if (!ChainWholeDrawing(s, files, folder.path(), o.chaining, made, error)) return Fail(kBadInput, error);
+  ChainedDrawing job;
+  if (!LoadAndChain(s, o.drawing, o.chaining, job, error)) return Fail(kBadInput, error);
   ChainLoadOptions lo;
   lo.quiet = true;
   std::optional<PathList> xy, uv;
-  for (const std::string& path : files.list(folder.path(), kChainFileExtension)) {
-    LoadedChain c = LoadChainFile(files, s.host, s.texts, path, lo);
+  for (const std::string& path : job.files.list(job.folder.path(), kChainFileExtension)) {
+    LoadedChain c = LoadChainFile(job.files, s.host, s.texts, path, lo);
     if (!c.ok() || c.layers.empty()) return Fail(kBadInput, "chain file " + path + " could not be read");
     if (!xy && c.layers.front() == o.xyLayer) xy = c.list;
     else if (!uv && c.layers.front() == o.uvLayer) uv = c.list;
@@ -126,8 +122,8 @@ int Run(const std::vector<std::string>& args) {
     if (SignedArea(*c) < 0) *c = ReversedPath(*c);
   o.in.setup.xyLevel = o.xyLevel.value_or(xy->start.to.z);
   o.in.setup.uvLevel = o.uvLevel.value_or(uv->start.to.z);
-  o.in.files = &files;
-  o.in.tempFolder = folder.path();
+  o.in.files = &job.files;
+  o.in.tempFolder = job.folder.path();
 
   ToolpathTarget target;
   size_t told = 0;

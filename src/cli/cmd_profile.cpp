@@ -184,12 +184,8 @@ int Run(const std::vector<std::string>& args) {
   if (setup.needsEntryExit) return Fail(kUsage, s.texts(msg::NeedEntryExit) + " (--entry-radius or --line)");
 
   std::string error;
-  if (!LoadAnyDrawing(s, o.drawing, error)) return Fail(kBadInput, error);
-  PrivateTempFolder folder;
-  if (!folder.ok()) return Fail(kBadInput, "cannot make a temporary folder for the chain files");
-  DiskChainFiles files;
-  int chains = 0;
-  if (!ChainWholeDrawing(s, files, folder.path(), o.chaining, chains, error)) return Fail(kBadInput, error);
+  ChainedDrawing job;
+  if (!LoadAndChain(s, o.drawing, o.chaining, job, error)) return Fail(kBadInput, error);
 
   // The questions are the tool's to answer; what else the run says is
   // printed once it is over.
@@ -198,13 +194,13 @@ int Run(const std::vector<std::string>& args) {
   if (!TakeJobTarget(s, o.out, o.append, target, told)) return Fail(kBadInput, "cannot use " + o.out);
 
   ChainFolderProfileInput in;
-  in.folder = folder.path();
+  in.folder = job.folder.path();
   in.start = o.start;
   in.profile.params = setup.params;
   in.profile.run = setup.run;
   in.profile.settings.chainingTolerance = o.chaining.tolerance;
   in.profile.settings.refuse = {!o.force, true, !o.force};
-  const ChainFolderProfileResult result = ProfileChainFolder(files, in, target, s.host, s.texts);
+  const ChainFolderProfileResult result = ProfileChainFolder(job.files, in, target, s.host, s.texts);
   PrintRunMessages(s, told);
   return Report(result, o, target.path, s.texts);
 }
