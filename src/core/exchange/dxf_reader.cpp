@@ -1,6 +1,7 @@
 #include "exchange/dxf_reader.h"
 
 #include <array>
+#include <utility>
 #include <algorithm>
 #include <cmath>
 
@@ -229,21 +230,21 @@ class Converter : public dxf::EntitySink {
     return slot;
   }
 
-  // What a layer name stands for, remembered for the few names a drawing
-  // uses over and over.
+  // What a layer name stands for: its slot and its entry in the file's
+  // layer table (none when the table does not list it).
   struct LayerUse {
-    std::string raw;
     int16_t slot = 0;
     const dxf::LayerEntry* table = nullptr;
   };
+  // Remembered for the few names a drawing uses over and over.
   LayerUse layerUse(std::string_view raw) {
-    for (const LayerUse& u : layerUses_)
-      if (u.raw == raw) return {std::string(), u.slot, u.table};
-    LayerUse u{std::string(raw), mapLayer(raw), nullptr};
+    for (const auto& [name, use] : layerUses_)
+      if (name == raw) return use;
+    LayerUse use{mapLayer(raw), nullptr};
     const auto it = doc_.layers.find(Upper(raw));
-    if (it != doc_.layers.end()) u.table = &it->second;
-    if (layerUses_.size() < 32) layerUses_.push_back(u);
-    return u;
+    if (it != doc_.layers.end()) use.table = &it->second;
+    if (layerUses_.size() < 32) layerUses_.emplace_back(std::string(raw), use);
+    return use;
   }
 
   Look look(const Common& c, const Frame& f) {
@@ -1042,7 +1043,7 @@ class Converter : public dxf::EntitySink {
   std::vector<Record> deferred_;
   std::vector<Pair> deferredPairs_;
   bool finishing_ = false;
-  std::vector<LayerUse> layerUses_;
+  std::vector<std::pair<std::string, LayerUse>> layerUses_;
   // Scratch lists, kept to spare an allocation per entity.
   std::vector<CurvePiece> fitted_;
   std::vector<Vertex> vertices_;
