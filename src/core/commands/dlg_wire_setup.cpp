@@ -29,6 +29,14 @@ constexpr const char* kDiameterPattern = "#####.###";
 // The panel's own number form for feed and travel limits.
 constexpr const char* kPanelPattern = "#######0.0###";
 
+// A material entry's feed, register and diameter into their boxes; a value
+// the entry does not hold leaves its box as it is.
+void FillEntryBoxes(DialogModel& m, const MaterialEntry& e) {
+  if (!e.feed.empty()) m.field(kBoxes[1])->text = e.feed;
+  if (!e.spindle.empty()) m.field(kBoxes[2])->text = e.spindle;
+  if (!e.diameter.empty()) m.field(kBoxes[3])->text = e.diameter;
+}
+
 // The material the boxes belong to: the one chosen in the list, or without
 // a list the first of the file's.
 std::string MaterialOf(DialogModel& m, const IniFile* ini) {
@@ -79,9 +87,7 @@ void WireSetupDialog::MaterialChosen(DialogModel& m, const RegistryValues& reg, 
   // A material without stored values keeps what the boxes show.
   if (e.tool.empty() && e.feed.empty() && e.spindle.empty() && e.diameter.empty()) return;
   m.field(kBoxes[0])->text = e.tool.empty() ? std::to_string(entry) : e.tool;
-  if (!e.feed.empty()) m.field(kBoxes[1])->text = e.feed;
-  if (!e.spindle.empty()) m.field(kBoxes[2])->text = e.spindle;
-  if (!e.diameter.empty()) m.field(kBoxes[3])->text = e.diameter;
+  FillEntryBoxes(m, e);
 }
 
 void WireSetupDialog::Button(DialogModel& m, const std::string& name, IniFile* ini, Host& host,
@@ -146,10 +152,7 @@ void WireSetupDialog::EntryChosen(DialogModel& m, RegistryValues& reg, const Ini
   reg.wireToolInUse = static_cast<int>(typed);
   const std::string material = MaterialOf(m, ini);
   if (!ini || material.empty()) return;
-  const MaterialEntry e = ReadMaterialEntry(*ini, material, reg.wireToolInUse);
-  if (!e.feed.empty()) m.field(kBoxes[1])->text = e.feed;
-  if (!e.spindle.empty()) m.field(kBoxes[2])->text = e.spindle;
-  if (!e.diameter.empty()) m.field(kBoxes[3])->text = e.diameter;
+  FillEntryBoxes(m, ReadMaterialEntry(*ini, material, reg.wireToolInUse));
 }
 
 }  // namespace zk
