@@ -59,10 +59,12 @@ int TestPoints(const WorkElem& e, Point3 out[3]) {
       out[1] = {x[4], x[5], x[6]};
       return 2;
     case et::Dimension:
-    case et::Dimension2:  // the two defining points, as the transforms move them
-      out[0] = {x[1], x[2], 0};
-      out[1] = {x[3], x[4], 0};
+    case et::Dimension2: {
+      const auto [a, b] = DimensionPoints(x);
+      out[0] = {a.x, a.y, 0};
+      out[1] = {b.x, b.y, 0};
       return 2;
+    }
     case et::ThickLine:
       out[0] = {x[1], x[2], x[3]};
       out[1] = {x[4], x[5], x[3]};

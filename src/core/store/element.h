@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/point.h"
+
 namespace zk {
 
 // Element types. Deleted elements carry -(type + 10); invalid ones -type, or
@@ -83,5 +85,12 @@ struct WorkElem {
   std::string text;
   double taper = 0;
 };
+
+// The two points a dimension (types 5 and 6) is defined by, in the plane:
+// (x1, x2) and (x3, x4). x5 and x6 are its offset or angle and its kind,
+// not a point.
+inline std::array<Point2, 2> DimensionPoints(const std::array<double, 7>& x) {
+  return {Point2{x[1], x[2]}, Point2{x[3], x[4]}};
+}
 
 }  // namespace zk

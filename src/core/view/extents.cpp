@@ -107,9 +107,7 @@ Extents ComputeExtents(const ElementStore& store, const ViewState& view, const D
       case et::ThickArc: f.arc(x[1], x[2], 0, x[4] + std::copysign(std::fabs(x[3]), x[4]), x[5], x[6]); break;
       case et::Dimension:
       case et::Dimension2:
-        // The two defining points.
-        f.add(x[1], x[2], 0);
-        f.add(x[3], x[4], 0);
+        for (const Point2& p : DimensionPoints(x)) f.add(p.x, p.y, 0);
         break;
       case et::Text: {
         f.add(x[1], x[2], x[3]);
