@@ -37,6 +37,9 @@ zk_configure_build() {
   # $1 build dir, rest: extra cmake arguments. ZK_BUILD_TARGETS, when set,
   # names the targets to build instead of all.
   local dir="$1"; shift
+  # The compile cache keys on paths relative to the clone, so a fresh clone
+  # elsewhere (CI, a second work tree) reuses what an earlier build compiled.
+  export CCACHE_BASEDIR="$ZK_ROOT" CCACHE_NOHASHDIR=1
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$ZK_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   fi
