@@ -60,7 +60,7 @@ void BM_ProfileChainFolder(benchmark::State& state) {
   MessageTable texts;
   ChainFolderProfileInput in;
   in.folder = kFolder;
-  in.start = ChainStart::MiddleOfLongestLine;
+  in.profile.settings.start = ChainStart::MiddleOfLongestLine;
   in.profile.params.wireDiameter = 0.25;
   in.profile.params.entry = in.profile.params.exit = in.profile.params.exitRadius = 1;
   for (auto _ : state) {

@@ -31,7 +31,8 @@ struct ProfileOptions {
     b.offsetNumber = 1;
     return b;
   }();
-  ChainStart start = ChainStart::AsChained;
+  ChainStart start = ChainStart::Auto;
+  ContourSide side = ContourSide::Part;
   bool append = false;
   bool force = false;
 };
@@ -110,8 +111,18 @@ bool TakeProfileOption(const std::vector<std::string>& args, size_t& i, ProfileO
   if (TakeOptionValue(args, i, "--start", word, error)) {
     if (error.empty())
       Choose<ChainStart>("--start", word,
-                         {{"chained", ChainStart::AsChained}, {"middle", ChainStart::MiddleOfLongestLine}}, o.start,
-                         error);
+                         {{"auto", ChainStart::Auto},
+                          {"as-chained", ChainStart::AsChained},
+                          {"chained", ChainStart::AsChained},
+                          {"middle", ChainStart::MiddleOfLongestLine}},
+                         o.start, error);
+    return true;
+  }
+  if (TakeOptionValue(args, i, "--side", word, error)) {
+    if (error.empty())
+      Choose<ContourSide>("--side", word,
+                          {{"part", ContourSide::Part}, {"die", ContourSide::Die}, {"as-chained", ContourSide::AsChained}},
+                          o.side, error);
     return true;
   }
   if (TakeOptionValue(args, i, "--home", word, error)) {
@@ -122,33 +133,75 @@ bool TakeProfileOption(const std::vector<std::string>& args, size_t& i, ProfileO
   return TakeOptionValue(args, i, "-o", o.out, error) || TakeChainOption(args, i, o.chaining, error);
 }
 
+bool Given(const std::vector<std::string>& args, const std::string& name) {
+  for (const std::string& a : args)
+    if (a == name || a.rfind(name + "=", 0) == 0) return true;
+  return false;
+}
+
+// Options that the other options make meaningless are refused with the
+// reason rather than silently ignored, as the profile dialog disables them.
+int CheckHonoured(const std::vector<std::string>& args, const ProfileOptions& o) {
+  const ProfileBoxes& b = o.boxes;
+  const bool compOn = b.compensation != kCompensationOff;
+  if (b.entryStyle == EntryStyle::None && compOn)
+    return Fail(kUsage, "--entry none is available only with --comp off");
+  if (!compOn) {
+    for (const char* name : {"--edge-allowance", "--corner", "--entry-radius", "--exit-radius", "--line", "--side"})
+      if (Given(args, name))
+        return Fail(kUsage, std::string(name) + " has no effect with --comp off: the path is cut as drawn");
+    if (Given(args, "--entry") && b.entryStyle != EntryStyle::None)
+      return Fail(kUsage, "--entry radius and --entry line need compensation: with --comp off the entry is none");
+  }
+  if (b.entryStyle == EntryStyle::Line) {
+    for (const char* name : {"--entry-radius", "--exit-radius"})
+      if (Given(args, name)) return Fail(kUsage, std::string(name) + " has no effect with --entry line: give --line");
+  }
+  if (b.entryStyle == EntryStyle::None && Given(args, "--line"))
+    return Fail(kUsage, "--line has no effect with --entry none");
+  if (b.entryRadius < 0 || b.exitRadius < 0 || b.line < 0)
+    return Fail(kUsage, "--entry-radius, --exit-radius and --line take a length of 0 or more");
+  return kOk;
+}
+
 int ParseArgs(const std::vector<std::string>& args, ProfileOptions& o) {
   const auto take = [&](size_t& i, std::string& error) { return TakeProfileOption(args, i, o, error); };
   if (const int status = ParseJobArgs(args, "profile", take, o.drawing, o.out); status != kOk) return status;
   if (o.boxes.wireDiameter < 0) return Fail(kUsage, "--wire-diameter cannot be negative");
-  return kOk;
+  return CheckHonoured(args, o);
 }
 
-// Every problem the check and the offset found, one line each.
+// Every problem the check and the offset found in a chain that was
+// written, one line each; what the run did on its own, and why a chain was
+// left out, one line a chain.
 void PrintCheck(const ProfileRunResult& run, const MessageTable& texts) {
   for (size_t i = 0; i < run.chains.size(); ++i) {
-    if (run.chains[i].compensated.intersectionFailure != 0)
-      std::fprintf(stderr, "chain %zu: an offset join found no intersection\n", i + 1);
-    for (const PathCheckProblem& p : run.chains[i].check.problems)
-      std::fprintf(stderr, "chain %zu: %s\n", i + 1, PathCheckText(texts, p).c_str());
+    const ChainProfile& one = run.chains[i];
+    if (!one.leftOut()) {
+      if (one.compensated.intersectionFailure != 0)
+        std::fprintf(stderr, "chain %zu: an offset join found no intersection\n", i + 1);
+      for (const PathCheckProblem& p : one.check.problems)
+        std::fprintf(stderr, "chain %zu: %s\n", i + 1, PathCheckText(texts, p).c_str());
+    }
+    if (i < run.notes.size() && !run.notes[i].empty())
+      std::fprintf(one.leftOut() && one.verdict != ChainVerdict::NothingToCut ? stderr : stdout, "%s\n",
+                   run.notes[i].c_str());
   }
 }
 
-int Report(const ChainFolderProfileResult& r, const ProfileOptions& o, const std::string& out,
+int Report(const ChainFolderProfileResult& r, const std::string& out,
            const MessageTable& texts) {
   const ProfileRunResult& run = r.run;
   PrintCheck(run, texts);
   switch (run.outcome) {
     case RunOutcome::Accepted: {
-      const auto empty =
-          std::count_if(run.chains.begin(), run.chains.end(), [](const ChainProfile& c) { return c.dissolved; });
-      std::printf("%s: %zu chains profiled", run.toolFileUsed.c_str(), run.chains.size());
-      if (empty > 0) std::printf(" (%d with nothing to cut)", static_cast<int>(empty));
+      const auto count = [&](auto pick) { return std::count_if(run.chains.begin(), run.chains.end(), pick); };
+      const auto points = count([](const ChainProfile& c) { return c.verdict == ChainVerdict::NothingToCut; });
+      const auto leftOut =
+          count([](const ChainProfile& c) { return c.leftOut() && c.verdict != ChainVerdict::NothingToCut; });
+      std::printf("%s: %zu chains profiled", run.toolFileUsed.c_str(), run.chains.size() - points - leftOut);
+      if (points > 0) std::printf(", %d with nothing to cut", static_cast<int>(points));
+      if (leftOut > 0) std::printf(", %d left out", static_cast<int>(leftOut));
       std::printf("\n");
       return kOk;
     }
@@ -158,14 +211,10 @@ int Report(const ChainFolderProfileResult& r, const ProfileOptions& o, const std
       return Fail(kBadInput, r.loaded.stopped ? "chain file " + r.loaded.stoppedAt + " could not be read" : "aborted");
     case RunOutcome::Refused:
       if (run.nothingCut())
-        return Fail(kBadInput, "nothing to cut: every chain is a point chain or smaller than the wire");
+        return Fail(kBadInput, "nothing to cut: no chain can be cut (each says why above); " + out + " not written");
       if (run.intersectionFailure != 0)
         return Fail(kBadInput, "an offset join found no intersection; " + out + " not written (--force writes it)");
-      return Fail(
-          kBadInput,
-          "the wire path fails its check; " + out + " not written (" +
-              (o.start == ChainStart::AsChained ? "--start middle moves a lead-in off an inside corner; " : "") +
-              "--force writes it)");
+      return Fail(kBadInput, "the wire path fails its check; " + out + " not written (--force writes it)");
     case RunOutcome::Rejected:
       return Fail(kBadInput, out + " not written");
     case RunOutcome::ReadOnlyRefused:
@@ -195,14 +244,19 @@ int Run(const std::vector<std::string>& args) {
 
   ChainFolderProfileInput in;
   in.folder = job.folder.path();
-  in.start = o.start;
   in.profile.params = setup.params;
   in.profile.run = setup.run;
   in.profile.settings.chainingTolerance = o.chaining.tolerance;
-  in.profile.settings.refuse = {!o.force, true, !o.force};
+  in.profile.settings.start = o.start;
+  in.profile.settings.side = o.side;
+  // A whole drawing holds construction lines and text: with a side to cut by
+  // nesting, only closed contours are parts.
+  in.profile.settings.cutOpenChains = o.side == ContourSide::AsChained;
+  in.profile.settings.leaveOutFailing = !o.force;
+  in.profile.settings.refuse = {false, true, false};
   const ChainFolderProfileResult result = ProfileChainFolder(job.files, in, target, s.host, s.texts);
   PrintRunMessages(s, told);
-  return Report(result, o, target.path, s.texts);
+  return Report(result, target.path, s.texts);
 }
 
 ZK_CLI_COMMAND({"profile", "cut every contour of a drawing as a wire profile",
@@ -210,12 +264,14 @@ ZK_CLI_COMMAND({"profile", "cut every contour of a drawing as a wire profile",
                 "Chains DRAWING as zelkora-cli chains does, cuts every chain as a profile\n"
                 "(offset by the wire radius plus the edge allowance to the compensation side,\n"
                 "with lead-in and lead-out) and writes the accepted run to OUT (.pst added\n"
-                "when it has no extension). Every written path is read back and checked: a\n"
-                "move closer to the contour than wire radius plus edge allowance, a path that\n"
-                "crosses itself or an offset join without intersection writes nothing and\n"
-                "exits 1, unless --force. Contours on layer 0 are cut clockwise and on layer 1\n"
-                "counter-clockwise, so with compensation left a layer 0 contour is cut from\n"
-                "outside and a layer 1 contour from inside.\n\n"
+                "when it has no extension). A hole (a contour inside an odd number of others)\n"
+                "is cut from inside, every other contour from outside; open chains are left\n"
+                "out. Each contour starts where it was chained when its entry is clear, else\n"
+                "in the middle of its longest element with a clear entry, else with a smaller\n"
+                "entry; a line per chain says what moved. Every written path is read back and\n"
+                "checked: a chain whose path comes closer to any contour than wire radius plus\n"
+                "edge allowance, crosses itself or has an offset join without intersection is\n"
+                "left out and named, unless --force. Nothing to cut at all exits 1.\n\n"
                 "options (defaults in brackets):\n"
                 "  -o OUT.pst             the toolpath file; an existing one is replaced\n"
                 "  --append               add to an existing OUT instead of replacing it\n"
@@ -232,15 +288,19 @@ ZK_CLI_COMMAND({"profile", "cut every contour of a drawing as a wire profile",
                 "  --feed F               [0]\n"
                 "  --offset-number N      [1]\n"
                 "  --program N            program number [0]\n"
-                "  --start chained|middle where a closed chain starts its cut: where the chain\n"
-                "                         starts, a corner for a polygon, or the middle of\n"
-                "                         its longest line, which leaves room for a lead-in\n"
-                "                         inside a hole [chained]\n"
+                "  --start auto|as-chained|middle  where a closed chain starts its cut: where\n"
+                "                         it was chained when its entry is clear, else where\n"
+                "                         one is (auto); always where it was chained; or the\n"
+                "                         middle of its longest line [auto]\n"
+                "  --side part|die|as-chained  which side of each closed contour is cut: holes\n"
+                "                         from inside and outlines from outside (part); all\n"
+                "                         from inside (die); by the chain's direction and\n"
+                "                         --comp, open chains cut too (as-chained) [part]\n"
                 "  --home X,Y             home position [0,0]\n"
                 "  --comment TEXT         program comment\n"
                 "  --tolerance T          ChainingTolerance [.001]\n"
                 "  --by-layer             chain each layer 0 to 9 on its own\n"
-                "  --force                write the run even when its check fails\n"
+                "  --force                write the chains whose check fails too\n"
                 "\nExit status: 0 written, 1 unreadable drawing, nothing to cut, a failed check\n"
                 "or an unwritable OUT, 2 wrong usage or a value that is not a number.\n",
                 &Run});

@@ -142,7 +142,7 @@ TEST_F(Drawings, ProfileOfASquareRunsAtWireRadiusOnTheCompensationSide) {
     SCOPED_TRACE(c.comp);
     const std::string pst = dir.file(std::string(c.comp) + ".pst");
     const CliRun run = Cli("profile " + Quote(square()) + " -o " + Quote(pst) + " --comp " + c.comp +
-                           " --start middle --wire-diameter 0.25 --entry-radius 2 --exit-radius 2");
+                           " --start middle --side as-chained --wire-diameter 0.25 --entry-radius 2 --exit-radius 2");
     ASSERT_EQ(run.status, 0);
     const ToolpathReadResult read = ReadToolpathRecords(test::ReadFileBytes(pst));
     ASSERT_FALSE(read.error);
@@ -180,19 +180,29 @@ TEST_F(Drawings, ProfileOfASquareRunsAtWireRadiusOnTheCompensationSide) {
   }
 }
 
-TEST_F(Drawings, ProfileThatWouldCutIntoThePartWritesNothingUnlessForced) {
-  // Started at a corner of the hole, the lead-in arc crosses the side before it.
+int Operations(const std::string& pst) {
+  int n = 0;
+  for (const ToolpathRecord& r : ReadToolpathRecords(test::ReadFileBytes(pst)).records) n += r.code == 10 || r.code == 14;
+  return n;
+}
+
+TEST_F(Drawings, APathThatWouldCutIntoThePartIsLeftOutAndNamedUnlessForced) {
+  // Started as chained at a corner of the hole, the lead-in arc crosses the
+  // side before it: that chain is left out, the outline is written.
   const std::string out = dir.file("die.pst");
   const std::string err = dir.file("err.txt");
-  EXPECT_EQ(Cli("profile " + Quote(nested()) + " -o " + Quote(out), err).status, 1);
-  EXPECT_FALSE(exists("die.pst"));
-  EXPECT_NE(test::ReadFileBytes(err).find("chain 2: Wire path comes closer to the contour"), std::string::npos);
-  EXPECT_EQ(Cli("profile " + Quote(nested()) + " -o " + Quote(out) + " --force").status, 0);
-  EXPECT_TRUE(exists("die.pst"));
-  // From the middle of a side the lead-in has room.
-  std::filesystem::remove(out);
-  EXPECT_EQ(Cli("profile " + Quote(nested()) + " -o " + Quote(out) + " --start middle").status, 0);
-  EXPECT_TRUE(exists("die.pst"));
+  EXPECT_EQ(Cli("profile " + Quote(nested()) + " -o " + Quote(out) + " --start as-chained", err).status, 0);
+  EXPECT_EQ(Operations(out), 1);
+  EXPECT_NE(test::ReadFileBytes(err).find("Chain 2 left out: its wire path fails the check: Wire path comes closer"),
+            std::string::npos)
+      << test::ReadFileBytes(err);
+  EXPECT_EQ(Cli("profile " + Quote(nested()) + " -o " + Quote(out) + " --start as-chained --force").status, 0);
+  EXPECT_EQ(Operations(out), 2);
+  // With the defaults the hole starts where its entry is clear, and says so.
+  const CliRun run = Cli("profile " + Quote(nested()) + " -o " + Quote(out));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(Operations(out), 2);
+  EXPECT_NE(run.out.find("Chain 2 starts at "), std::string::npos) << run.out;
 }
 
 TEST_F(Drawings, NothingToCutFailsAndWritesNothing) {
@@ -203,7 +213,7 @@ TEST_F(Drawings, NothingToCutFailsAndWritesNothing) {
   };
   for (const std::string& drawing : cases) {
     const std::string err = dir.file("err.txt");
-    EXPECT_EQ(Cli("profile " + Quote(drawing) + " -o " + Quote(dir.file("out.pst")), err).status, 1) << drawing;
+    EXPECT_EQ(Cli("profile " + Quote(drawing) + " --side die -o " + Quote(dir.file("out.pst")), err).status, 1) << drawing;
     EXPECT_NE(test::ReadFileBytes(err).find("nothing to "), std::string::npos) << drawing;
     EXPECT_FALSE(exists("out.pst")) << drawing;
   }

@@ -109,7 +109,7 @@ TEST_F(FolderFixture, ABatchRunRefusesAPathThatFailsItsCheckAndAMiddleStartPasse
   EXPECT_FALSE(asked());
   EXPECT_FALSE(written());
 
-  in.start = ChainStart::MiddleOfLongestLine;
+  in.profile.settings.start = ChainStart::MiddleOfLongestLine;
   r = run(in);
   EXPECT_EQ(r.run.outcome, RunOutcome::Accepted);
   EXPECT_FALSE(r.run.checkFailed());

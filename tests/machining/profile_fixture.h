@@ -42,9 +42,13 @@ inline PathList RoundedSquare(double r) {
 
 inline PathList Circle(double r) { return MakePathList({MakeArc({0, 0}, 0, r, 0, 360)}); }
 
-// A profile with no leads, wire 0.2, compensation Left, rolled corners.
+// A profile with no leads, wire 0.2, compensation Left, rolled corners, each
+// chain cut as chained: started where it starts, on the side its direction
+// and the compensation give.
 inline ProfileInput Wire(double diameter = 0.2, double compensation = kCompensationLeft, double corner = kCornerRoll) {
   ProfileInput in;
+  in.settings.start = ChainStart::AsChained;
+  in.settings.side = ContourSide::AsChained;
   in.params.wireDiameter = diameter;
   in.params.compensation = compensation;
   in.params.cornerStyle = corner;

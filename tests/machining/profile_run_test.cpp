@@ -140,9 +140,12 @@ TEST_F(RunFixture, NoChainsEscapeAndAReadOnlyFileWriteNothing) {
 TEST_F(RunFixture, ADissolvedPathOrAFailedJoinIsToldInTheQuestion) {
   ASSERT_TRUE(ChooseToolpathFile(path, target, host, texts));
   host.queueAnswer(mb::AnsNo);
-  const ProfileRunResult r = run({Circle(1), Square(true)}, Wire(2.4));
+  // A hole smaller than the wire is named in the question in words of its
+  // own; the path-dissolved flag stays off in a profile run.
+  const ProfileRunResult r = run({Circle(1)}, Wire(2.4));
   EXPECT_TRUE(r.dissolved);
-  EXPECT_EQ(host.messages.back().text, "[Path dissolved] Accept Toolpath");
+  EXPECT_EQ(host.messages.back().text,
+            "Chain 1 left out: smaller than the wire, nothing is left after the offset\n\nAccept Toolpath");
 
   AcceptQuestion q;
   q.intersectionFailure = 2;

@@ -77,12 +77,13 @@ TEST(MachiningFlow, ARejectedRunWritesNothingAndTheNextOneStillCreatesTheFile) {
   EXPECT_NE(s.transcriptText().find("message Machining Start: Accept Toolpath"), std::string::npos) << s.transcriptText();
 }
 
-// Chained from its corner and cut inside, the square's lead-in arc would
-// cross the side before the corner: the acceptance question says so.
+// Chained from its corner and cut inside as chained, the square's lead-in arc
+// would cross the side before the corner: the acceptance question says so.
 TEST(MachiningFlow, AGougingPathIsOfferedWithAWarning) {
   test::ScriptSession s;
   const std::string job = s.home.file("job.pst");
-  const ScriptOutcome o = s.run(Prelude(job) + "option optComp(1)\nanswer no\nvalues\n");
+  const ScriptOutcome o =
+      s.run(Prelude(job) + "option optComp(1)\noption optStart(1)\noption optSide(2)\nanswer no\nvalues\n");
   ASSERT_FALSE(o.error) << o.error->message;
   ASSERT_FALSE(s.host.messages.empty());
   const RecordingHost::Message& q = s.host.messages.back();

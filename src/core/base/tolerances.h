@@ -193,6 +193,19 @@ inline bool SamePathPoint(Point2 a, Point2 b) {
          tolerance_detail::RoundToSame(a.y, b.y, kPathClosureDecimals);
 }
 
+// Decimals of the coordinates the default post dialect writes.
+inline constexpr int kPostedDecimals = 4;
+// What a written wire path may come nearer to a contour than its clearance:
+// half a unit of the last posted decimal, less than any posted program can
+// express or any machine can cut.
+inline constexpr double kWrittenPathMargin = 0.5e-4;
+// The shortest lead-in or lead-out worth making when a clear entry needs a
+// smaller one than was asked for: ten units of the last posted decimal.
+inline constexpr double kMinimumLead = 0.001;
+// A lead shrunk to fit is rounded down to this many decimals, so the posted
+// program and the note the user reads show the size that was cut.
+inline constexpr int kShrunkLeadDecimals = 3;
+
 }  // namespace zk
 
 // --- Post-processing ----------------------------------------------------------------------

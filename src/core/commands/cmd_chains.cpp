@@ -81,15 +81,21 @@ class MakeChain final : public Command {
     StartPick start = StartPickNear(app.store, p.slot, p.mouse);
     // Ctrl+Alt: the chain starts where the element was picked, running
     // along the longer of its two pieces.
+    bool picked = false;
     if (p.ctrl && p.alt && app.chains.settings.allowCtrl) {
       EditContext ctx = c.editContext();
       const StartPick broken = BreakForChainStart(app.store, ctx, p.slot, {p.mouse.x, p.mouse.y, p.point.z});
       if (broken.slot != 0) {
         start = broken;
+        picked = true;
         app.refreshMenus();
       }
     }
     const StartStatus s = a.start(start);
+    if (s == StartStatus::Started) {
+      if (picked) app.chains.pickedStarts.insert(a.chainNumber());
+      else app.chains.pickedStarts.erase(a.chainNumber());
+    }
     app.refreshChainMenus();
     if (s != StartStatus::Started) {
       c.restartCommand();

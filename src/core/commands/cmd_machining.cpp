@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "base/companion_channel.h"
 #include "base/companions.h"
@@ -533,6 +534,10 @@ class ProfileOperation final : public OperationWith<ProfileDialog> {
     in.profile.settings.stopBeforeMove = app.settings.stopBeforeMove;
     in.profile.settings.forceRapids = app.settings.forceRapids;
     in.profile.settings.chainingTolerance = app.chains.settings.chainingTolerance;
+    in.profile.settings.start = dialog_.start;
+    in.profile.settings.side = dialog_.side;
+    const std::set<int>& picked = app.chains.pickedStarts;
+    in.startPicked = [&picked](const std::string& file) { return picked.count(ChainNumberOfFile(file)) > 0; };
     const ChainFolderProfileResult result =
         ProfileChainFolder(app.chains.files, in, app.machining.target, app.host, app.texts);
     if (result.run.outcome != RunOutcome::Accepted) {

@@ -50,6 +50,12 @@ void StoreBoxes(RegistryStore& store, const DialogModel& m, const std::vector<in
     if (const DialogField* f = m.field(DataBox(box))) store.set(kSection, std::to_string(box) + suffix, f->text);
 }
 
+std::string StoredValue(const RegistryStore* store, const std::string& key, const std::string& fallback) {
+  return store ? store->get(kSection, key, fallback) : fallback;
+}
+
+void StoreValue(RegistryStore& store, const std::string& key, const std::string& value) { store.set(kSection, key, value); }
+
 void StoreHome(RegistryStore& store, const DialogModel& m) {
   store.set(kSection, opdlg::kHomeX, FieldText(m, opdlg::kHomeX));
   store.set(kSection, opdlg::kHomeY, FieldText(m, opdlg::kHomeY));

@@ -44,6 +44,9 @@ void AddCommonControls(DialogModel& m, const MessageTable& texts, const Registry
 // ("Wire", "Rough").
 std::string StoredBox(const RegistryStore* store, int box, const std::string& suffix, const std::string& fallback = "0");
 void StoreBoxes(RegistryStore& store, const DialogModel& m, const std::vector<int>& boxes, const std::string& suffix);
+// Any other value an operation dialog keeps beside its boxes, by its key.
+std::string StoredValue(const RegistryStore* store, const std::string& key, const std::string& fallback);
+void StoreValue(RegistryStore& store, const std::string& key, const std::string& value);
 void StoreHome(RegistryStore& store, const DialogModel& m);
 
 // The index box is typed into only while "Index" is ticked.

@@ -23,6 +23,13 @@ constexpr const char* kSharp = "optCorner(1)";
 constexpr const char* kEntryNone = "optEntry(0)";
 constexpr const char* kEntryRadius = "optEntry(1)";
 constexpr const char* kEntryLine = "optEntry(2)";
+constexpr const char* kStartAuto = "optStart(0)";
+constexpr const char* kStartChained = "optStart(1)";
+constexpr const char* kSidePart = "optSide(0)";
+constexpr const char* kSideDie = "optSide(1)";
+constexpr const char* kSideChained = "optSide(2)";
+constexpr const char* kStartKey = "StartWire";
+constexpr const char* kSideKey = "SideWire";
 constexpr int kTaperBox = 0, kLandBox = 1, kExitBox = 2, kCommentBox = 4, kEdgeBox = 6, kLineBox = 7, kEntryBox = 8;
 const std::string kSuffix = "Wire";
 
@@ -52,7 +59,8 @@ EntryStyle CheckedEntry(const DialogModel& m) {
 // What the options allow, from their checked state.
 void ApplyEnabling(DialogModel& m) {
   const bool compOn = !OptionChecked(m, kCompOff);
-  for (const char* o : {kEntryRadius, kEntryLine, kRoll, kSharp}) Enable(m, o, compOn);
+  for (const char* o : {kEntryRadius, kEntryLine, kRoll, kSharp, kStartAuto, kStartChained, kSidePart, kSideDie, kSideChained})
+    Enable(m, o, compOn);
   Enable(m, kEntryNone, !compOn);
   Enable(m, DataBox(kEdgeBox), compOn);
   const EntryStyle e = CheckedEntry(m);
@@ -64,7 +72,13 @@ void ApplyEnabling(DialogModel& m) {
 }  // namespace
 
 DialogModel ProfileDialog::model(const MessageTable& t, const RegistryStore* store, const std::string& caption,
-                                 bool okEnabled) const {
+                                 bool okEnabled) {
+  if (!loaded_) {
+    loaded_ = true;
+    start = StoredValue(store, kStartKey, "0") == "1" ? ChainStart::AsChained : ChainStart::Auto;
+    const std::string sideText = StoredValue(store, kSideKey, "0");
+    side = sideText == "1" ? ContourSide::Die : sideText == "2" ? ContourSide::AsChained : ContourSide::Part;
+  }
   DialogModel m;
   m.form = "frmWire";
   m.caption = caption.empty() ? t(msg::WireCaption) : caption;
@@ -79,6 +93,11 @@ DialogModel ProfileDialog::model(const MessageTable& t, const RegistryStore* sto
       {kEntryRadius, t(msg::RadiusWord), entry == EntryStyle::Radius, 2, true, true, entryFrame},
       {kEntryLine, t(msg::LineCaption), entry == EntryStyle::Line, 2, true, true, entryFrame},
       {kEntryNone, t(msg::NoneWord), entry == EntryStyle::None, 2, true, true, entryFrame},
+      {kStartAuto, t(msg::AutomaticWord), start != ChainStart::AsChained, 3, true, true, t(msg::StartFrame)},
+      {kStartChained, t(msg::AsChainedWord), start == ChainStart::AsChained, 3, true, true, t(msg::StartFrame)},
+      {kSidePart, t(msg::PartWord), side == ContourSide::Part, 4, true, true, t(msg::SideFrame)},
+      {kSideDie, t(msg::DieWord), side == ContourSide::Die, 4, true, true, t(msg::SideFrame)},
+      {kSideChained, t(msg::AsChainedWord), side == ContourSide::AsChained, 4, true, true, t(msg::SideFrame)},
   };
   const std::pair<int, int> boxes[] = {{kEntryBox, msg::EntryRadiusLabel}, {kExitBox, msg::ExitRadiusLabel},
                                        {kLineBox, msg::LineCaption},       {kTaperBox, msg::InitialTaperLabel},
@@ -111,6 +130,9 @@ bool ProfileDialog::accept(DialogModel& m, const MachiningWork& panel, const Reg
                                                 : kCompensationLeft;
   corner = OptionChecked(m, kSharp) ? kCornerSharp : kCornerRoll;
   entry = CheckedEntry(m);
+  start = OptionChecked(m, kStartChained) ? ChainStart::AsChained : ChainStart::Auto;
+  side = OptionChecked(m, kSideDie) ? ContourSide::Die : OptionChecked(m, kSideChained) ? ContourSide::AsChained
+                                                                                        : ContourSide::Part;
   std::vector<double> v;
   const std::vector<std::string> names = {DataBox(kEntryBox), DataBox(kExitBox), DataBox(kLineBox),
                                           DataBox(kTaperBox), DataBox(kLandBox), DataBox(kEdgeBox)};
@@ -144,6 +166,8 @@ bool ProfileDialog::accept(DialogModel& m, const MachiningWork& panel, const Reg
 
 void ProfileDialog::Store(RegistryStore& store, const DialogModel& m) {
   StoreBoxes(store, m, {kTaperBox, kLandBox, kExitBox, kCommentBox, kEdgeBox, kLineBox, kEntryBox}, kSuffix);
+  StoreValue(store, kStartKey, OptionChecked(m, kStartChained) ? "1" : "0");
+  StoreValue(store, kSideKey, OptionChecked(m, kSideDie) ? "1" : OptionChecked(m, kSideChained) ? "2" : "0");
   StoreHome(store, m);
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "base/dialog_model.h"
+#include "machining/chain_start.h"
+#include "machining/contour_side.h"
 #include "toolpath/operation_params.h"
 
 namespace zk {
@@ -24,10 +26,14 @@ class ProfileDialog {
   EntryStyle entry = EntryStyle::Radius;
   // The entry style in force before compensation Off chose None.
   EntryStyle entryBeforeOff = EntryStyle::Radius;
+  // Where closed contours start (automatic or as chained) and which side
+  // is cut; stored with the boxes, kept while the program runs.
+  ChainStart start = ChainStart::Auto;
+  ContourSide side = ContourSide::Part;
 
   // The boxes take their stored values (0 when none).
   DialogModel model(const MessageTable& texts, const RegistryStore* store, const std::string& caption,
-                    bool okEnabled) const;
+                    bool okEnabled);
   // An option changed: compensation Off selects entry None and disables the
   // entry frame, the edge allowance and the corner frame; Left or Right
   // bring back the entry style chosen before; the entry style enables its
@@ -37,8 +43,12 @@ class ProfileDialog {
   // after onError when a box is no number.
   bool accept(DialogModel& m, const MachiningWork& panel, const RegistryValues& reg, ProfileBoxes& out,
               const std::function<void(int)>& onError);
-  // After an accepted toolpath: the boxes and the home point are stored.
+  // After an accepted toolpath: the boxes, the start and side choices and
+  // the home point are stored.
   static void Store(RegistryStore& store, const DialogModel& m);
+
+ private:
+  bool loaded_ = false;  // start and side were read from the store
 };
 
 }  // namespace zk

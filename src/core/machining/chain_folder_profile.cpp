@@ -25,6 +25,7 @@ ChainFolderLoad LoadChainFolder(ChainFileSystem& fs, Host& host, const MessageTa
     }
     out.chains.push_back(std::move(chain.list));
     out.files.push_back(path);
+    out.threadPoints.push_back(chain.threadPoint);
   }
   return out;
 }
@@ -37,9 +38,16 @@ ChainFolderProfileResult ProfileChainFolder(ChainFileSystem& fs, const ChainFold
     out.run.outcome = RunOutcome::Aborted;
     return out;
   }
-  if (in.start == ChainStart::MiddleOfLongestLine)
-    for (PathList& chain : out.loaded.chains) chain = StartAtMiddleOfLongestLine(chain);
-  out.run = RunProfile(out.loaded.chains, in.profile, target, host, texts);
+  std::vector<ChainToCut> chains;
+  chains.reserve(out.loaded.chains.size());
+  for (size_t i = 0; i < out.loaded.chains.size(); ++i) {
+    ChainToCut c{out.loaded.chains[i], out.loaded.threadPoints[i], false};
+    c.startPicked = in.startPicked && in.startPicked(out.loaded.files[i]);
+    if (in.profile.settings.start == ChainStart::MiddleOfLongestLine && !c.threadPoint && !c.startPicked)
+      c.path = StartAtMiddleOfLongestLine(c.path);
+    chains.push_back(std::move(c));
+  }
+  out.run = RunProfile(chains, in.profile, target, host, texts);
   return out;
 }
 

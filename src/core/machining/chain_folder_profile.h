@@ -8,6 +8,8 @@
 //   ChainStart          where each closed chain starts its cut (chain_start.h)
 //   RunProfile          the chains cut, accepted and written (profile.h)
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,9 @@ ChainLoadOptions ProfileLoadOptions(const RunValues& run, int maximumElements);
 struct ChainFolderLoad {
   std::vector<PathList> chains;
   std::vector<std::string> files;  // the chain file of each chain, in the same order
+  // The thread point of each chain that starts at one (with the loader's
+  // thread-point start in force), in the same order.
+  std::vector<std::optional<Point2>> threadPoints;
   // Escape, or a chain file that could not be read (the loader has said
   // why), stopped the loading: no chain is cut then.
   bool stopped = false;
@@ -45,8 +50,10 @@ struct ChainFolderProfileInput {
   // a path separator).
   std::string folder;
   int maximumElements = 2000;  // Options/MaximumElements
-  ChainStart start = ChainStart::AsChained;
+  // Where closed chains start and which side is cut: profile.settings.
   ProfileInput profile;
+  // Whether the user picked where the chain of this file starts.
+  std::function<bool(const std::string& chainFile)> startPicked;
 };
 
 struct ChainFolderProfileResult {

@@ -230,7 +230,7 @@ DestructRunResult RunDestruct(const std::vector<PathList>& chainsIn, DestructInp
   RecordWriter w;
   WriteProfileChain(w, WriterInput(in, DestructToPath(result.fill.moves), HeaderCodeFor(in.params, target)), in.run);
   result.records = w.take();
-  result.outcome = AcceptRun({result.region.intersectionFailure, false, {}}, result.records, in.params.offsetNumber,
+  result.outcome = AcceptRun({result.region.intersectionFailure, false, {}, {}}, result.records, in.params.offsetNumber,
                              target, host, texts);
   if (result.outcome == RunOutcome::Accepted) result.toolFileUsed = target.path;
   return result;

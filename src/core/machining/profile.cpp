@@ -6,7 +6,10 @@
 #include "base/host.h"
 #include "base/message_table.h"
 #include "base/msg_ids.h"
+#include "base/number_text.h"
+#include "base/support.h"
 #include "base/tolerances.h"
+#include "geom/region_fill.h"
 #include "machining/profile_records.h"
 #include "machining/toolpath_output.h"
 #include "toolpath/record_reader.h"
@@ -45,11 +48,11 @@ bool Refused(const ProfileRunResult& r, const RunRefusal& refuse) {
 }  // namespace
 
 bool ProfileRunResult::checkFailed() const {
-  return std::any_of(chains.begin(), chains.end(), [](const ChainProfile& c) { return !c.check.clean(); });
+  return std::any_of(chains.begin(), chains.end(), [](const ChainProfile& c) { return !c.leftOut() && !c.check.clean(); });
 }
 
 bool ProfileRunResult::nothingCut() const {
-  return std::all_of(chains.begin(), chains.end(), [](const ChainProfile& c) { return c.dissolved; });
+  return std::all_of(chains.begin(), chains.end(), [](const ChainProfile& c) { return c.records.empty(); });
 }
 
 Compensation ProfileCompensation(const OperationParams& p) {
@@ -96,20 +99,101 @@ CompensatedPath CompensatePath(const PathList& chain, const OperationParams& p, 
   return out;
 }
 
-ChainProfile ProfileChain(const PathList& chain, const ProfileInput& in, int headerCode, RunValues& run,
-                          const std::function<bool(int)>& progress) {
+namespace {
+
+bool HasCurve(const PathList& chain) {
+  return std::any_of(chain.entries.begin(), chain.entries.end(),
+                     [](const PathEntry& e) { return e.kind == PathKind::Line || e.kind == PathKind::Arc; });
+}
+
+ChainVerdict RefusalVerdict(EntryRefusal r) {
+  switch (r) {
+    case EntryRefusal::NoRoom: return ChainVerdict::NoRoomForEntry;
+    case EntryRefusal::ThreadPointWrongSide: return ChainVerdict::ThreadPointWrongSide;
+    case EntryRefusal::ThreadApproachCrosses: return ChainVerdict::ThreadApproachCrosses;
+    case EntryRefusal::None: break;
+  }
+  return ChainVerdict::Cut;
+}
+
+// Whether every move of the compensated path keeps its clearance.
+bool PathClear(const PathList& path, const CurveGrid& contours, double clearance) {
+  for (const PathEntry& e : path.entries)
+    if ((e.kind == PathKind::Line || e.kind == PathKind::Arc) &&
+        contours.nearest(e).distance < clearance - kWrittenPathMargin)
+      return false;
+  return true;
+}
+
+EntryRequest RequestFor(const ChainToCut& chain, const ProfileInput& in, const Compensation& c, bool open) {
+  EntryRequest r;
+  r.mode = in.settings.start;
+  r.startPicked = chain.startPicked;
+  r.threadPoint = chain.threadPoint;
+  r.entry = EntryLead(in.params, open);
+  r.exit = ExitLead(in.params, open);
+  r.clearance = c.clearance;
+  return r;
+}
+
+}  // namespace
+
+ChainProfile ProfileChain(const ChainToCut& toCut, bool wireInside, const CurveGrid& contours, const ProfileInput& in,
+                          int headerCode, RunValues& run, const std::function<bool(int)>& progress) {
   ChainProfile out;
+  out.wireInside = wireInside;
+  const PathList& chain = toCut.path;
+  if (!HasCurve(chain)) {
+    out.dissolved = true;
+    out.verdict = ChainVerdict::NothingToCut;
+    return out;
+  }
+  const bool closed = IsClosedPath(chain);
+  if (!closed && !in.settings.cutOpenChains) {
+    out.dissolved = true;
+    out.verdict = ChainVerdict::OpenLeftOut;
+    return out;
+  }
   const Compensation c = ProfileCompensation(in.params);
   out.compensated = CompensatePath(chain, in.params, c, in.settings, progress);
   if (out.compensated.aborted) return out;
   out.dissolved = out.compensated.path.entries.empty();
-  if (out.dissolved) return out;  // nothing to cut: no moves for it
+  if (out.dissolved) {  // nothing to cut: no moves for it
+    out.verdict = out.compensated.invalid ? ChainVerdict::Invalid : ChainVerdict::SmallerThanWire;
+    return out;
+  }
 
-  RecordWriter w;
   ChainWriteInput wi;
   wi.params = in.params;
   wi.path = out.compensated.path;
   wi.openContour = out.compensated.open;
+  wi.threadPoint = toCut.threadPoint;
+  if (c.on && closed && !out.compensated.open) {
+    out.entry = PlanEntry(chain, out.compensated.path, wireInside, contours,
+                          RequestFor(toCut, in, c, out.compensated.open));
+    out.planned = true;
+    // A contour whose own wire path runs into another contour has no clear
+    // entry anywhere; the check of its written path says where and which.
+    if (out.entry.refusal == EntryRefusal::NoRoom && !PathClear(out.compensated.path, contours, c.clearance)) {
+      out.entry = EntryPlan{};
+      out.entry.path = out.compensated.path;
+      out.entry.entry = EntryLead(in.params, false);
+      out.entry.exit = ExitLead(in.params, false);
+      out.entry.contourStart = chain.start.to.xy();
+      out.entry.threadPoint = toCut.threadPoint;
+    }
+    if (!out.entry.ok()) {
+      out.dissolved = true;
+      out.verdict = RefusalVerdict(out.entry.refusal);
+      return out;
+    }
+    wi.path = out.entry.path;
+    wi.entryLead = out.entry.entry;
+    wi.exitLead = out.entry.exit;
+    wi.threadPoint = out.entry.threadPoint;
+  }
+
+  RecordWriter w;
   wi.headerCode = headerCode;
   wi.referenceZ = in.referenceZ;
   wi.feedFactor = in.settings.feedFactor;
@@ -117,11 +201,29 @@ ChainProfile ProfileChain(const PathList& chain, const ProfileInput& in, int hea
   wi.forceRapids = in.settings.forceRapids;
   WriteProfileChain(w, wi, run);
   out.records = w.take();
-  if (c.on && in.settings.checkWrittenPath) out.check = CheckWrittenPath(ReadToolpathRecords(out.records).records, chain, c.clearance);
+  if (c.on && in.settings.checkWrittenPath)
+    out.check = CheckWrittenPath(ReadToolpathRecords(out.records).records, contours, c.clearance);
   return out;
 }
 
+ChainProfile ProfileChain(const PathList& chain, const ProfileInput& in, int headerCode, RunValues& run,
+                          const std::function<bool(int)>& progress) {
+  const Compensation c = ProfileCompensation(in.params);
+  CurveGrid contours(c.clearance);
+  contours.add(chain, 0);
+  const bool inside = (SignedArea(chain) > 0) == (in.params.compensation == kCompensationLeft);
+  return ProfileChain(ChainToCut{chain, std::nullopt, false}, inside, contours, in, headerCode, run, progress);
+}
+
 ProfileRunResult RunProfile(const std::vector<PathList>& chains, ProfileInput in, ToolpathTarget& target, Host& host,
+                            const MessageTable& texts) {
+  std::vector<ChainToCut> toCut;
+  toCut.reserve(chains.size());
+  for (const PathList& chain : chains) toCut.push_back({chain, std::nullopt, false});
+  return RunProfile(toCut, std::move(in), target, host, texts);
+}
+
+ProfileRunResult RunProfile(const std::vector<ChainToCut>& chains, ProfileInput in, ToolpathTarget& target, Host& host,
                             const MessageTable& texts) {
   ProfileRunResult result;
   if (chains.empty()) {
@@ -129,6 +231,18 @@ ProfileRunResult RunProfile(const std::vector<PathList>& chains, ProfileInput in
     host.messageBox(texts(msg::NoChainExisting), texts(msg::MachiningError), mb::Ok + mb::Exclamation);
     return result;
   }
+  std::vector<PathList> paths;
+  paths.reserve(chains.size());
+  for (const ChainToCut& chain : chains) paths.push_back(chain.path);
+  const ContourSides sides = TurnForSide(paths, in.settings.side, in.params.compensation);
+
+  // Every contour the wire must keep clear of: each closed chain, and the
+  // open ones that are cut.
+  const Compensation c = ProfileCompensation(in.params);
+  CurveGrid contours(c.clearance);
+  for (size_t i = 0; i < paths.size(); ++i)
+    if (in.settings.cutOpenChains || IsClosedPath(paths[i])) contours.add(paths[i], static_cast<int>(i));
+
   // The first chain opens with a new offset number unless the file's last
   // operation had it; every further chain of the run has the same one.
   int headerCode = HeaderCodeFor(in.params, target);
@@ -137,20 +251,33 @@ ProfileRunResult RunProfile(const std::vector<PathList>& chains, ProfileInput in
     return !host.pumpEvents();
   };
   std::string records;
-  for (const PathList& chain : chains) {
+  for (size_t i = 0; i < chains.size(); ++i) {
     if (host.pumpEvents()) {
       result.outcome = RunOutcome::Aborted;
       return result;
     }
-    ChainProfile one = ProfileChain(chain, in, headerCode, in.run, progress);
-    if (!one.records.empty()) headerCode = rec::HeaderSameOffset;
+    const RunValues before = in.run;
+    ChainToCut turned = chains[i];
+    turned.path = paths[i];
+    ChainProfile one = ProfileChain(turned, sides.wireInside[i], contours, in, headerCode, in.run, progress);
+    one.turned = sides.turned[i];
     if (one.compensated.aborted) {
       result.outcome = RunOutcome::Aborted;
       return result;
     }
-    result.intersectionFailure = std::max(result.intersectionFailure, one.compensated.intersectionFailure);
+    if (in.settings.leaveOutFailing && !one.records.empty()) {
+      if (one.compensated.intersectionFailure != 0) one.verdict = ChainVerdict::FailedJoin;
+      else if (!one.check.clean()) one.verdict = ChainVerdict::FailedCheck;
+      if (one.leftOut()) {
+        one.records.clear();
+        in.run = before;  // the comment and the index go with the next chain written
+      }
+    }
+    if (!one.records.empty()) headerCode = rec::HeaderSameOffset;
+    if (!one.leftOut()) result.intersectionFailure = std::max(result.intersectionFailure, one.compensated.intersectionFailure);
     result.dissolved = result.dissolved || one.dissolved;
     records += one.records;
+    result.notes.push_back(ChainNote(texts, one, static_cast<int>(i) + 1));
     result.chains.push_back(std::move(one));
   }
   if (Refused(result, in.settings.refuse)) {
@@ -158,12 +285,76 @@ ProfileRunResult RunProfile(const std::vector<PathList>& chains, ProfileInput in
     result.outcome = RunOutcome::Refused;
     return result;
   }
-  AcceptQuestion question{result.intersectionFailure, result.dissolved, {}};
+  // A swallowed chain is named among the notes; the question's own
+  // path-dissolved flag stays off in a profile run.
+  AcceptQuestion question{result.intersectionFailure, false, {}, {}};
   for (const ChainProfile& one : result.chains)
-    if (!one.check.clean() && question.warning.empty()) question.warning = PathCheckText(texts, one.check.problems.front());
+    if (!one.leftOut() && !one.check.clean() && question.warning.empty())
+      question.warning = PathCheckText(texts, one.check.problems.front());
+  for (const std::string& note : result.notes)
+    if (!note.empty()) question.notes += (question.notes.empty() ? "" : "\n") + note;
   result.outcome = AcceptRun(question, records, in.params.offsetNumber, target, host, texts);
   if (result.outcome == RunOutcome::Accepted) result.toolFileUsed = target.path;
   return result;
+}
+
+namespace {
+
+std::string PointWords(Point2 p) { return NumberText(QZROUND(p.x, kPostedDecimals)) + " " + NumberText(QZROUND(p.y, kPostedDecimals)); }
+
+int LeftOutReason(ChainVerdict v) {
+  switch (v) {
+    case ChainVerdict::NothingToCut: return msg::ChainOfPoints;
+    case ChainVerdict::SmallerThanWire: return msg::ChainSmallerThanWire;
+    case ChainVerdict::Invalid: return msg::ChainNotANumber;
+    case ChainVerdict::OpenLeftOut: return msg::ChainOpenLeftOut;
+    case ChainVerdict::FailedJoin: return msg::ChainJoinFailed;
+    case ChainVerdict::FailedCheck: return msg::ChainFailsCheck;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+std::string ChainNote(const MessageTable& texts, const ChainProfile& one, int number) {
+  const std::string n = std::to_string(number);
+  switch (one.verdict) {
+    case ChainVerdict::Cut: break;
+    case ChainVerdict::NoRoomForEntry: return texts(msg::NoRoomForEntry) + n;
+    case ChainVerdict::ThreadPointWrongSide: return texts(msg::ThreadPointWrongSide) + n;
+    case ChainVerdict::ThreadApproachCrosses: return texts(msg::ThreadApproachCrosses) + n;
+    default: {
+      std::string why = texts(LeftOutReason(one.verdict));
+      if (one.verdict == ChainVerdict::FailedCheck && !one.check.problems.empty()) {
+        const PathCheckProblem& p = one.check.problems.front();
+        why += PathCheckText(texts, p);
+        if (p.kind == PathCheckProblem::Kind::TooClose && p.nearContour >= 0 && p.nearContour + 1 != number)
+          why += texts(msg::NearChain) + std::to_string(p.nearContour + 1);
+      }
+      return texts(msg::ChainWord) + n + texts(msg::ChainLeftOut) + why;
+    }
+  }
+  std::string note;
+  if (one.planned && (one.entry.moved || one.entry.shrunk)) {
+    note = texts(msg::ChainWord) + n + texts(msg::ChainStartsAt) + PointWords(one.entry.contourStart);
+    if (one.entry.moved) note += texts(msg::StartMoved);
+    const Lead& in = one.entry.entry;
+    const Lead& out = one.entry.exit;
+    if (one.entry.shrunk) {
+      if (in.shape == Lead::Shape::Line || out.shape == Lead::Shape::Line) {
+        note += texts(msg::LeadsSquareLine) + NumberText(std::max(in.size, out.size)) + texts(msg::LongWord);
+      } else if (in.shape == Lead::Shape::None && out.shape == Lead::Shape::None) {
+        note += texts(msg::NoLeads);
+      } else {
+        note += texts(msg::EntryRadiusNote) + NumberText(in.size) + texts(msg::ExitRadiusNote) + NumberText(out.size);
+      }
+    }
+  }
+  if (one.turned) {
+    const std::string side = texts(one.wireInside ? msg::TurnedInside : msg::TurnedOutside);
+    note += note.empty() ? texts(msg::ChainWord) + n + side : ";" + side;
+  }
+  return note;
 }
 
 RunOutcome AcceptRun(const AcceptQuestion& question, const std::string& records, double offsetNumber,

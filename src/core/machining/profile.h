@@ -4,11 +4,16 @@
 // with lead-in and lead-out, and after the last chain the user accepts the run
 // into the toolpath file (machining/toolpath_output.h).
 //
-// One chain is a short recipe:
+// A run is a short recipe:
+//   TurnForSide          closed contours turned so the wire cuts on the side
+//                        their nesting asks for (contour_side.h)
+// and per chain:
 //   ProfileCompensation  the signed offset distance from the parameter set
 //   CompensatePath       the offset of the chain (geom Offset), or the chain as drawn
+//   PlanEntry            where the wire enters so that its entry is clear (entry_plan.h)
 //   WriteProfileChain    the records in the file's order (profile_records.h)
-//   CheckWrittenPath     the written records read back and checked against the chain
+//   CheckWrittenPath     the written records read back and checked against
+//                        every contour of the run
 
 #include <functional>
 #include <optional>
@@ -18,6 +23,9 @@
 #include "base/tolerances.h"
 #include "geom/path_list.h"
 #include "geom/path_offset.h"
+#include "machining/chain_start.h"
+#include "machining/contour_side.h"
+#include "machining/entry_plan.h"
 #include "machining/gouge_check.h"
 #include "toolpath/operation_params.h"
 
@@ -50,6 +58,22 @@ struct ProfileSettings {
   // Read the records back and check them against the chain (gouge_check.h).
   bool checkWrittenPath = true;
   RunRefusal refuse;
+  // Where each closed contour starts its cut, and which side the wire cuts.
+  ChainStart start = ChainStart::Auto;
+  ContourSide side = ContourSide::Part;
+  // Open chains are cut as chained; a run over a whole drawing leaves them
+  // out, since it cannot know their side.
+  bool cutOpenChains = true;
+  // A chain whose written path fails its check, or whose offset join found
+  // no intersection, is left out (and named) and the others are written.
+  bool leaveOutFailing = false;
+};
+
+// One chain of a run as the loader hands it over.
+struct ChainToCut {
+  PathList path;
+  std::optional<Point2> threadPoint;  // the chain starts at a thread point
+  bool startPicked = false;           // the user picked where it starts
 };
 
 struct ProfileInput {
@@ -82,13 +106,38 @@ struct CompensatedPath {
 CompensatedPath CompensatePath(const PathList& chain, const OperationParams& p, const Compensation& c,
                                const ProfileSettings& s, const std::function<bool(int)>& progress = {});
 
+// What became of a chain in a run.
+enum class ChainVerdict {
+  Cut,
+  NothingToCut,           // a chain of points
+  SmallerThanWire,        // the offset swallowed it
+  Invalid,                // it holds a value that is not a number
+  OpenLeftOut,            // an open chain in a run that cuts contours only
+  NoRoomForEntry,         // no clear entry anywhere on it
+  ThreadPointWrongSide,   // its thread point lies where the wire does not cut
+  ThreadApproachCrosses,  // the cut from its thread point crosses a contour
+  FailedCheck,            // left out: its written path fails the check
+  FailedJoin,             // left out: an offset join found no intersection
+};
+
 struct ChainProfile {
   CompensatedPath compensated;
   std::string records;     // the chain's records as file text
-  bool dissolved = false;  // nothing of the path survived the offset (or it was invalid)
+  bool dissolved = false;  // nothing of it is cut: no line or arc, or nothing survived the offset
   PathCheckReport check;   // with compensation on
+  EntryPlan entry;         // where it starts and the leads used (closed contours, compensation on)
+  bool planned = false;    // the entry plan ran
+  bool turned = false;     // reversed for its side
+  bool wireInside = false; // closed contours: the wire cuts inside
+  ChainVerdict verdict = ChainVerdict::Cut;
+  bool leftOut() const { return verdict != ChainVerdict::Cut; }
 };
-// One chain: the records and the check. `headerCode` is 10 or 14.
+// One chain: the records and the check. `headerCode` is 10 or 14;
+// `contours` holds every contour of the run (a reach of at least the wire
+// radius plus the edge allowance) and `wireInside` the side the wire cuts.
+ChainProfile ProfileChain(const ChainToCut& chain, bool wireInside, const CurveGrid& contours, const ProfileInput& in,
+                          int headerCode, RunValues& run, const std::function<bool(int)>& progress = {});
+// The same for one chain alone, cut on the side its direction gives.
 ChainProfile ProfileChain(const PathList& chain, const ProfileInput& in, int headerCode, RunValues& run,
                           const std::function<bool(int)>& progress = {});
 
@@ -104,11 +153,14 @@ RunOutcome AcceptRun(const AcceptQuestion& question, const std::string& records,
 struct ProfileRunResult {
   RunOutcome outcome = RunOutcome::NoChains;
   std::vector<ChainProfile> chains;
+  // Per chain, in order: where it starts and why, the leads when they were
+  // shrunk, its side when it was turned, why it was left out.
+  std::vector<std::string> notes;
   int intersectionFailure = 0;
   bool dissolved = false;
   // A chain's written path failed its check.
   bool checkFailed() const;
-  // The offset swallowed every chain: there is nothing to cut.
+  // No chain has anything written: there is nothing to cut.
   bool nothingCut() const;
   // Set on acceptance: the value of PostProcessor/ToolFileUsed.
   std::string toolFileUsed;
@@ -117,7 +169,13 @@ struct ProfileRunResult {
 // The whole run: every chain, the acceptance question and the copy into the
 // toolpath file. Nothing reaches the file unless the user accepts; an escape
 // (Host::pumpEvents) ends the run without a question.
+ProfileRunResult RunProfile(const std::vector<ChainToCut>& chains, ProfileInput in, ToolpathTarget& target, Host& host,
+                            const MessageTable& texts);
 ProfileRunResult RunProfile(const std::vector<PathList>& chains, ProfileInput in, ToolpathTarget& target, Host& host,
                             const MessageTable& texts);
+
+// What the user learns of one chain of a run (numbered from 1); empty when
+// it was cut as chained with the leads asked for.
+std::string ChainNote(const MessageTable& texts, const ChainProfile& chain, int number);
 
 }  // namespace zk

@@ -5,6 +5,7 @@
 
 #include "base/number_text.h"
 #include "base/support.h"
+#include "base/tolerances.h"
 #include "toolpath/toolpath_records.h"
 
 namespace zk {
@@ -19,35 +20,6 @@ Point2 LeftNormal(Point2 dir) { return {-dir.y, dir.x}; }
 
 bool IsMoving(const PathEntry& e) { return e.kind == PathKind::Line || e.kind == PathKind::Arc; }
 bool IsTaperColour(int colour) { return colour == kTaperColour || colour == kEliminatedPointColour; }
-
-// The lead-in arc or line ends at the contour start s, reached in direction
-// dir; the lead-out starts at the contour end leaving in direction dir. A
-// lead arc turns a quarter circle about a centre one radius to the side.
-struct LeadMove {
-  bool arc = false;
-  Point2 from, to, centre;
-  double signedRadius = 0;
-};
-// A lead-in arrives at p, a lead-out leaves it; both lie to the lead's side.
-LeadMove LeadAt(const Lead& lead, Point2 p, Point2 dir, bool in) {
-  const Point2 n = LeftNormal(dir);
-  const double rho = lead.side * lead.size;
-  LeadMove m;
-  (in ? m.to : m.from) = p;
-  Point2& away = in ? m.from : m.to;
-  if (lead.shape == Lead::Shape::Line) {
-    away = {p.x + rho * n.x, p.y + rho * n.y};
-    return m;
-  }
-  m.arc = true;
-  m.signedRadius = rho;
-  m.centre = {p.x + rho * n.x, p.y + rho * n.y};
-  const double along = in ? -lead.size : lead.size;
-  away = {m.centre.x + along * dir.x, m.centre.y + along * dir.y};
-  return m;
-}
-LeadMove LeadIn(const Lead& lead, Point2 s, Point2 dir) { return LeadAt(lead, s, dir, true); }
-LeadMove LeadOut(const Lead& lead, Point2 e, Point2 dir) { return LeadAt(lead, e, dir, false); }
 
 Lead LeadFrom(double value, const OperationParams& p, bool openContour) {
   Lead lead;
@@ -125,11 +97,19 @@ class ChainEmitter {
     compPending_ = true;
     const Point2 s = in_.path.start.to.xy();
     const int first = nextMoving(0), last = previousMoving(static_cast<int>(in_.path.entries.size()) - 1);
-    const Point2 inDir = first >= 0 ? Direction(EntryDirection(in_.path.entries[first])) : Point2{1, 0};
-    const Point2 outDir = last >= 0 ? Direction(ExitDirection(in_.path.entries[last])) : Point2{1, 0};
-    const Lead entry = EntryLead(p_, in_.openContour), exit = ExitLead(p_, in_.openContour);
+    const double inDir = first >= 0 ? EntryDirection(in_.path.entries[first]) : 0;
+    const double outDir = last >= 0 ? ExitDirection(in_.path.entries[last]) : 0;
+    const Lead entry = in_.entryLead ? *in_.entryLead : EntryLead(p_, in_.openContour);
+    const Lead exit = in_.exitLead ? *in_.exitLead : ExitLead(p_, in_.openContour);
     const LeadMove in = LeadIn(entry, s, inDir);
-    writeApproach(entry.shape == Lead::Shape::None ? s : in.from, k == 1 ? p_.initialTaper : 0);
+    const Point2 leadStart = entry.shape == Lead::Shape::None ? s : in.from;
+    const double taper = k == 1 ? p_.initialTaper : 0;
+    if (in_.threadPoint) {
+      writeApproach(*in_.threadPoint, taper);
+      if (!SamePathPoint(*in_.threadPoint, leadStart)) writeCut(leadStart);
+    } else {
+      writeApproach(leadStart, taper);
+    }
     if (entry.shape != Lead::Shape::None) writeLead(in);
     w_.emitText(rec::Contour, kContourStartKeyword);
     const bool hasExit = exit.shape != Lead::Shape::None && last >= 0;
@@ -162,9 +142,14 @@ class ChainEmitter {
     move(workingZ_);
   }
 
+  // A straight feed move at the working Z.
+  void writeCut(Point2 to) {
+    w_.emit(rec::Feed, FieldList().add(takeComp()).add(to.x).add(to.y).add(workingZ_).add(std::string_view(feed_)));
+  }
+
   void writeLead(const LeadMove& m) {
     if (!m.arc) {
-      w_.emit(rec::Feed, FieldList().add(takeComp()).add(m.to.x).add(m.to.y).add(workingZ_).add(std::string_view(feed_)));
+      writeCut(m.to);
       return;
     }
     FieldList f;
@@ -302,6 +287,47 @@ ZPassPlan PlanZPasses(const OperationParams& p, double referenceZ) {
   }
   plan.step = span / plan.passes;
   return plan;
+}
+
+// A lead-in arrives at p, a lead-out leaves it; both lie to the lead's side.
+// The arc's far end lies one radius back (lead-in) or on (lead-out) along
+// the contour's direction from the centre.
+static LeadMove LeadAt(const Lead& lead, Point2 p, double directionDegrees, bool in) {
+  const Point2 dir = Direction(directionDegrees);
+  const Point2 n = LeftNormal(dir);
+  const double rho = lead.side * lead.size;
+  LeadMove m;
+  (in ? m.to : m.from) = p;
+  Point2& away = in ? m.from : m.to;
+  if (lead.shape == Lead::Shape::None) {
+    away = p;
+    return m;
+  }
+  if (lead.shape == Lead::Shape::Line) {
+    away = {p.x + rho * n.x, p.y + rho * n.y};
+    return m;
+  }
+  m.arc = true;
+  m.signedRadius = rho;
+  m.centre = {p.x + rho * n.x, p.y + rho * n.y};
+  const double along = in ? -lead.size : lead.size;
+  away = {m.centre.x + along * dir.x, m.centre.y + along * dir.y};
+  return m;
+}
+
+LeadMove LeadIn(const Lead& lead, Point2 s, double directionDegrees) { return LeadAt(lead, s, directionDegrees, true); }
+LeadMove LeadOut(const Lead& lead, Point2 e, double directionDegrees) {
+  return LeadAt(lead, e, directionDegrees, false);
+}
+
+PathEntry LeadMove::entry(double z) const {
+  if (!arc) return MakeLine({from.x, from.y, z}, {to.x, to.y, z});
+  const double a1 = QZRADTODEG(QZANG(from.x - centre.x, from.y - centre.y));
+  const double a2 = QZRADTODEG(QZANG(to.x - centre.x, to.y - centre.y));
+  PathEntry e = MakeArc(centre, z, signedRadius, a1, a2);
+  e.to = {to.x, to.y, z};
+  e.from = {from.x, from.y, z};
+  return e;
 }
 
 Lead EntryLead(const OperationParams& p, bool openContour) { return LeadFrom(p.entry, p, openContour); }

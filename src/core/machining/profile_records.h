@@ -5,6 +5,8 @@
 // compensation-off and last-feed markers, lead-out, contour end, retract and
 // operation end.
 
+#include <optional>
+
 #include "geom/path_list.h"
 #include "toolpath/operation_params.h"
 #include "toolpath/record_writer.h"
@@ -43,6 +45,22 @@ struct Lead {
 Lead EntryLead(const OperationParams& p, bool openContour);
 Lead ExitLead(const OperationParams& p, bool openContour);
 
+// A lead as the wire moves it: an arc turning a quarter circle about a
+// centre one radius to the lead's side, tangent to the contour where it
+// meets it, or a line square to the contour.
+struct LeadMove {
+  bool arc = false;
+  Point2 from, to, centre;
+  double signedRadius = 0;
+  // As a path entry at level z, for measuring.
+  PathEntry entry(double z = 0) const;
+};
+// The lead-in arriving at the contour start `s`, where the contour leaves in
+// `directionDegrees`; the lead-out leaving the contour end `e`, which the
+// contour reaches in `directionDegrees`.
+LeadMove LeadIn(const Lead& lead, Point2 s, double directionDegrees);
+LeadMove LeadOut(const Lead& lead, Point2 e, double directionDegrees);
+
 struct ChainWriteInput {
   OperationParams params;
   PathList path;              // the compensated path
@@ -53,6 +71,12 @@ struct ChainWriteInput {
   int stopBeforeMove = 0;     // setting StopBeforeMove
   int forceRapids = 0;        // setting ForceRapids
   bool continueFromLast = false;  // approach at feed from where the last chain ended
+  // Leads chosen for this contour in place of parameters 10 and 11 (a clear
+  // entry found by the entry plan).
+  std::optional<Lead> entryLead, exitLead;
+  // The wire is threaded here: the approach rapids to it and cuts from it to
+  // the lead-in.
+  std::optional<Point2> threadPoint;
 };
 
 // Writes the chain's records. The comment and the index are written once and

@@ -68,7 +68,8 @@ bool AskAcceptance(const AcceptQuestion& q, const ToolpathTarget& target, Host& 
     }
     return host.messageBox(text, texts(msg::MachiningError), mb::YesNo + mb::Exclamation) == mb::AnsYes;
   }
-  const std::string text = (q.dissolved ? texts(msg::PathDissolved) : std::string()) + texts(msg::AcceptToolpath);
+  std::string text = (q.dissolved ? texts(msg::PathDissolved) : std::string()) + texts(msg::AcceptToolpath);
+  if (!q.notes.empty()) text = q.notes + "\n\n" + text;
   if (!q.warning.empty())
     return host.messageBox(q.warning + "\n\n" + text, texts(msg::MachiningError), mb::YesNo + mb::Exclamation) ==
            mb::AnsYes;

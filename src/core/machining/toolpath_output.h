@@ -39,6 +39,9 @@ struct AcceptQuestion {
   // What the check of the written path found (gouge_check.h); the question
   // then opens with it and is asked as a machining error.
   std::string warning;
+  // What the run did on its own: starts moved, leads shrunk, contours turned
+  // or left out, one line each. The question opens with them.
+  std::string notes;
 };
 bool AskAcceptance(const AcceptQuestion& q, const ToolpathTarget& target, Host& host, const MessageTable& texts);
 

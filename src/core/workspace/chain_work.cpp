@@ -54,6 +54,7 @@ void ChainWork::endChainInProgress() {
 void ChainWork::reset() {
   endChainInProgress();
   table->reset(files, settings.tempDirectory);
+  pickedStarts.clear();
 }
 
 ChainContext ChainWork::context() { return {store_, *table, files, settings, drawer}; }

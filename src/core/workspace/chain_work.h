@@ -5,6 +5,7 @@
 // (MaximumChains sizes the table) and reset by start-up and File New.
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "chains/chain_assembler.h"
@@ -59,6 +60,9 @@ class ChainWork {
   std::unique_ptr<ChainAssembler> assembler;
   // The "Branch on/off" toggle: on at start-up, never saved.
   bool branchChecking = true;
+  // Chains the user started where the element was picked (Ctrl+Alt): the
+  // profile keeps their start. A number leaves when its row is used again.
+  std::set<int> pickedStarts;
 
   ChainContext context();
   // A chain file of some chain exists, or one is being made.

@@ -1,0 +1,64 @@
+#pragma once
+// How near a move comes to the contours around it: the nearest distance
+// between lines and arcs, and a uniform grid over the curves of several paths
+// so that a move is measured only against the curves near it. The written
+// path check and the choice of a clear wire entry both measure with it.
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+#include "base/point.h"
+#include "geom/path_list.h"
+
+namespace zk {
+
+// The nearest distance between two lines or arcs (0 when they meet).
+double EntryDistance(const PathEntry& a, const PathEntry& b);
+double PointEntryDistance(Point2 p, const PathEntry& e);
+
+class CurveGrid {
+ public:
+  // Measuring looks `reach` around a move: nearer curves are found exactly,
+  // farther ones are not looked for.
+  explicit CurveGrid(double reach);
+  // Adds the lines and arcs of `path` (points and starts have no extent),
+  // under the number `owner`.
+  void add(const PathList& path, int owner);
+
+  struct Nearest {
+    double distance = std::numeric_limits<double>::infinity();
+    int owner = -1;
+  };
+  // The nearest curve within the reach, or infinity when none is.
+  Nearest nearest(const PathEntry& move) const;
+
+  bool empty() const { return curves_.empty(); }
+
+ private:
+  struct Box {
+    double x0, y0, x1, y1;
+  };
+  static Box BoxOf(const PathEntry& e);
+  void index(size_t i) const;
+  void rebuild() const;
+  template <typename F>
+  void forCells(const Box& b, F f) const;
+  int64_t cellOf(double v) const;
+  static int64_t keyOf(int64_t x, int64_t y);
+
+  double reach_;
+  // The cells are laid out at the first measurement after curves were added.
+  mutable bool built_ = false;
+  mutable double cell_ = 1;
+  double extentSum_ = 0;
+  std::vector<PathEntry> curves_;
+  std::vector<int> owners_;
+  mutable std::unordered_map<int64_t, std::vector<size_t>> cells_;
+  mutable std::vector<unsigned> seen_;
+  mutable unsigned stamp_ = 0;
+};
+
+}  // namespace zk
