@@ -2,6 +2,8 @@
 
 #include "cli_command.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -107,6 +109,25 @@ bool TakeChainOption(const std::vector<std::string>& args, size_t& i, ChainRunOp
     o.byLayer = true;
     return true;
   }
+  std::string list;
+  if (TakeOptionValue(args, i, "--layers", list, error)) {
+    if (!error.empty()) return true;
+    o.layers.clear();
+    size_t from = 0;
+    while (from <= list.size()) {
+      const size_t comma = std::min(list.find(',', from), list.size());
+      double v = -1;
+      const std::string item = list.substr(from, comma - from);
+      if (!ParseNumberArg(item, v) || v < 0 || v >= kLayerCount || v != std::floor(v)) {
+        error = "--layers takes layer numbers 0 to " + std::to_string(kLayerCount - 1) + " separated by commas, not '" +
+                list + "'";
+        return true;
+      }
+      o.layers.push_back(static_cast<int>(v));
+      from = comma + 1;
+    }
+    return true;
+  }
   if (!TakeNumberOption(args, i, "--tolerance", o.tolerance, error)) return false;
   if (error.empty() && !(o.tolerance > 0)) error = "--tolerance must be greater than 0";
   return true;
@@ -125,6 +146,12 @@ bool ChainWholeDrawing(CliSession& s, ChainFileSystem& files, const std::string&
   ChainContext ctx{s.store, table, files, settings, drawer};
   ChainAssembler assembler(s.store, table, files, settings, drawer);
   assembler.branchChecking = false;
+
+  if (!o.layers.empty())
+    for (int layer = 0; layer < kLayerCount; ++layer)
+      s.store.layerVisible[static_cast<size_t>(layer)] =
+          s.store.layerVisible[static_cast<size_t>(layer)] &&
+          std::find(o.layers.begin(), o.layers.end(), layer) != o.layers.end();
 
   // A window no element can lie outside.
   constexpr double kFar = std::numeric_limits<double>::max();

@@ -34,10 +34,14 @@ class PrivateTempFolder {
 struct ChainRunOptions {
   double tolerance = kDefaultChainingTolerance;  // ChainingTolerance
   bool byLayer = false;                          // WindowPathByLayer: one pass per layer 0..9
+  // Only these layers are chained (as if the others were hidden); empty for
+  // every visible layer. A drawing from a CAM program keeps its through
+  // holes, pockets and outline on layers of their own.
+  std::vector<int> layers;
 };
 
-// Option parsing shared by both commands: --tolerance T (or =T) and
-// --by-layer. Returns true when `args[i]` was one of them (i moves past a
+// Option parsing shared by both commands: --tolerance T (or =T),
+// --by-layer and --layers L,L,... Returns true when `args[i]` was one of them (i moves past a
 // separate value); false with `error` empty when it is some other argument.
 bool TakeChainOption(const std::vector<std::string>& args, size_t& i, ChainRunOptions& o, std::string& error);
 

@@ -79,6 +79,7 @@ ZK_CLI_COMMAND({"chains", "chain every contour of a drawing",
                 "  --tolerance T     ChainingTolerance: ends closer than T in X, Y and Z\n"
                 "                    connect (default .001)\n"
                 "  --by-layer        chain each layer 0 to 9 on its own (WindowPathByLayer)\n"
+                "  --layers L,L,...  chain only these layers (a CAM drawing's holes and outline)\n"
                 "\nExit status: 0 chained, 1 unreadable drawing, nothing to chain or unwritable\n"
                 "OUT, 2 wrong usage.\n",
                 &Run});

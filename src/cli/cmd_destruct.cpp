@@ -219,6 +219,7 @@ ZK_CLI_COMMAND({"destruct", "clear the area inside a contour, around its islands
                 "  --comment TEXT         program comment\n"
                 "  --tolerance T          ChainingTolerance [.001]\n"
                 "  --by-layer             chain each layer 0 to 9 on its own\n"
+                "  --layers L,L,...       chain only these layers (a CAM drawing's holes and outline)\n"
                 "\nExit status: 0 written, 1 unreadable drawing, nothing to clear or an\n"
                 "unwritable OUT, 2 wrong usage or a value that is not a number.\n",
                 &Run});

@@ -300,6 +300,7 @@ ZK_CLI_COMMAND({"profile", "cut every contour of a drawing as a wire profile",
                 "  --comment TEXT         program comment\n"
                 "  --tolerance T          ChainingTolerance [.001]\n"
                 "  --by-layer             chain each layer 0 to 9 on its own\n"
+                "  --layers L,L,...       chain only these layers (a CAM drawing's holes and outline)\n"
                 "  --force                write the chains whose check fails too\n"
                 "\nExit status: 0 written, 1 unreadable drawing, nothing to cut, a failed check\n"
                 "or an unwritable OUT, 2 wrong usage or a value that is not a number.\n",

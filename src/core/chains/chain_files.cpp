@@ -38,7 +38,7 @@ std::optional<std::string> DiskChainFiles::read(const std::string& path) const {
 }
 
 bool DiskChainFiles::write(const std::string& path, const std::string& text) {
-  return !WriteFileAtomically(path, text);
+  return !WriteScratchFile(path, text);
 }
 
 void DiskChainFiles::remove(const std::string& path) { RemoveFile(path); }

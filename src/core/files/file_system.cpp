@@ -79,13 +79,13 @@ int WriteAll(int fd, const std::string& bytes, Steps& steps) {
 }
 
 // The file written beside `path` and flushed to the disk, or the errno that stopped it.
-int WriteFlushed(const std::string& tmp, const std::string& bytes, Steps& steps) {
+int WriteFlushed(const std::string& tmp, const std::string& bytes, Steps& steps, bool flush = true) {
   if (int e = steps.next()) return e;
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return errno ? errno : EIO;
   int err = WriteAll(fd, bytes, steps);
   if (!err) err = steps.next();
-  if (!err && ::fsync(fd) != 0) err = errno ? errno : EIO;
+  if (!err && flush && ::fsync(fd) != 0) err = errno ? errno : EIO;
   if (::close(fd) != 0 && !err) err = errno ? errno : EIO;
   return err;
 }
@@ -132,6 +132,19 @@ FsError ReplaceFileContents(const std::string& path, const std::string& bytes, c
 
 FsError WriteFileAtomically(const std::string& path, const std::string& bytes) {
   return ReplaceFileContents(path, bytes);
+}
+
+FsError WriteScratchFile(const std::string& path, const std::string& bytes) {
+  const std::string tmp = path + ".tmp$";
+  Steps steps;
+  int err = WriteFlushed(tmp, bytes, steps, false);
+  if (!err && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno ? errno : EIO;
+  if (err) {
+    std::error_code ec;
+    fs::remove(tmp, ec);
+    return FromErrno(err);
+  }
+  return {};
 }
 
 FsError ReadWholeFile(const std::string& path, std::string& bytes) {

@@ -24,6 +24,10 @@ bool MakeWritable(const std::string& path);
 FsError ReplaceFileContents(const std::string& path, const std::string& bytes, const std::string& backup = {});
 // The same without a backup.
 FsError WriteFileAtomically(const std::string& path, const std::string& bytes);
+// A scratch file that lives for one session (a chain file): replaced whole by
+// a rename as above, but not flushed to the disk, which a crash would not
+// need and which costs milliseconds a file on drawings of hundreds of chains.
+FsError WriteScratchFile(const std::string& path, const std::string& bytes);
 
 // Fault injection for tests: called before every step of ReplaceFileContents
 // (creating the file, each block written, the flush, the backup, the rename),

@@ -36,10 +36,13 @@ struct Position {
   std::optional<size_t> middleOf;  // the compensated entry split there; none for the chained start
 };
 
-Lead Scaled(Lead lead, double t, Lead::Shape shape) {
+// The lead a fraction t of the size asked for, rounded to the shrunk lead's
+// decimals (to the nearest, or down).
+Lead Scaled(Lead lead, double t, Lead::Shape shape, bool down = true) {
   if (lead.shape == Lead::Shape::None) return lead;
   lead.shape = shape;
-  lead.size = std::floor(lead.size * t * std::pow(10.0, kShrunkLeadDecimals)) / std::pow(10.0, kShrunkLeadDecimals);
+  const double unit = std::pow(10.0, kShrunkLeadDecimals), v = lead.size * t * unit;
+  lead.size = (down ? std::floor(v) : std::round(v)) / unit;
   if (lead.size < kMinimumLead) lead.shape = Lead::Shape::None;
   return lead;
 }
@@ -100,7 +103,11 @@ class Planner {
         if (t > best) best = t, at = k;
       }
       if (best > 0) {
-        take(out, positions[at], Scaled(r_.entry, best, shape), Scaled(r_.exit, best, shape));
+        // The search comes at the limit from below: the round size at the
+        // limit itself (a lead arc just touching the far side) fits too.
+        Lead in = Scaled(r_.entry, best, shape, false), exit = Scaled(r_.exit, best, shape, false);
+        if (!clear(positions[at], in, exit)) in = Scaled(r_.entry, best, shape), exit = Scaled(r_.exit, best, shape);
+        take(out, positions[at], in, exit);
         out.shrunk = true;
         return out;
       }
