@@ -1,16 +1,20 @@
 // A closed contour of 10,000 elements (alternating lines and arcs round a
 // circle of radius 100) profiled with the wire radius and written as toolpath
-// records, with and without the check of the written path. Target: under
-// 200 ms for the profile and the records (check 0). Outward, the lead-out
-// arc leaving a valley between two arcs cuts into the next one, which the
-// check reports (clean=0).
+// records, with and without the check of the written path, beside reading the
+// same contour as a drawing file (what `zelkora-cli info` does). Target: the
+// profile with its check within 3 times the read.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 
+#include "base/message_table.h"
+#include "base/recording_host.h"
 #include "base/support.h"
+#include "files/geometry_file.h"
 #include "machining/profile.h"
+#include "store/element_store.h"
 
 namespace {
 
@@ -61,6 +65,52 @@ void BM_ProfileAndWrite(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["clean"] = clean ? 1 : 0;
 }
+// The contour as a geometry file: its lines, and its arcs counter-clockwise.
+std::string ContourDrawing() {
+  const std::string path = (std::filesystem::temp_directory_path() / "zk-bench-contour-10000.geo").string();
+  RecordingHost host;
+  MessageTable texts;
+  ElementStore store(host, texts);
+  for (const PathEntry& e : Contour(10000).entries) {
+    store.el = {};
+    store.el.colour = 7;
+    if (e.kind == PathKind::Arc) {
+      store.el.type = et::Arc;
+      store.el.x = {0, e.centre.x, e.centre.y, 0, e.radius, e.a1, e.a2};
+    } else {
+      store.el.type = et::Line;
+      store.el.x = {0, e.from.x, e.from.y, 0, e.to.x, e.to.y, 0};
+    }
+    store.append();
+  }
+  DrawingState state;
+  GeometryFileFlags flags;
+  GeometryWriteOptions opts;
+  opts.quiet = true;
+  std::filesystem::remove(path);
+  WriteGeometryFile(store, state, flags, path, opts);
+  return path;
+}
+
+void BM_ReadContourDrawing(benchmark::State& st) {
+  const std::string path = ContourDrawing();
+  RecordingHost host;
+  MessageTable texts;
+  ElementStore store(host, texts);
+  for (auto _ : st) {
+    st.PauseTiming();
+    store.clear();
+    st.ResumeTiming();
+    DrawingState state;
+    GeometryReadOptions opts;
+    opts.quiet = true;
+    ReadGeometryFile(store, state, path, opts);
+    benchmark::DoNotOptimize(store.count);
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadContourDrawing)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_ProfileAndWrite)
     ->ArgNames({"left", "check"})
     ->Args({1, 0})

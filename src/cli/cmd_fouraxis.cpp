@@ -95,6 +95,14 @@ int ParseArgs(const std::vector<std::string>& args, FourAxisOptions& o) {
   if (const int status = ParseJobArgs(args, "fouraxis", take, o.drawing, o.out); status != kOk) return status;
   if (o.xyLayer < 0 || o.uvLayer < 0) return Fail(kUsage, "fouraxis needs --xy-layer N and --uv-layer M");
   if (o.in.setup.wireDiameter < 0) return Fail(kUsage, "--wire-diameter cannot be negative");
+  // Options the others make meaningless are refused with the reason.
+  if (!o.in.setup.byCnc && o.in.setup.compensation == kCompensationOff)
+    return Fail(kUsage, "--no-cnc offsets both contours to the compensation side: give --comp left or right");
+  if (o.in.settings.skipLine != 0 && !o.in.synchronise)
+    return Fail(kUsage, "--skip-line joins straight entries paired element by element: it has no effect with --whole");
+  if (o.chaining.byLayer || !o.chaining.layers.empty())
+    return Fail(kUsage, "fouraxis chains the --xy-layer and --uv-layer contours on their own: --by-layer and --layers "
+                        "have no effect");
   o.in.wireText = NumberText(o.in.setup.wireDiameter);
   return kOk;
 }

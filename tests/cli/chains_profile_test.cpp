@@ -237,5 +237,31 @@ TEST_F(Drawings, ValuesThatAreNotNumbersAreUsageErrors) {
   EXPECT_EQ(Cli(base + "--wire-diameter=0.3 --home=-5,2.5").status, 0) << "the = forms";
 }
 
+TEST_F(Drawings, OptionsThatCannotBeHonouredAreRefusedWithTheReason) {
+  const std::string out = Quote(dir.file("out.pst"));
+  const struct {
+    const char* args;
+    const char* reason;
+  } cases[] = {
+      {"profile {} --entry none", "--entry none is available only with --comp off"},
+      {"profile {} --comp off --edge-allowance 0.1", "--edge-allowance has no effect with --comp off"},
+      {"profile {} --comp off --side die", "--side has no effect with --comp off"},
+      {"profile {} --entry line --entry-radius 2 --line 1", "--entry-radius has no effect with --entry line"},
+      {"profile {} --entry-radius -1", "take a length of 0 or more"},
+      {"fouraxis {} --xy-layer 0 --uv-layer 1 --no-cnc --comp off", "--no-cnc offsets both contours"},
+      {"fouraxis {} --xy-layer 0 --uv-layer 1 --skip-line --whole", "--skip-line joins straight entries"},
+      {"fouraxis {} --xy-layer 0 --uv-layer 1 --layers 0", "--by-layer and --layers have no effect"},
+  };
+  for (const auto& c : cases) {
+    std::string args = c.args;
+    args.replace(args.find("{}"), 2, Quote(square()) + " -o " + out);
+    const std::string err = dir.file("err.txt");
+    EXPECT_EQ(Cli(args, err).status, 2) << args;
+    EXPECT_NE(test::ReadFileBytes(err).find(c.reason), std::string::npos) << args << ": " << test::ReadFileBytes(err);
+    EXPECT_FALSE(exists("out.pst")) << args;
+  }
+  EXPECT_EQ(Cli("profile " + Quote(square()) + " -o " + out + " --comp off --entry none").status, 0);
+}
+
 }  // namespace
 }  // namespace zk

@@ -9,7 +9,8 @@ namespace zk {
 
 namespace {
 
-double Dist(Point2 a, Point2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+// Drawing coordinates never come near overflow: a plain root, not hypot.
+double Dist(Point2 a, Point2 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }
 Point2 Sub(Point2 a, Point2 b) { return {a.x - b.x, a.y - b.y}; }
 double Cross(Point2 a, Point2 b) { return a.x * b.y - a.y * b.x; }
 
@@ -34,7 +35,7 @@ double PointLineDistance(Point2 p, Point2 a, Point2 b) {
 }
 
 Point2 OnCircle(const PathEntry& arc, Point2 dir) {
-  const double n = std::hypot(dir.x, dir.y), r = std::fabs(arc.radius);
+  const double n = std::sqrt(dir.x * dir.x + dir.y * dir.y), r = std::fabs(arc.radius);
   return {arc.centre.x + r * dir.x / n, arc.centre.y + r * dir.y / n};
 }
 
@@ -150,31 +151,49 @@ void CurveGrid::rebuild() const {
   cell_ = std::max({curves_.empty() ? 1.0 : extentSum_ / static_cast<double>(curves_.size()), reach_, 1e-6});
   if (!std::isfinite(cell_)) cell_ = 1;
   cells_.clear();
+  boxes_.resize(curves_.size());
+  for (size_t i = 0; i < curves_.size(); ++i) boxes_[i] = BoxOf(curves_[i]);
   for (size_t i = 0; i < curves_.size(); ++i) index(i);
   built_ = true;
 }
 
 void CurveGrid::index(size_t i) const {
-  forCells(BoxOf(curves_[i]), [&](int64_t key) { cells_[key].push_back(i); });
+  forCells(boxes_[i], [&](int64_t key) { cells_[key].push_back(i); });
 }
 
-CurveGrid::Nearest CurveGrid::nearest(const PathEntry& move) const {
+CurveGrid::Nearest CurveGrid::nearest(const PathEntry& move) const { return nearestWithin(move, reach_); }
+
+CurveGrid::Nearest CurveGrid::nearestWithin(const PathEntry& move, double limit) const {
   if (!built_) rebuild();
-  Nearest best;
+  limit = std::min(limit, reach_);
   ++stamp_;
   seen_.resize(curves_.size(), 0);
-  Box b = BoxOf(move);
-  b = {b.x0 - reach_, b.y0 - reach_, b.x1 + reach_, b.y1 + reach_};
+  const Box m = BoxOf(move);
+  const Box b{m.x0 - limit, m.y0 - limit, m.x1 + limit, m.y1 + limit};
+  const double limit2 = limit * limit;
+  // The gap between the boxes is a floor under the true distance: measured
+  // nearest first, a curve whose floor is beyond the best found is skipped.
+  candidates_.clear();
   forCells(b, [&](int64_t key) {
     const auto it = cells_.find(key);
     if (it == cells_.end()) return;
     for (size_t i : it->second) {
       if (seen_[i] == stamp_) continue;
       seen_[i] = stamp_;
-      const double d = EntryDistance(move, curves_[i]);
-      if (d < best.distance) best = {d, owners_[i]};
+      const Box& c = boxes_[i];
+      const double gx = std::max({0.0, c.x0 - m.x1, m.x0 - c.x1}), gy = std::max({0.0, c.y0 - m.y1, m.y0 - c.y1});
+      const double floor2 = gx * gx + gy * gy;
+      if (floor2 < limit2) candidates_.push_back({floor2, i});
     }
   });
+  std::sort(candidates_.begin(), candidates_.end(),
+            [](const Candidate& a, const Candidate& b) { return a.floor2 < b.floor2; });
+  Nearest best;
+  for (const Candidate& c : candidates_) {
+    if (c.floor2 >= best.distance * best.distance) break;
+    const double d = EntryDistance(move, curves_[c.index]);
+    if (d < best.distance) best = {d, owners_[c.index]};
+  }
   return best;
 }
 

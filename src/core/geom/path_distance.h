@@ -34,6 +34,9 @@ class CurveGrid {
   };
   // The nearest curve within the reach, or infinity when none is.
   Nearest nearest(const PathEntry& move) const;
+  // The same, looking only for curves nearer than `limit` (at most the
+  // reach): a move that keeps its distance costs little.
+  Nearest nearestWithin(const PathEntry& move, double limit) const;
 
   bool empty() const { return curves_.empty(); }
 
@@ -57,6 +60,12 @@ class CurveGrid {
   std::vector<PathEntry> curves_;
   std::vector<int> owners_;
   mutable std::unordered_map<int64_t, std::vector<size_t>> cells_;
+  mutable std::vector<Box> boxes_;
+  struct Candidate {
+    double floor2;  // the squared gap between the boxes
+    size_t index;
+  };
+  mutable std::vector<Candidate> candidates_;
   mutable std::vector<unsigned> seen_;
   mutable unsigned stamp_ = 0;
 };

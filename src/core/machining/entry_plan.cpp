@@ -181,7 +181,8 @@ class Planner {
   }
 
   bool clearMove(const PathEntry& move) const {
-    return contours_.nearest(move).distance >= r_.clearance - kWrittenPathMargin;
+    const double limit = r_.clearance - kWrittenPathMargin;
+    return contours_.nearestWithin(move, limit).distance >= limit;
   }
 
   bool clear(const Position& p, const Lead& in, const Lead& out) const {

@@ -71,7 +71,7 @@ PathCheckReport CheckWrittenPath(const std::vector<ToolpathRecord>& records, con
     if (!m) continue;
     if (at && m->code != rec::Rapid) {
       const PathEntry e = MoveEntry(*m, *at);
-      const CurveGrid::Nearest n = grid.nearest(e);
+      const CurveGrid::Nearest n = grid.nearestWithin(e, clearance - kWrittenPathMargin);
       if (n.distance < clearance - kWrittenPathMargin && (!closest || n.distance < closest->distance))
         closest = PathCheckProblem{PathCheckProblem::Kind::TooClose, m->to.xy(), n.distance, r.line, n.owner};
       if (inContour) {

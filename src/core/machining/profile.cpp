@@ -120,7 +120,7 @@ ChainVerdict RefusalVerdict(EntryRefusal r) {
 bool PathClear(const PathList& path, const CurveGrid& contours, double clearance) {
   for (const PathEntry& e : path.entries)
     if ((e.kind == PathKind::Line || e.kind == PathKind::Arc) &&
-        contours.nearest(e).distance < clearance - kWrittenPathMargin)
+        contours.nearestWithin(e, clearance - kWrittenPathMargin).distance < clearance - kWrittenPathMargin)
       return false;
   return true;
 }
