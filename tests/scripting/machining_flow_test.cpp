@@ -93,6 +93,22 @@ TEST(MachiningFlow, AGougingPathIsOfferedWithAWarning) {
   EXPECT_FALSE(fs::exists(job));
 }
 
+// Cut as a die, the square chained from its corner gets its start moved to
+// where the lead-in is clear; the question says so, and the choice is kept.
+TEST(MachiningFlow, ADieChainedFromACornerStartsWhereItsEntryIsClear) {
+  test::ScriptSession s;
+  const std::string job = s.home.file("job.pst");
+  const ScriptOutcome o = s.run(Prelude(job) + "option optComp(1)\noption optSide(1)\nanswer yes\nanswer no\nvalues\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  const std::string said = s.transcriptText();
+  EXPECT_NE(said.find("Machining Start: Chain 1 starts at "), std::string::npos) << said;
+  EXPECT_NE(said.find(": moved, no clear entry where it was chained"), std::string::npos) << said;
+  EXPECT_EQ(said.find("comes closer to the contour"), std::string::npos) << said;
+  EXPECT_TRUE(fs::exists(job));
+  EXPECT_EQ(s.app->registry->get("ToolPathWire", "SideWire"), "1");
+  EXPECT_EQ(s.app->registry->get("ToolPathWire", "StartWire"), "0");
+}
+
 TEST(MachiningFlow, RefusedInputKeepsTheDialogOpen) {
   test::ScriptSession s;
   const std::string job = s.home.file("job.pst");
