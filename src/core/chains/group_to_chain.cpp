@@ -13,6 +13,7 @@
 #include "chains/chain_settings.h"
 #include "chains/chain_table.h"
 #include "geom/path_offset.h"
+#include "geom/region_fill.h"
 #include "store/element_store.h"
 
 namespace zk {
@@ -55,6 +56,22 @@ StartPick StoredDirectionPick(const ElementStore& store, int32_t slot) {
   return p;
 }
 
+// An open chain is offset a little to its left: whether that makes it
+// shorter says which way it bends.
+bool OpenChainTurns(const ChainContext& ctx, const PathList& chain, bool evenLayer) {
+  const double before = ChainLength(chain);
+  OffsetOptions opts;
+  opts.corners = CornerStyle::Sharp;
+  opts.keepJointZ = false;
+  opts.chainingTolerance = ctx.settings.chainingTolerance;
+  opts.intersectionTolerance = KernelTolerances::FromChainingTolerance(ctx.settings.chainingTolerance).intersection;
+  OffsetState state;
+  const OffsetResult r = Offset(chain, kSenseTestOffset, opts, state);
+  if (r.status == OffsetStatus::InvalidInput || r.status == OffsetStatus::Aborted) return false;
+  const double after = r.status == OffsetStatus::Swallowed ? 0.0 : ChainLength(r.list);
+  return evenLayer ? after < before : after > before;
+}
+
 }  // namespace
 
 bool OrientChainByLayer(ChainContext& ctx, int number, int layer) {
@@ -66,18 +83,17 @@ bool OrientChainByLayer(ChainContext& ctx, int number, int layer) {
   o.initialCapacity = ctx.settings.maximumElements;
   LoadedChain chain = LoadChainFile(ctx.files, host, ctx.store.texts(), file, o);
   if (!chain.ok() || chain.list.entries.empty()) return false;
-  const double before = ChainLength(chain.list);
-  OffsetOptions opts;
-  opts.corners = CornerStyle::Sharp;
-  opts.keepJointZ = false;
-  opts.chainingTolerance = ctx.settings.chainingTolerance;
-  opts.intersectionTolerance = KernelTolerances::FromChainingTolerance(ctx.settings.chainingTolerance).intersection;
-  OffsetState state;
-  const OffsetResult r = Offset(chain.list, kSenseTestOffset, opts, state);
-  if (r.status == OffsetStatus::InvalidInput || r.status == OffsetStatus::Aborted) return false;
-  const double after = r.status == OffsetStatus::Swallowed ? 0.0 : ChainLength(r.list);
   const bool evenLayer = (layer + 1) % 2 == 1;
-  const bool turn = evenLayer ? after < before : after > before;
+  bool turn = false;
+  if (IsClosedPath(chain.list)) {
+    // A closed contour offset to its left grows shorter exactly when its
+    // inside lies to the left: counter-clockwise, a positive area. The area
+    // says so without offsetting a contour of thousands of elements.
+    const bool shorter = SignedArea(chain.list) > 0;
+    turn = evenLayer ? shorter : !shorter;
+  } else {
+    turn = OpenChainTurns(ctx, chain.list, evenLayer);
+  }
   if (!turn) return false;
   const Point3 start = ctx.table.start(number);
   const RewriteResult w =

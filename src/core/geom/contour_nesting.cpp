@@ -61,28 +61,45 @@ bool PolygonContains(const std::vector<Point2>& poly, Point2 p) {
 std::vector<int> NestingDepths(const std::vector<PathList>& contours) {
   const size_t n = contours.size();
   std::vector<int> depth(n, -1);
-  std::vector<std::vector<Point2>> polygons(n);
   std::vector<Bounds> bounds(n);
   std::vector<std::vector<Point2>> probes(n);
+  size_t closed = 0;
   for (size_t i = 0; i < n; ++i) {
     if (!HasCurve(contours[i]) || !IsClosedPath(contours[i])) continue;
     depth[i] = 0;
-    polygons[i] = ContourPolygon(contours[i]);
-    for (Point2 p : polygons[i]) bounds[i].add(p);
+    ++closed;
+    std::vector<const PathEntry*> curves;
+    for (const PathEntry& e : contours[i].entries) {
+      if (!IsCurve(e)) continue;
+      curves.push_back(&e);
+      if (e.kind == PathKind::Arc) {  // the whole circle: cheap, and never too small
+        const double r = std::fabs(e.radius);
+        bounds[i].add({e.centre.x - r, e.centre.y - r});
+        bounds[i].add({e.centre.x + r, e.centre.y + r});
+      } else {
+        bounds[i].add(e.from.xy());
+        bounds[i].add(e.to.xy());
+      }
+    }
     // Three points spread along the contour: one of them may touch another
     // contour, the majority does not.
-    std::vector<const PathEntry*> curves;
-    for (const PathEntry& e : contours[i].entries)
-      if (IsCurve(e)) curves.push_back(&e);
     for (const double f : {0.0, 1.0 / 3, 2.0 / 3}) {
       const PathEntry& e = *curves[std::min(curves.size() - 1, static_cast<size_t>(f * curves.size()))];
       probes[i].push_back(PointAlong(e, 0.5));
     }
   }
+  if (closed < 2) return depth;
+  // A polygon is made only for a contour whose box holds another's point.
+  std::vector<std::vector<Point2>> polygons(n);
   for (size_t i = 0; i < n; ++i) {
     if (depth[i] < 0) continue;
     for (size_t j = 0; j < n; ++j) {
-      if (j == i || depth[j] < 0 || polygons[j].size() < 3) continue;
+      if (j == i || depth[j] < 0) continue;
+      int inBox = 0;
+      for (Point2 p : probes[i]) inBox += bounds[j].holds(p);
+      if (inBox < 2) continue;
+      if (polygons[j].empty()) polygons[j] = ContourPolygon(contours[j]);
+      if (polygons[j].size() < 3) continue;
       int votes = 0;
       for (Point2 p : probes[i])
         if (bounds[j].holds(p) && PolygonContains(polygons[j], p)) ++votes;

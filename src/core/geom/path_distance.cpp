@@ -7,6 +7,8 @@
 
 namespace zk {
 
+using path_distance_detail::Curve;
+
 namespace {
 
 // Drawing coordinates never come near overflow: a plain root, not hypot.
@@ -16,16 +18,6 @@ double Cross(Point2 a, Point2 b) { return a.x * b.y - a.y * b.x; }
 
 bool IsCurve(const PathEntry& e) { return e.kind == PathKind::Line || e.kind == PathKind::Arc; }
 
-// Whether the direction of p from the arc's centre lies within its sweep.
-bool WithinSweep(const PathEntry& arc, Point2 p) {
-  const double t = QZRADTODEG(QZANG(p.x - arc.centre.x, p.y - arc.centre.y));
-  const double from = arc.radius > 0 ? t - arc.a1 : arc.a1 - t;
-  double off = std::fmod(from, 360.0);
-  if (off < 0) off += 360.0;
-  const double sweep = ArcSweep(arc);
-  return off <= sweep || off >= 360.0 - 1e-12 || sweep >= 360.0;
-}
-
 double PointLineDistance(Point2 p, Point2 a, Point2 b) {
   const Point2 ab = Sub(b, a);
   const double len2 = ab.x * ab.x + ab.y * ab.y;
@@ -34,9 +26,47 @@ double PointLineDistance(Point2 p, Point2 a, Point2 b) {
   return Dist(p, {a.x + t * ab.x, a.y + t * ab.y});
 }
 
-Point2 OnCircle(const PathEntry& arc, Point2 dir) {
-  const double n = std::sqrt(dir.x * dir.x + dir.y * dir.y), r = std::fabs(arc.radius);
-  return {arc.centre.x + r * dir.x / n, arc.centre.y + r * dir.y / n};
+Curve Prepare(const PathEntry& e) {
+  Curve k;
+  if (e.kind != PathKind::Arc) {
+    k.a = e.from.xy();
+    k.b = e.to.xy();
+    return k;
+  }
+  k.arc = true;
+  k.c = e.centre;
+  k.r = std::fabs(e.radius);
+  const double sweep = ArcSweep(e);
+  k.full = sweep >= 360.0;
+  k.wide = sweep > 180.0;
+  k.a = ArcPoint(e.centre, e.radius, e.a1);
+  k.b = ArcPoint(e.centre, e.radius, e.a2);
+  const Point2 u = Sub(k.a, k.c), v = Sub(k.b, k.c);
+  // A clockwise arc from a to b covers what a counter-clockwise one from b to a does.
+  k.ccwFrom = e.radius > 0 ? u : v;
+  k.ccwTo = e.radius > 0 ? v : u;
+  return k;
+}
+
+// Whether the direction of p from the arc's centre lies within its sweep,
+// ends included.
+bool WithinSweep(const Curve& k, Point2 p) {
+  if (k.full) return true;
+  const Point2 d = Sub(p, k.c);
+  if (!k.wide) return Cross(k.ccwFrom, d) >= 0 && Cross(d, k.ccwTo) >= 0;
+  // More than half a turn: everything but the gap from its end round to its start.
+  return !(Cross(k.ccwTo, d) > 0 && Cross(d, k.ccwFrom) > 0);
+}
+
+Point2 OnCircle(const Curve& k, Point2 dir) {
+  const double n = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+  return {k.c.x + k.r * dir.x / n, k.c.y + k.r * dir.y / n};
+}
+
+double PointCurveDistance(Point2 p, const Curve& k) {
+  if (!k.arc) return PointLineDistance(p, k.a, k.b);
+  if ((p.x != k.c.x || p.y != k.c.y) && WithinSweep(k, p)) return std::fabs(Dist(p, k.c) - k.r);
+  return std::min(Dist(p, k.a), Dist(p, k.b));
 }
 
 // Points where two curves meet, tested against both.
@@ -46,10 +76,10 @@ bool LinesMeet(Point2 a, Point2 b, Point2 c, Point2 d) {
   return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)) && d1 != 0 && d2 != 0 && d3 != 0 && d4 != 0;
 }
 
-bool LineMeetsArc(Point2 a, Point2 b, const PathEntry& arc) {
-  const Point2 d = Sub(b, a), f = Sub(a, arc.centre);
+bool LineMeetsArc(Point2 a, Point2 b, const Curve& arc) {
+  const Point2 d = Sub(b, a), f = Sub(a, arc.c);
   const double A = d.x * d.x + d.y * d.y, B = 2 * (f.x * d.x + f.y * d.y);
-  const double C = f.x * f.x + f.y * f.y - arc.radius * arc.radius;
+  const double C = f.x * f.x + f.y * f.y - arc.r * arc.r;
   const double disc = B * B - 4 * A * C;
   if (A == 0 || disc < 0) return false;  // exact: a point move, or no crossing
   const double s = std::sqrt(disc);
@@ -58,12 +88,12 @@ bool LineMeetsArc(Point2 a, Point2 b, const PathEntry& arc) {
   return false;
 }
 
-bool ArcsMeet(const PathEntry& p, const PathEntry& q) {
-  const double r1 = std::fabs(p.radius), r2 = std::fabs(q.radius), d = Dist(p.centre, q.centre);
+bool ArcsMeet(const Curve& p, const Curve& q) {
+  const double r1 = p.r, r2 = q.r, d = Dist(p.c, q.c);
   if (d == 0 || d > r1 + r2 || d < std::fabs(r1 - r2)) return false;  // exact: concentric circles meet nowhere or everywhere; endpoints decide
   const double a = (r1 * r1 - r2 * r2 + d * d) / (2 * d), h = std::sqrt(std::max(0.0, r1 * r1 - a * a));
-  const Point2 u{(q.centre.x - p.centre.x) / d, (q.centre.y - p.centre.y) / d};
-  const Point2 m{p.centre.x + a * u.x, p.centre.y + a * u.y};
+  const Point2 u{(q.c.x - p.c.x) / d, (q.c.y - p.c.y) / d};
+  const Point2 m{p.c.x + a * u.x, p.c.y + a * u.y};
   for (const double s : {1.0, -1.0}) {
     const Point2 x{m.x - s * h * u.y, m.y + s * h * u.x};
     if (WithinSweep(p, x) && WithinSweep(q, x)) return true;
@@ -71,10 +101,10 @@ bool ArcsMeet(const PathEntry& p, const PathEntry& q) {
   return false;
 }
 
-double LineArcDistance(Point2 a, Point2 b, const PathEntry& arc) {
+double LineArcDistance(Point2 a, Point2 b, const Curve& arc) {
   if (LineMeetsArc(a, b, arc)) return 0;
-  double best = std::min(PointEntryDistance(a, arc), PointEntryDistance(b, arc));
-  for (const Point2 end : {EntryStart(arc).xy(), EntryEnd(arc).xy()}) best = std::min(best, PointLineDistance(end, a, b));
+  double best = std::min(PointCurveDistance(a, arc), PointCurveDistance(b, arc));
+  for (const Point2 end : {arc.a, arc.b}) best = std::min(best, PointLineDistance(end, a, b));
   // The arc's points square to the line, towards it and away.
   const Point2 n{-(b.y - a.y), b.x - a.x};
   if (n.x != 0 || n.y != 0) {
@@ -86,43 +116,41 @@ double LineArcDistance(Point2 a, Point2 b, const PathEntry& arc) {
   return best;
 }
 
-double ArcArcDistance(const PathEntry& p, const PathEntry& q) {
+double ArcArcDistance(const Curve& p, const Curve& q) {
   if (ArcsMeet(p, q)) return 0;
   double best = std::numeric_limits<double>::infinity();
-  for (const Point2 e : {EntryStart(p).xy(), EntryEnd(p).xy()}) best = std::min(best, PointEntryDistance(e, q));
-  for (const Point2 e : {EntryStart(q).xy(), EntryEnd(q).xy()}) best = std::min(best, PointEntryDistance(e, p));
-  const Point2 u = Sub(q.centre, p.centre);
+  for (const Point2 e : {p.a, p.b}) best = std::min(best, PointCurveDistance(e, q));
+  for (const Point2 e : {q.a, q.b}) best = std::min(best, PointCurveDistance(e, p));
+  const Point2 u = Sub(q.c, p.c);
   if (u.x != 0 || u.y != 0) {  // exact: concentric arcs are settled by their ends
     for (const double s : {1.0, -1.0}) {
       const Point2 onP = OnCircle(p, {s * u.x, s * u.y}), onQ = OnCircle(q, {s * u.x, s * u.y});
-      if (WithinSweep(p, onP)) best = std::min(best, PointEntryDistance(onP, q));
-      if (WithinSweep(q, onQ)) best = std::min(best, PointEntryDistance(onQ, p));
+      if (WithinSweep(p, onP)) best = std::min(best, PointCurveDistance(onP, q));
+      if (WithinSweep(q, onQ)) best = std::min(best, PointCurveDistance(onQ, p));
     }
   }
   return best;
 }
 
+double CurveDistance(const Curve& a, const Curve& b) {
+  if (!a.arc && !b.arc) {
+    if (LinesMeet(a.a, a.b, b.a, b.b)) return 0;
+    return std::min({PointLineDistance(a.a, b.a, b.b), PointLineDistance(a.b, b.a, b.b), PointLineDistance(b.a, a.a, a.b),
+                     PointLineDistance(b.b, a.a, a.b)});
+  }
+  if (!a.arc) return LineArcDistance(a.a, a.b, b);
+  if (!b.arc) return LineArcDistance(b.a, b.b, a);
+  return ArcArcDistance(a, b);
+}
 
 }  // namespace
 
 double PointEntryDistance(Point2 p, const PathEntry& e) {
-  if (e.kind == PathKind::Line) return PointLineDistance(p, e.from.xy(), e.to.xy());
-  if (e.kind != PathKind::Arc) return Dist(p, e.to.xy());
-  if (WithinSweep(e, p) && (p.x != e.centre.x || p.y != e.centre.y)) return std::fabs(Dist(p, e.centre) - std::fabs(e.radius));
-  return std::min(Dist(p, EntryStart(e).xy()), Dist(p, EntryEnd(e).xy()));
+  if (e.kind != PathKind::Line && e.kind != PathKind::Arc) return Dist(p, e.to.xy());
+  return PointCurveDistance(p, Prepare(e));
 }
 
-double EntryDistance(const PathEntry& a, const PathEntry& b) {
-  if (a.kind == PathKind::Line && b.kind == PathKind::Line) {
-    const Point2 p = a.from.xy(), q = a.to.xy(), r = b.from.xy(), s = b.to.xy();
-    if (LinesMeet(p, q, r, s)) return 0;
-    return std::min({PointLineDistance(p, r, s), PointLineDistance(q, r, s), PointLineDistance(r, p, q),
-                     PointLineDistance(s, p, q)});
-  }
-  if (a.kind == PathKind::Line) return LineArcDistance(a.from.xy(), a.to.xy(), b);
-  if (b.kind == PathKind::Line) return LineArcDistance(b.from.xy(), b.to.xy(), a);
-  return ArcArcDistance(a, b);
-}
+double EntryDistance(const PathEntry& a, const PathEntry& b) { return CurveDistance(Prepare(a), Prepare(b)); }
 
 CurveGrid::CurveGrid(double reach) : reach_(reach) {}
 
@@ -138,6 +166,7 @@ void CurveGrid::add(const PathList& path, int owner) {
   for (const PathEntry& e : path.entries) {
     if (!IsCurve(e)) continue;
     curves_.push_back(e);
+    prepared_.push_back(Prepare(e));
     owners_.push_back(owner);
     const Box b = BoxOf(e);
     extentSum_ += std::max(b.x1 - b.x0, b.y1 - b.y0);
@@ -166,6 +195,7 @@ CurveGrid::Nearest CurveGrid::nearest(const PathEntry& move) const { return near
 CurveGrid::Nearest CurveGrid::nearestWithin(const PathEntry& move, double limit) const {
   if (!built_) rebuild();
   limit = std::min(limit, reach_);
+  const Curve k = Prepare(move);
   ++stamp_;
   seen_.resize(curves_.size(), 0);
   const Box m = BoxOf(move);
@@ -191,7 +221,7 @@ CurveGrid::Nearest CurveGrid::nearestWithin(const PathEntry& move, double limit)
   Nearest best;
   for (const Candidate& c : candidates_) {
     if (c.floor2 >= best.distance * best.distance) break;
-    const double d = EntryDistance(move, curves_[c.index]);
+    const double d = CurveDistance(k, prepared_[c.index]);
     if (d < best.distance) best = {d, owners_[c.index]};
   }
   return best;

@@ -15,6 +15,21 @@
 
 namespace zk {
 
+namespace path_distance_detail {
+// A line or arc made ready for measuring: its ends, and for an arc the
+// directions of its ends from the centre, so that whether a direction lies
+// within its sweep is a matter of cross products rather than angles.
+struct Curve {
+  bool arc = false;
+  Point2 a, b;            // where travel begins and ends
+  Point2 c;               // arc: centre
+  double r = 0;           // arc: radius
+  bool full = false;      // arc: the whole circle
+  bool wide = false;      // arc: more than half a turn
+  Point2 ccwFrom, ccwTo;  // arc: end directions, in counter-clockwise order
+};
+}  // namespace path_distance_detail
+
 // The nearest distance between two lines or arcs (0 when they meet).
 double EntryDistance(const PathEntry& a, const PathEntry& b);
 double PointEntryDistance(Point2 p, const PathEntry& e);
@@ -58,6 +73,7 @@ class CurveGrid {
   mutable double cell_ = 1;
   double extentSum_ = 0;
   std::vector<PathEntry> curves_;
+  std::vector<path_distance_detail::Curve> prepared_;
   std::vector<int> owners_;
   mutable std::unordered_map<int64_t, std::vector<size_t>> cells_;
   mutable std::vector<Box> boxes_;

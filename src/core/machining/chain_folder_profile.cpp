@@ -41,13 +41,14 @@ ChainFolderProfileResult ProfileChainFolder(ChainFileSystem& fs, const ChainFold
   std::vector<ChainToCut> chains;
   chains.reserve(out.loaded.chains.size());
   for (size_t i = 0; i < out.loaded.chains.size(); ++i) {
-    ChainToCut c{out.loaded.chains[i], out.loaded.threadPoints[i], false};
+    ChainToCut c{std::move(out.loaded.chains[i]), out.loaded.threadPoints[i], false};
     c.startPicked = in.startPicked && in.startPicked(out.loaded.files[i]);
     if (in.profile.settings.start == ChainStart::MiddleOfLongestLine && !c.threadPoint && !c.startPicked)
       c.path = StartAtMiddleOfLongestLine(c.path);
     chains.push_back(std::move(c));
   }
-  out.run = RunProfile(chains, in.profile, target, host, texts);
+  out.loaded.chains.clear();  // handed to the run
+  out.run = RunProfile(std::move(chains), in.profile, target, host, texts);
   return out;
 }
 

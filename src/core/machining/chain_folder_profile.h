@@ -57,7 +57,7 @@ struct ChainFolderProfileInput {
 };
 
 struct ChainFolderProfileResult {
-  ChainFolderLoad loaded;
+  ChainFolderLoad loaded;  // its chains are handed on to the run
   // Aborted when the loading stopped; NoChains (with "No Chain existing!")
   // when the folder holds no chain file.
   ProfileRunResult run;

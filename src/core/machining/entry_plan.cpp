@@ -68,7 +68,6 @@ class Planner {
 
   EntryPlan plan(bool wireInside) {
     EntryPlan out;
-    out.path = path_;
     out.entry = r_.entry;
     out.exit = r_.exit;
     out.contourStart = chain_.start.to.xy();

@@ -41,7 +41,7 @@ enum class EntryRefusal {
 
 struct EntryPlan {
   EntryRefusal refusal = EntryRefusal::None;
-  PathList path;                 // the compensated path, from the start chosen
+  PathList path;                 // moved: the compensated path from the start chosen
   Lead entry, exit;              // the leads used
   bool moved = false;            // the start is not where the chain starts
   bool shrunk = false;           // the leads are smaller than asked for (or lines)

@@ -165,7 +165,6 @@ ChainProfile ProfileChain(const ChainToCut& toCut, bool wireInside, const CurveG
 
   ChainWriteInput wi;
   wi.params = in.params;
-  wi.path = out.compensated.path;
   wi.openContour = out.compensated.open;
   wi.threadPoint = toCut.threadPoint;
   if (c.on && closed && !out.compensated.open) {
@@ -176,7 +175,6 @@ ChainProfile ProfileChain(const ChainToCut& toCut, bool wireInside, const CurveG
     // entry anywhere; the check of its written path says where and which.
     if (out.entry.refusal == EntryRefusal::NoRoom && !PathClear(out.compensated.path, contours, c.clearance)) {
       out.entry = EntryPlan{};
-      out.entry.path = out.compensated.path;
       out.entry.entry = EntryLead(in.params, false);
       out.entry.exit = ExitLead(in.params, false);
       out.entry.contourStart = chain.start.to.xy();
@@ -187,12 +185,14 @@ ChainProfile ProfileChain(const ChainToCut& toCut, bool wireInside, const CurveG
       out.verdict = RefusalVerdict(out.entry.refusal);
       return out;
     }
-    wi.path = out.entry.path;
     wi.entryLead = out.entry.entry;
     wi.exitLead = out.entry.exit;
     wi.threadPoint = out.entry.threadPoint;
   }
 
+  // The path the records are written from is lent to the writer and given back.
+  PathList& written = out.entry.moved ? out.entry.path : out.compensated.path;
+  wi.path = std::move(written);
   RecordWriter w;
   wi.headerCode = headerCode;
   wi.referenceZ = in.referenceZ;
@@ -200,6 +200,7 @@ ChainProfile ProfileChain(const ChainToCut& toCut, bool wireInside, const CurveG
   wi.stopBeforeMove = in.settings.stopBeforeMove;
   wi.forceRapids = in.settings.forceRapids;
   WriteProfileChain(w, wi, run);
+  written = std::move(wi.path);
   out.records = w.take();
   if (c.on && in.settings.checkWrittenPath)
     out.check = CheckWrittenPath(ReadToolpathRecords(out.records).records, contours, c.clearance);
@@ -220,10 +221,10 @@ ProfileRunResult RunProfile(const std::vector<PathList>& chains, ProfileInput in
   std::vector<ChainToCut> toCut;
   toCut.reserve(chains.size());
   for (const PathList& chain : chains) toCut.push_back({chain, std::nullopt, false});
-  return RunProfile(toCut, std::move(in), target, host, texts);
+  return RunProfile(std::move(toCut), std::move(in), target, host, texts);
 }
 
-ProfileRunResult RunProfile(const std::vector<ChainToCut>& chains, ProfileInput in, ToolpathTarget& target, Host& host,
+ProfileRunResult RunProfile(std::vector<ChainToCut> chains, ProfileInput in, ToolpathTarget& target, Host& host,
                             const MessageTable& texts) {
   ProfileRunResult result;
   if (chains.empty()) {
@@ -233,7 +234,7 @@ ProfileRunResult RunProfile(const std::vector<ChainToCut>& chains, ProfileInput 
   }
   std::vector<PathList> paths;
   paths.reserve(chains.size());
-  for (const ChainToCut& chain : chains) paths.push_back(chain.path);
+  for (ChainToCut& chain : chains) paths.push_back(std::move(chain.path));
   const ContourSides sides = TurnForSide(paths, in.settings.side, in.params.compensation);
 
   // Every contour the wire must keep clear of: each closed chain, and the
@@ -257,9 +258,8 @@ ProfileRunResult RunProfile(const std::vector<ChainToCut>& chains, ProfileInput 
       return result;
     }
     const RunValues before = in.run;
-    ChainToCut turned = chains[i];
-    turned.path = paths[i];
-    ChainProfile one = ProfileChain(turned, sides.wireInside[i], contours, in, headerCode, in.run, progress);
+    chains[i].path = std::move(paths[i]);  // as turned for its side
+    ChainProfile one = ProfileChain(chains[i], sides.wireInside[i], contours, in, headerCode, in.run, progress);
     one.turned = sides.turned[i];
     if (one.compensated.aborted) {
       result.outcome = RunOutcome::Aborted;

@@ -169,7 +169,7 @@ struct ProfileRunResult {
 // The whole run: every chain, the acceptance question and the copy into the
 // toolpath file. Nothing reaches the file unless the user accepts; an escape
 // (Host::pumpEvents) ends the run without a question.
-ProfileRunResult RunProfile(const std::vector<ChainToCut>& chains, ProfileInput in, ToolpathTarget& target, Host& host,
+ProfileRunResult RunProfile(std::vector<ChainToCut> chains, ProfileInput in, ToolpathTarget& target, Host& host,
                             const MessageTable& texts);
 ProfileRunResult RunProfile(const std::vector<PathList>& chains, ProfileInput in, ToolpathTarget& target, Host& host,
                             const MessageTable& texts);
