@@ -109,6 +109,21 @@ TEST(MachiningFlow, ADieChainedFromACornerStartsWhereItsEntryIsClear) {
   EXPECT_EQ(s.app->registry->get("ToolPathWire", "StartWire"), "0");
 }
 
+// A start picked with Ctrl+Alt half a unit from a corner is the user's:
+// it stays, and the lead shrinks to fit beside the corner instead.
+TEST(MachiningFlow, AStartPickedWithCtrlAltStaysAndItsLeadShrinks) {
+  test::ScriptSession s;
+  const std::string job = s.home.file("job.pst");
+  std::string script = Prelude(job);
+  script.replace(script.find("click 3 0.2"), 11, "click 0.5 0.2 ctrl alt");
+  const ScriptOutcome o = s.run(script + "option optComp(1)\noption optSide(1)\nanswer yes\nanswer no\nvalues\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  const std::string said = s.transcriptText();
+  EXPECT_NE(said.find("Chain 1 starts at .5 0; entry radius "), std::string::npos) << said;
+  EXPECT_EQ(said.find("moved"), std::string::npos) << said;
+  EXPECT_TRUE(fs::exists(job));
+}
+
 TEST(MachiningFlow, RefusedInputKeepsTheDialogOpen) {
   test::ScriptSession s;
   const std::string job = s.home.file("job.pst");
