@@ -139,13 +139,21 @@ TEST_F(RunFixture, NoChainsEscapeAndAReadOnlyFileWriteNothing) {
 
 TEST_F(RunFixture, ADissolvedPathOrAFailedJoinIsToldInTheQuestion) {
   ASSERT_TRUE(ChooseToolpathFile(path, target, host, texts));
+  // Nothing to cut at all: no question, and no file made for nothing.
+  const ProfileRunResult none = run({Circle(1)}, Wire(2.4));
+  EXPECT_EQ(none.outcome, RunOutcome::Rejected);
+  EXPECT_EQ(host.messages.back().title, "Machining Error");
+  EXPECT_EQ(host.messages.back().text,
+            "Chain 1 left out: smaller than the wire, nothing is left after the offset\n\nToolpath NOT saved!");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  // A hole smaller than the wire beside a contour that is cut is named in
+  // the question in words of its own; the path-dissolved flag stays off in a
+  // profile run.
   host.queueAnswer(mb::AnsNo);
-  // A hole smaller than the wire is named in the question in words of its
-  // own; the path-dissolved flag stays off in a profile run.
-  const ProfileRunResult r = run({Circle(1)}, Wire(2.4));
+  const ProfileRunResult r = run({Square(true), MakePathList({MakeArc({5, 5}, 0, 1, 0, 360)})}, Wire(2.4));
   EXPECT_TRUE(r.dissolved);
   EXPECT_EQ(host.messages.back().text,
-            "Chain 1 left out: smaller than the wire, nothing is left after the offset\n\nAccept Toolpath");
+            "Chain 2 left out: smaller than the wire, nothing is left after the offset\n\nAccept Toolpath");
 
   AcceptQuestion q;
   q.intersectionFailure = 2;

@@ -293,6 +293,16 @@ ProfileRunResult RunProfile(std::vector<ChainToCut> chains, ProfileInput in, Too
       question.warning = PathCheckText(texts, one.check.problems.front());
   for (const std::string& note : result.notes)
     if (!note.empty()) question.notes += (question.notes.empty() ? "" : "\n") + note;
+  // Accepting a run with no moves would create or empty the toolpath file for
+  // nothing: the user is told why each chain was left out instead.
+  if (records.empty()) {
+    host.beep();
+    host.messageBox(question.notes + (question.notes.empty() ? "" : "\n\n") + texts(msg::ToolpathNotSaved),
+                    texts(msg::MachiningError), mb::Ok + mb::Exclamation);
+    host.setStatus(texts(msg::ToolpathNotSaved));
+    result.outcome = RunOutcome::Rejected;
+    return result;
+  }
   result.outcome = AcceptRun(question, records, in.params.offsetNumber, target, host, texts);
   if (result.outcome == RunOutcome::Accepted) result.toolFileUsed = target.path;
   return result;
