@@ -52,33 +52,50 @@ Pattern ReadPattern(std::string_view p) {
 }
 
 // |v| rounded half away from zero to `places` decimals, as the decimal digit
-// string of the whole number |v|·10^places without leading zeros ("" for 0).
-// The value is taken at 15 significant digits first, the digits a user sees.
-std::string ScaledDigits(double v, int places) {
+// string of the whole number |v|·10^places without leading zeros (none for
+// 0), written into `out` (room for 340 + places characters); returns its
+// length. The value is taken at 15 significant digits first, the digits a
+// user sees.
+size_t ScaledDigitsInto(double v, int places, char* out) {
   char buf[64];
   const auto w = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14);
   *w.ptr = '\0';
   const char* e = std::strchr(buf, 'e');
-  std::string digits;  // 15 digits, value 0.ddd... × 10^(exp + 1)
+  char digits[20];  // 15 digits, value 0.ddd... × 10^(exp + 1)
+  size_t count = 0;
   for (const char* q = buf; q < e; ++q)
-    if (*q != '.') digits += *q;
+    if (*q != '.') digits[count++] = *q;
   const long keep = std::atol(e + 1) + 1 + places;  // digits left of the rounding position
-  if (keep <= 0) return keep == 0 && digits[0] >= '5' ? "1" : "";
-  std::string n;
-  if (keep >= static_cast<long>(digits.size())) {
-    n = digits;
-    n.append(static_cast<size_t>(keep) - digits.size(), '0');
+  if (keep <= 0) {
+    if (keep == 0 && digits[0] >= '5') {
+      out[0] = '1';
+      return 1;
+    }
+    return 0;
+  }
+  size_t n = static_cast<size_t>(keep);
+  if (n >= count) {
+    std::memcpy(out, digits, count);
+    std::memset(out + count, '0', n - count);
   } else {
-    n = digits.substr(0, static_cast<size_t>(keep));
-    if (digits[static_cast<size_t>(keep)] >= '5') {
-      size_t i = n.size();
-      while (i > 0 && n[i - 1] == '9') n[--i] = '0';
-      if (i == 0) n.insert(n.begin(), '1');
-      else ++n[i - 1];
+    std::memcpy(out, digits, n);
+    if (digits[n] >= '5') {
+      size_t i = n;
+      while (i > 0 && out[i - 1] == '9') out[--i] = '0';
+      if (i == 0) {
+        std::memmove(out + 1, out, n);
+        out[0] = '1';
+        ++n;
+      } else {
+        ++out[i - 1];
+      }
     }
   }
-  const size_t first = n.find_first_not_of('0');
-  return first == std::string::npos ? "" : n.substr(first);
+  size_t first = 0;
+  while (first < n && out[first] == '0') ++first;
+  if (first == n) return 0;
+  std::memmove(out, out + first, n - first);
+  return n - first;
 }
 
 std::string NotFiniteText(double v) {
@@ -144,27 +161,33 @@ std::string FormatValue(std::string_view pattern, double v) {
     if (!pattern.empty()) return p.prefix;  // literal text only
     return ValueText(v);  // no pattern at all: the general form
   }
-  const std::string n = ScaledDigits(v, p.fracMax);
-  const size_t frac = static_cast<size_t>(p.fracMax);
-  std::string intDigits, fracDigits;
-  if (n.size() > frac) {
-    intDigits = n.substr(0, n.size() - frac);
-    fracDigits = n.substr(n.size() - frac);
-  } else {
-    fracDigits = std::string(frac - n.size(), '0') + n;
+  // Numbers are written by the hundred thousand into chain and toolpath
+  // files: the digits go through a buffer on the stack, not a string each.
+  const int places = std::max(p.fracMax, 0);
+  char stack[400];
+  std::string heap;
+  char* digits = stack;
+  if (places > 40) {
+    heap.resize(static_cast<size_t>(340 + places));
+    digits = heap.data();
   }
-  while (static_cast<int>(fracDigits.size()) > p.fracMin && !fracDigits.empty() && fracDigits.back() == '0')
-    fracDigits.pop_back();
-  if (static_cast<int>(intDigits.size()) < p.intMin)
-    intDigits.insert(0, static_cast<size_t>(p.intMin) - intDigits.size(), '0');
+  const size_t len = ScaledDigitsInto(v, places, digits);
+  const size_t frac = static_cast<size_t>(places);
+  const size_t intLen = len > frac ? len - frac : 0;
+  // The fraction is the last `frac` digits, padded with zeros in front.
+  size_t fracLen = frac;
+  const auto fracDigit = [&](size_t k) { return k + len >= frac ? digits[len - frac + k] : '0'; };
+  while (static_cast<int>(fracLen) > p.fracMin && fracLen > 0 && fracDigit(fracLen - 1) == '0') --fracLen;
 
   std::string out;
-  if (v < 0 && !n.empty()) out += '-';
+  out.reserve(p.prefix.size() + p.suffix.size() + intLen + fracLen + 4 + static_cast<size_t>(std::max(p.intMin, 0)));
+  if (v < 0 && len > 0) out += '-';
   out += p.prefix;
-  out += intDigits;
+  if (static_cast<int>(intLen) < p.intMin) out.append(static_cast<size_t>(p.intMin) - intLen, '0');
+  out.append(digits, intLen);
   if (p.point) {
     out += '.';
-    out += fracDigits;
+    for (size_t k = 0; k < fracLen; ++k) out += fracDigit(k);
   }
   out += p.suffix;
   return CommaRule(std::move(out));
