@@ -386,3 +386,30 @@ TEST(Backplot, OptionsFromTheSettings) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(Backplot, TheMoveLeavingAContourStartIsMarked) {
+  test::Replay r(test::Records{{10, test::HeaderData(1, 1, 0, "5 0 0", "0 0")},
+                              {11, "41 .25 0 0 3 0"},
+                              {0, "41 5 -2 0 0"},
+                              {3, "0 0 5 0 5 -1 0 1"},  // the lead-in
+                              {13, "Start_C"},
+                              {1, "0 10 0 0 1"},
+                              {1, "0 10 5 0 1"},
+                              {13, "End_C"}});
+  const std::vector<BackplotMove> moves = r.run();
+  int marked = 0;
+  for (const BackplotMove& m : moves) {
+    if (!m.contourStart) continue;
+    ++marked;
+    EXPECT_EQ(m.kind, BackplotMoveKind::Line);
+    EXPECT_DOUBLE_EQ(m.from.x, 5);
+    EXPECT_DOUBLE_EQ(m.from.y, 0);
+  }
+  EXPECT_EQ(marked, 1);
+}
+
+}  // namespace
+}  // namespace zk

@@ -195,7 +195,13 @@ BackplotStep Backplot::next() {
   while (next_ < records_.size()) {
     const ToolpathRecord& r = records_[next_++];
     host_.progressValue(static_cast<int>(next_));
-    if (std::optional<BackplotMove> m = interpret(r)) return pace(*m);
+    if (std::optional<BackplotMove> m = interpret(r)) {
+      if (contourStartPending_ && m->kind != BackplotMoveKind::Rapid) {
+        m->contourStart = true;
+        contourStartPending_ = false;
+      }
+      return pace(*m);
+    }
   }
   return finish();
 }
@@ -223,6 +229,10 @@ std::optional<BackplotMove> Backplot::interpret(const ToolpathRecord& r) {
     case rec::FourAxisFirst + 1:
     case rec::FourAxisLast: return wireLine(r);
     case rec::PointCycle: return drill(r);
+    case rec::Contour:
+      // The next move starts the contour proper: where the lead-in meets it.
+      contourStartPending_ = r.data == kContourStartKeyword;
+      return std::nullopt;
     default: return std::nullopt;  // markers, operation ends and codes no reader needs
   }
 }

@@ -77,6 +77,7 @@ struct BackplotMove {
   double wireDiameter = 0;  // drawn width of the path
   int colour = 0;           // colour code: rapid 20, feed 21 / shade 22, taper 23
   bool visible = true;      // false when the tool filter hides the operation
+  bool contourStart = false;  // the move leaves the contour's start: drawn with a marker there
   int line = 0;             // file line of the record, 0 for the final rapid
 };
 
@@ -197,6 +198,7 @@ class Backplot {
   double wireDiameter_ = 0;
   int pathColourIndex_ = 0;
   std::string comment_;
+  bool contourStartPending_ = false;  // a contour start record came: the next move starts the contour
   std::vector<std::string> headerTexts_;
   BackplotTotals totals_;
   std::string moveText_;

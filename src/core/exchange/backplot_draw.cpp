@@ -5,6 +5,8 @@
 namespace zk {
 
 namespace {
+constexpr int kContourStartMarkPixels = 6;
+
 WorkElem StraightElement(const Point3& a, const Point3& b, double wireDiameter, bool wide) {
   WorkElem e;
   e.layer = kInternalLayer;
@@ -80,6 +82,9 @@ void DrawBackplotMove(Renderer& renderer, const BackplotMove& m) {
     case BackplotMoveKind::Line:
     case BackplotMoveKind::Arc: renderer.drawToolpathMove(e, m.colour); break;
   }
+  // Where the wire meets the contour after its lead-in: a ring wide enough
+  // to stand out round the path drawn over it.
+  if (m.contourStart) renderer.drawToolpathPoint(m.from.x, m.from.y, m.from.z, kContourStartMarkPixels);
 }
 
 }  // namespace zk

@@ -466,7 +466,7 @@ void Renderer::drawToolpathMove(const WorkElem& e, int colour, PenStyle style) {
   lastMoveEnd = end;
 }
 
-void Renderer::drawToolpathPoint(double x, double y, double z) {
+void Renderer::drawToolpathPoint(double x, double y, double z, int pixels) {
   if (!useWindow(view_.current)) return;
   const PixelD p = map_.toScreenD(x, y, z);
   const double lim = map_.drawLimit();
@@ -474,7 +474,7 @@ void Renderer::drawToolpathPoint(double x, double y, double z) {
   setMode(DrawMode::CopyPen);
   setColour(palette_.special.stop);
   const Pixel q = map_.toPixel(p);
-  canvas_->circle(q.x, q.y, 2);
+  canvas_->circle(q.x, q.y, pixels);
   setMode(DrawMode::NotXorPen);
 }
 

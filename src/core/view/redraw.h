@@ -71,8 +71,9 @@ class Renderer {
   // Draws a move (line, arc, thick line or arc) in a colour code and pen style:
   // feed 21/22, taper 23, rapid 20 with PenStyle::Dot.
   void drawToolpathMove(const WorkElem& e, int colour, PenStyle style = PenStyle::Solid);
-  // A point of the path: a circle of 2 pixels in the stop colour.
-  void drawToolpathPoint(double x, double y, double z);
+  // A point of the path: a circle of `pixels` (2 by default) in the stop
+  // colour.
+  void drawToolpathPoint(double x, double y, double z, int pixels = 2);
   DrawingPoint lastMoveEnd{};
   bool lastMoveJoined = false;  // the move began where the previous one ended
 
