@@ -693,6 +693,7 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1422, "A Point as first element is not allowed"},
       {1423, "Path Error!"},
       {1424, "Nothing left to clear inside the chains after the offset"},
+      {1500, "Wire path leaves the area to clear at "},
   };
   return kTexts;
 }

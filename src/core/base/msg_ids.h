@@ -397,5 +397,6 @@ enum : int {
   FourAxisPointFirst = 1422,   // "A Point as first element is not allowed"
   FourAxisPathErrorBang = 1423,  // "Path Error!"
   NothingToClear = 1424,       // "Nothing left to clear inside the chains after the offset"
+  PathLeavesRegion = 1500,     // "Wire path leaves the area to clear at "
 };
 }  // namespace zk::msg
