@@ -1,7 +1,7 @@
 WINDOW##  0, 0, 0, 0, 0, 0, 2, 0 , 0 , 0 ,-1 , 5.165, 10
 ELEMENTS 17 ,0,0
 FONTS,Arial, 10, 3
-LAYER    1111111111, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9,Outline,Holes,Start points,Layer 3,Layer 4,Layer 5,Layer 6,Layer 7,Layer 8,Layer 9
+LAYER    1111111111, 15, 10, 12, 7, 8, 2, 11, 13, 14, 3,Outline,Holes,Start points,Layer 3,Layer 4,Layer 5,Layer 6,Layer 7,Layer 8,Layer 9
 LINE     0,  0,  0,  120,  0,  0, 8, 0, 1,  0
 LINE     120,  0,  0,  120,  50,  0, 8, 0, 1,  0
 LINE     120,  50,  0,  0,  50,  0, 8, 0, 1,  0

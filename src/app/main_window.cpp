@@ -285,7 +285,7 @@ void MainWindow::restoreRect() {
   const zk::RegistryValues reg = zk::ReadRegistryValues(store);
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect avail = screen ? screen->availableGeometry() : QRect();
-  const QRect r = PlaceOnScreen(PixelsOf(reg.window), avail);
+  const QRect r = StartRect(store, avail);
   resize(r.size());
   move(r.topLeft());
   if (reg.size == zk::WindowState::Maximised) setWindowState(windowState() | Qt::WindowMaximized);

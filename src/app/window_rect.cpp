@@ -1,5 +1,7 @@
 #include "window_rect.h"
 
+#include "base/registry_store.h"
+
 #include <algorithm>
 
 namespace zkapp {
@@ -24,6 +26,14 @@ QRect PlaceOnScreen(QRect r, const QRect& screen) {
   if (r.right() > screen.right() || r.left() < screen.left()) r.moveLeft(screen.left());
   if (r.bottom() > screen.bottom() || r.top() < screen.top()) r.moveTop(screen.top());
   return r;
+}
+
+QRect StartRect(const zk::RegistryStore& store, const QRect& screen) {
+  const bool saved = !store.get("Display", "Width").empty() && !store.get("Display", "Height").empty();
+  if (saved || screen.isEmpty()) return PlaceOnScreen(PixelsOf(zk::ReadRegistryValues(store).window), screen);
+  constexpr int kShareOfScreen = 90;  // percent of each side
+  const int w = screen.width() * kShareOfScreen / 100, h = screen.height() * kShareOfScreen / 100;
+  return {screen.x() + (screen.width() - w) / 2, screen.y() + (screen.height() - h) / 2, w, h};
 }
 
 QPoint DialogPlace(const zk::RegistryStore& store, const std::string& form, QSize size, const QRect& screen,

@@ -4,16 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 
 #include "base/registry_store.h"
 #include "program/application.h"
 #include "program/import_flow.h"
+#include "corpus.h"
 #include "test_env.h"
 
 namespace zk {
 namespace {
 
-const std::string kCorpus = ZK_CORPUS_DIR;
+const std::string kCorpus = test::CorpusDir();
 const std::string kOpenScadLines = kCorpus + "/dxf/nohdr_openscad_lines_skymakerolof.dxf";
 const std::string kBinaryDxf = kCorpus + "/dxf/binary_r2000_ezdxf.dxf";
 const std::string kIgesWireframe = kCorpus + "/iges/solidworks2018_wireframe_100_110_124_inch_igesfilereader.IGS";
@@ -49,6 +51,7 @@ class ImportFlow : public ::testing::Test {
 };
 
 TEST_F(ImportFlow, DxfIntoAnEmptyDrawingAsksNothingAndRemembersTheFolder) {
+  ZK_SKIP_WITHOUT_CORPUS();
   host.queueFile({true, kOpenScadLines, 1});
   ASSERT_TRUE(app->fileImport());
   ASSERT_EQ(host.fileRequests.size(), 1u);
@@ -91,6 +94,7 @@ TEST_F(ImportFlow, DxfIntoAnEmptyDrawingAsksNothingAndRemembersTheFolder) {
 }
 
 TEST_F(ImportFlow, TheDrawingThereIsKeptOrClearedAsTheUserAnswers) {
+  ZK_SKIP_WITHOUT_CORPUS();
   host.queueFile({true, kOpenScadLines, 1});
   ASSERT_TRUE(app->fileImport());
   const int n = elements();
@@ -136,6 +140,7 @@ TEST_F(ImportFlow, GeometryFilesMergeThroughTheDrawingReader) {
 
 // What cannot be read says so before any question, and the drawing stays.
 TEST_F(ImportFlow, RefusedFilesLeaveTheDrawingUntouched) {
+  ZK_SKIP_WITHOUT_CORPUS();
   struct Case {
     std::string path;
     std::string message;  // "" for a status line only
@@ -164,6 +169,39 @@ TEST_F(ImportFlow, RefusedFilesLeaveTheDrawingUntouched) {
     }
     EXPECT_EQ(elements(), 1);
     EXPECT_TRUE(app->recentFiles().empty());
+  }
+}
+
+// What a file that did come in left out is reported as information; only a
+// file that brought nothing in must be exploded before import.
+TEST_F(ImportFlow, WhatWasLeftOutOfAnImportedFileIsInformation) {
+  const std::string mesh = "0\nPOLYLINE\n8\n0\n66\n1\n70\n16\n0\nVERTEX\n8\n0\n10\n0\n20\n0\n"
+                           "0\nVERTEX\n8\n0\n10\n5\n20\n5\n0\nSEQEND\n";
+  const std::string line = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n";
+  struct Case {
+    const char* name;
+    std::string entities;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"part.dxf", line + mesh, "Import Information"},
+      {"mesh.dxf", mesh, "DXF file MUST be exploded before import"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = home.file(c.name);
+    test::WriteFileBytes(path, "0\nSECTION\n2\nENTITIES\n" + c.entities + "0\nENDSEC\n0\nEOF\n");
+    host.messages.clear();
+    if (elements() > 0) {
+      host.queueAnswer(mb::AnsNo);   // save changes
+      host.queueAnswer(mb::AnsYes);  // delete the drawing there
+    }
+    app->fileImport(path);
+    const auto it = std::find_if(host.messages.begin(), host.messages.end(), [](const RecordingHost::Message& m) {
+      return m.text.find("Unsupported Polyline") != std::string::npos;
+    });
+    ASSERT_NE(it, host.messages.end()) << ::testing::PrintToString(titles());
+    EXPECT_EQ(it->title, c.title);
   }
 }
 

@@ -32,7 +32,7 @@ TEST(BackplotCli, PrintsTheAnalysisAndDrawsThePicture) {
   const BackplotRun plain = Cli(Quote(job), dir);
   EXPECT_EQ(plain.status, 0) << plain.err;
   EXPECT_EQ(plain.out,
-            "<X0.0:10.0  Y0.0:10.0>\n<Z-2.0:5.0>\nRapid distance:22.0\nFeed distance:35.91\nFeed Time:37.71\n"
+            "<X0.0:10.0  Y0.0:10.0>\n<Z0.0:0.0>\nRapid distance:22.0\nFeed distance:35.91\nFeed Time:37.71\n"
             "Number of Tools used:1\n");
   const std::string drawing = std::string(ZK_SOURCE_DIR) + "/data/examples/punch.geo";
   const BackplotRun drawn = Cli(Quote(job) + " --png " + Quote(png) + " --drawing " + Quote(drawing) + " --size 200x100", dir);

@@ -23,11 +23,13 @@ using test::SmallJob;
 TEST(Backplot, AnalysisOfASmallJob) {
   Replay r(SmallJob());
   const std::vector<BackplotMove> moves = r.run();
-  // Home to start, feed, arc, feed, rapid, and the closing rapid home.
+  // Home to start, feed, arc, feed, rapid, and the closing rapid home. The
+  // Z of plain wire moves is a level the post writes as a comment, not a
+  // motion: nothing moved in Z.
   ASSERT_EQ(moves.size(), 6u);
   EXPECT_EQ(r.plot.analysis(),
             "<X0.0:10.0  Y0.0:10.0>\n"
-            "<Z-2.0:5.0>\n"
+            "<Z0.0:0.0>\n"
             "Rapid distance:22.0\n"
             "Feed distance:35.91\n"
             "Feed Time:37.71\n"

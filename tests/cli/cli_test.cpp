@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include "cli_run.h"
+#include "corpus.h"
 #include "test_env.h"
 
 namespace zk {
@@ -71,8 +72,9 @@ TEST(Cli, ConvertKeepsEveryElement) {
 // Every command that reads a drawing imports a DXF or IGES file as the
 // Import command does: what dump prints of it is what a converted copy holds.
 TEST(Cli, DrawingCommandsImportExchangeFiles) {
+  ZK_SKIP_WITHOUT_CORPUS();
   test::TempDir dir;
-  const std::string dxf = std::string(ZK_CORPUS_DIR) + "/dxf/r2004_crlf_lwpolyline_bulge_closed_cam_layers_skymakerolof.dxf";
+  const std::string dxf = test::CorpusDir() + "/dxf/r2004_crlf_lwpolyline_bulge_closed_cam_layers_skymakerolof.dxf";
   const std::string geo = dir.file("part.geo");
   ASSERT_EQ(Cli("convert " + Quote(dxf) + " " + Quote(geo)).status, 0);
   const CliRun dumped = Cli("dump " + Quote(dxf));

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "corpus.h"
 #include "exchange/import_file.h"
 
 namespace zk {
@@ -20,7 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kCorpus = ZK_CORPUS_DIR;
+const std::string kCorpus = test::CorpusDir();
+
+class Corpus : public ::testing::Test {
+ protected:
+  void SetUp() override { ZK_SKIP_WITHOUT_CORPUS(); }
+};
 
 ImportResult Read(const std::string& path, DxfOptions dxf = {}) {
   ImportResult r;
@@ -29,7 +35,7 @@ ImportResult Read(const std::string& path, DxfOptions dxf = {}) {
   return r;
 }
 
-TEST(Corpus, EveryFileImportsWithoutCrash) {
+TEST_F(Corpus, EveryFileImportsWithoutCrash) {
   int files = 0;
   for (const char* dir : {"/dxf", "/iges"}) {
     for (const auto& entry : fs::directory_iterator(kCorpus + dir)) {
@@ -86,7 +92,7 @@ const DxfCase kDxf[] = {
      3434017.686782, 1e-5},
 };
 
-TEST(Corpus, DxfFilesBringInWhatTheyHold) {
+TEST_F(Corpus, DxfFilesBringInWhatTheyHold) {
   for (const DxfCase& c : kDxf) {
     SCOPED_TRACE(c.file);
     const ImportResult r = Read(kCorpus + "/dxf/" + c.file);
@@ -102,7 +108,7 @@ TEST(Corpus, DxfFilesBringInWhatTheyHold) {
   }
 }
 
-TEST(Corpus, TiltedPolylinesAreProjectedOnXY) {
+TEST_F(Corpus, TiltedPolylinesAreProjectedOnXY) {
   // Polylines in planes tilted against XY: their straight segments as ezdxf
   // counts them, their bulge arcs projected into elliptic shapes and fitted,
   // the extents those of the true projection within the deviation.
@@ -118,7 +124,7 @@ TEST(Corpus, TiltedPolylinesAreProjectedOnXY) {
   EXPECT_EQ(r.report.skipped.at("3DFACE"), 1);
 }
 
-TEST(Corpus, EllipsesAreFittedWithinTheDeviation) {
+TEST_F(Corpus, EllipsesAreFittedWithinTheDeviation) {
   // A circle about (20,30) of radius 40, two arcs, a full ellipse about
   // (140,50) with major axis (-50,30) and ratio 0.5588, and an elliptical
   // arc about (130,180) with major axis (30,-80) and ratio 0.5205 whose
@@ -136,7 +142,7 @@ TEST(Corpus, EllipsesAreFittedWithinTheDeviation) {
   EXPECT_NEAR(box.maxY, 261.50995734836255, 0.01);
 }
 
-TEST(Corpus, SkippedDxfEntitiesAreNamed) {
+TEST_F(Corpus, SkippedDxfEntitiesAreNamed) {
   const ImportResult r = Read(kCorpus + "/dxf/r2004_crlf_floorplan_dimension_hatch_nested_insert_skymakerolof.dxf");
   EXPECT_EQ(r.report.skipped.at("DIMENSION"), 63);
   EXPECT_EQ(r.report.skipped.at("HATCH"), 13);
@@ -146,7 +152,7 @@ TEST(Corpus, SkippedDxfEntitiesAreNamed) {
     EXPECT_GT(all.report.skipped.count(kind), 0u) << kind;
 }
 
-TEST(Corpus, RationalSplineSquircleIsExactArcs) {
+TEST_F(Corpus, RationalSplineSquircleIsExactArcs) {
   // Degree 2 with weights 0.707: four exact quarter circles joined by
   // straight sides; the reader finds the arcs instead of approximating them.
   const ImportResult r = Read(kCorpus + "/dxf/r2004_crlf_rational_spline_skymakerolof.dxf");
@@ -158,7 +164,7 @@ TEST(Corpus, RationalSplineSquircleIsExactArcs) {
   EXPECT_NEAR(box.maxY - box.minY, 1.512, 1e-6);
 }
 
-TEST(Corpus, BinaryDxfIsRefused) {
+TEST_F(Corpus, BinaryDxfIsRefused) {
   const ImportResult r = Read(kCorpus + "/dxf/binary_r2000_ezdxf.dxf");
   EXPECT_TRUE(r.report.refused);
   EXPECT_TRUE(r.elements.empty());
@@ -185,7 +191,7 @@ const IgesCase kIges[] = {
      {{100, 4}, {102, 1}, {104, 1}, {106, 2}, {110, 4}, {124, 6}, {126, 1}}},
 };
 
-TEST(Corpus, IgesEntitiesAreAllAccountedFor) {
+TEST_F(Corpus, IgesEntitiesAreAllAccountedFor) {
   for (const IgesCase& c : kIges) {
     SCOPED_TRACE(c.file);
     const ImportResult r = Read(kCorpus + "/iges/" + c.file);
@@ -196,7 +202,7 @@ TEST(Corpus, IgesEntitiesAreAllAccountedFor) {
   }
 }
 
-TEST(Corpus, IgesFiguresWorkedOutByHand) {
+TEST_F(Corpus, IgesFiguresWorkedOutByHand) {
   // Four lines and three circles or arcs: circles of radius 50 about
   // (100,100) and (100,0), a quarter arc of radius 10 about (90,90).
   const ImportResult b = Read(kCorpus + "/iges/bom_81col_first_line_110_100_colors_labels_bcad.igs");
@@ -236,7 +242,7 @@ std::string Bytes(const std::string& path) {
 
 // Real files cut short at random places and with random bytes changed:
 // each read ends with elements that are all finite, whatever was lost.
-TEST(Corpus, DamagedCopiesNeverCrash) {
+TEST_F(Corpus, DamagedCopiesNeverCrash) {
   const std::pair<const char*, bool> files[] = {
       {"/dxf/r2007_nested_blocks_scaled_ellipse_librecad_skymakerolof.dxf", true},
       {"/dxf/r2004_crlf_rational_spline_skymakerolof.dxf", true},

@@ -182,8 +182,8 @@ TEST(DxfReader, ColoursAndLineTypes) {
   };
   const Case cases[] = {
       {"LINE", "20", "", 4, ls::Continuous},          // modulo 16
-      {"LINE", "256", "DASHED", 3, ls::Dashed},       // by layer: the layer's colour (layer 3)
-      {"LINE", "", "CENTER", 3, ls::Centre},
+      {"LINE", "256", "DASHED", kDefaultLayerColours[3], ls::Dashed},  // by layer: the layer's colour (layer 3)
+      {"LINE", "", "CENTER", kDefaultLayerColours[3], ls::Centre},
       {"LINE", "1", "PHANTOM", 1, ls::Centre},
       {"LINE", "5", "DOT", 5, ls::Heavy},
       {"LINE", "5", "HIDDEN", 5, ls::Dashed},         // the writer's dashed line type comes back dashed

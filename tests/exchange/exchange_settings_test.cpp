@@ -10,6 +10,7 @@
 #include "base/ini_file.h"
 #include "exchange/exchange_settings.h"
 #include "exchange/dxf_reader.h"
+#include "corpus.h"
 #include "test_env.h"
 
 namespace zk {
@@ -85,8 +86,9 @@ std::pair<int, std::string> Cli(const std::string& args) {
 }
 
 TEST(ExchangeSettings, ConvertWritesDxfAsTheSettingsSay) {
+  ZK_SKIP_WITHOUT_CORPUS();
   test::TempDir dir;
-  const std::string corpus = ZK_CORPUS_DIR;
+  const std::string corpus = test::CorpusDir();
   const std::string in = corpus + "/dxf/r12_autopol_sheet_metal_arc_circle_line_ezdxf.dxf";
   const std::string plain = dir.file("plain.dxf"), broken = dir.file("broken.dxf"), ini = dir.file("z.ini");
 

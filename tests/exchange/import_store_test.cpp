@@ -10,6 +10,7 @@
 
 #include "exchange/dxf_reader.h"
 #include "exchange/import_store.h"
+#include "corpus.h"
 #include "test_env.h"
 
 namespace zk {
@@ -107,7 +108,8 @@ std::pair<int, std::string> Cli(const std::string& args) {
 }
 
 TEST(ImportCli, ReportAndConvert) {
-  const std::string corpus = ZK_CORPUS_DIR;
+  ZK_SKIP_WITHOUT_CORPUS();
+  const std::string corpus = test::CorpusDir();
   const auto [status, out] = Cli("import-report '" + corpus + "/dxf/r2004_crlf_floorplan_dimension_hatch_nested_insert_skymakerolof.dxf'");
   EXPECT_EQ(status, 0);
   EXPECT_NE(out.find("  DIMENSION x 63\n"), std::string::npos) << out;

@@ -66,7 +66,7 @@ TEST_F(GeometryFile, WritesTheExactLineLayout) {
   EXPECT_EQ(l[0], "WINDOW##  0, 0, 0, 0, 0, 0, 2, 0 , 0 , 0 ,-1 , 5.165, 10");
   EXPECT_EQ(l[1], "ELEMENTS 14 ,0,0");
   EXPECT_EQ(l[2], "FONTS,Arial, 10, 3");
-  EXPECT_EQ(l[3], "LAYER    1111111111, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9,Layer 0,Layer 1,Layer 2,Layer 3,"
+  EXPECT_EQ(l[3], "LAYER    1111111111, 15, 10, 12, 7, 8, 2, 11, 13, 14, 3,Layer 0,Layer 1,Layer 2,Layer 3,"
                   "Layer 4,Layer 5,Layer 6,Layer 7,Layer 8,Layer 9");
   EXPECT_EQ(l[4], "POINT    1.5,  2.5,  0, 7, 0, 1,  0");
   EXPECT_EQ(l[5], "LINE     0,  0,  0,  10, -5.25,  0, 12, 3, 1,  0");

@@ -116,7 +116,7 @@ TEST_F(BackplotWindowTest, StartedFromTheToolbarSteppedWithKeysItEndsWithTheAnal
   EXPECT_TRUE(analyse().checkBox(QString::fromLatin1(zk::kPlotToEndCheck))->isChecked());
   EXPECT_EQ(analyse().analysisBox()->toPlainText(),
             QStringLiteral("<X0.0:10.0  Y0.0:10.0>\n"
-                           "<Z-2.0:5.0>\n"
+                           "<Z0.0:0.0>\n"
                            "Rapid distance:22.0\n"
                            "Feed distance:35.91\n"
                            "Feed Time:37.71\n"

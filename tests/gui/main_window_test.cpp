@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 #include <memory>
 
 #include "drawing_area.h"
+#include "window_rect.h"
 #include "commands/controller.h"
 #include "main_window.h"
 #include "value_dialog.h"
@@ -92,9 +95,9 @@ TEST_F(WindowTest, StartsWithTheDrawingAndShowsItInItsColours) {
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Zelkora Wire V5.165 - [punch]"));
   EXPECT_TRUE(window->messagePanel()->text().contains(QStringLiteral("punch.geo")));
   EXPECT_FALSE(window->mousePanel()->text().isEmpty());
-  // Outline lines and arcs in colour 14, the hole in colour 10, on the
+  // Outline lines and arcs in colour 15, the hole in colour 10, on the
   // drawing window's background.
-  EXPECT_GT(pixelsOf(zk::PaletteColour(14)), 500);
+  EXPECT_GT(pixelsOf(zk::PaletteColour(15)), 500);
   EXPECT_GT(pixelsOf(zk::PaletteColour(10)), 50);
   const QImage& img = window->drawingArea().canvas().image();
   EXPECT_EQ(img.size(), window->drawingArea().size());
@@ -473,6 +476,61 @@ TEST(RotationDialog, PresetAndSetTurnTheViewThroughTheCore) {
 }  // namespace
 
 namespace {
+
+// Chained by a pick and the chain key, the outline turns to the chain
+// colour; what stays free keeps colours no chain, group or stop mark shares,
+// so that what is chained can be told from what is not.
+TEST_F(WindowTest, ChainedElementsStandOutFromFreeOnes) {
+  start(kPunch);
+  zkapp::DrawingArea& area = window->drawingArea();
+  const zk::SpecialColours& special = window->app().palette.special;
+  EXPECT_EQ(pixelsOf(special.chain), 0) << "nothing is chained yet";
+  const int freeOutline = pixelsOf(zk::PaletteColour(15));
+  const zk::ScreenMap map = zk::ScreenMap::For(window->app().view, zk::kMainWindow, window->app().display);
+  const zk::Pixel side = map.toScreen(0, 25, 0);  // the outline's left side
+  QTest::keyClick(&area, Qt::Key_C);
+  QTest::qWait(150);
+  QTest::mouseMove(&area, QPoint(side.x, side.y));
+  QTest::mouseClick(&area, Qt::LeftButton, Qt::NoModifier, QPoint(side.x, side.y));
+  QTest::keyClick(&area, Qt::Key_C);
+  QCoreApplication::processEvents();
+  window->app().redraw();
+  EXPECT_GT(pixelsOf(special.chain), 500) << "the outline in the chain colour";
+  EXPECT_LT(pixelsOf(zk::PaletteColour(15)), freeOutline / 4) << "hardly any white left: the outline is chained";
+  EXPECT_GT(pixelsOf(zk::PaletteColour(10)), 50) << "the hole stays free, in its own colour";
+  EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+}
+
+// The first start, with no size saved, opens on most of the screen;
+// afterwards the size the user left it in.
+TEST(WindowStart, TheFirstStartUsesTheScreenAndLaterOnesTheSavedSize) {
+  zk::test::TempDir home;
+  const zk::Environment env = zk::test::IsolatedEnvironment(home);
+  zk::RegistryStore store(zk::RegistryFilePath(env));
+  const QRect screen(0, 0, 1600, 1000);
+  const QRect first = zkapp::StartRect(store, screen);
+  EXPECT_GE(first.width(), 1400);
+  EXPECT_GE(first.height(), 850);
+  EXPECT_TRUE(screen.contains(first));
+  EXPECT_EQ(first.center(), screen.center());
+
+  ASSERT_TRUE(store.set("Display", "Width", std::to_string(720 * 15)));
+  ASSERT_TRUE(store.set("Display", "Height", std::to_string(560 * 15)));
+  EXPECT_EQ(zkapp::StartRect(store, screen).size(), QSize(720, 560));
+
+  // The window itself opens at that rectangle for the screen it is on.
+  zk::test::TempDir fresh;
+  const zk::Environment freshEnv = zk::test::IsolatedEnvironment(fresh);
+  MainWindow window(freshEnv);
+  window.host().fileHook = [](const zk::FileRequest&) { return zk::FileAnswer{}; };
+  window.start("");
+  QCoreApplication::processEvents();
+  const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_GE(window.width(), avail.width() * 85 / 100);
+  EXPECT_GE(window.height(), avail.height() * 85 / 100);
+  window.app().store.modified = false;
+  window.close();
+}
 
 TEST_F(WindowTest, TheWindowRectangleIsSavedOnCloseAndRestoredAtStart) {
   start(kPunch);

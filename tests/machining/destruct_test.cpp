@@ -83,13 +83,20 @@ TEST_F(DestructRun, SquareAtAngleZeroStartsJustInsideTheFirstElementAndZigZagsAl
   EXPECT_EQ(UncutPoints(ms, region, {0, 0}, {20, 20}, 0.37, 0.6 * 0.2, 0.2), 0);
   EXPECT_EQ(UncutPoints(ms, region, {0, 0}, {20, 20}, 0.37, 0.2), 0) << "nothing the wire cannot reach is left";
 
+  // The cut ends its contour before the rapid home, so that the wire is cut
+  // first: threaded, it would cross whatever lies on the way.
   const std::vector<ToolpathRecord> rs = ReadBack(r.records);
+  int contourEnds = 0;
+  bool rapidAfterEnd = false;
   for (const ToolpathRecord& rec : rs) {
-    EXPECT_NE(rec.data, "End_C") << "a destruct follow-up pass has no contour end";
+    if (rec.data == "End_C") ++contourEnds;
+    if (contourEnds > 0 && rec.code == rec::Rapid) rapidAfterEnd = true;
     if (rec.code == rec::Header) {
       EXPECT_EQ(ReadHeader(rec).kind, 8) << "a destruct path is marked kind 8";
     }
   }
+  EXPECT_EQ(contourEnds, 1);
+  EXPECT_TRUE(rapidAfterEnd);
   EXPECT_TRUE(fileExists());
 }
 
@@ -122,7 +129,10 @@ TEST_F(DestructRun, AutoSelectTurnsTheChainsForTheCutDirectionAndTheOffsetGoesIn
   }
 }
 
-TEST_F(DestructRun, IslandsAreHoppedWithRollAndWalkedRoundWithSharp) {
+// A wire cannot be lifted over an island: with either corner style the
+// links walk round the islands' clearance, and no move, rapid or feed,
+// leaves the area.
+TEST_F(DestructRun, IslandsAreWalkedRoundWithEitherCornerStyle) {
   const std::vector<PathList> chains = {Rect(0, 0, 30, 20), RoundIsland({15, 10}, 4), Rect(3, 3, 7, 6)};
   const Region region({Rect(0, 0, 30, 20), RoundIsland({15, 10}, 4), Rect(3, 3, 7, 6)}, 0.2);
   for (const double corner : {kCornerRoll, kCornerSharp}) {
@@ -132,15 +142,15 @@ TEST_F(DestructRun, IslandsAreHoppedWithRollAndWalkedRoundWithSharp) {
     const std::vector<Piece> ms = Written(r);
     int roundIsland = 0;
     for (const Piece& p : ms) roundIsland += p.m.code >= 2 && Dist(p.m.centre, {15, 10}) < 1e-6;
-    if (corner == kCornerRoll) {
-      EXPECT_GT(Hops(ms), 0);
-      EXPECT_EQ(roundIsland, 0);
-    } else {
-      EXPECT_EQ(Hops(ms), 0);
-      EXPECT_GT(roundIsland, 0) << "walks follow the offset circle";
-    }
-    EXPECT_EQ(FeedPointsOutside(ms, region), 0);
+    EXPECT_EQ(Hops(ms), 0);
+    EXPECT_GT(roundIsland, 0) << "walks follow the offset circle";
+    EXPECT_EQ(r.fill.starts, 1) << "one area: threaded once";
+    // After threading at the start and before going home, every move.
+    for (size_t i = 1; i + 1 < ms.size(); ++i)
+      for (Point2 q : Samples(ms[i], 0.05)) ASSERT_GE(region.depth(q), -1e-6) << "move " << i;
     EXPECT_EQ(UncutPoints(ms, region, {0, 0}, {30, 20}, 0.41, 0.6 * 0.2, 0.2), 0);
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back().text, "Accept Toolpath") << "no warning with the question";
   }
 }
 
@@ -152,8 +162,22 @@ TEST_F(DestructRun, TwoSeparateRegionsAreBothCleared) {
     SCOPED_TRACE(angle);
     DestructInput in = Clearing(0.4, 0.5, angle);
     in.autoSelect = false;
+    host = RecordingHost();
     const DestructRunResult r = run({a, b}, in);
     ASSERT_EQ(r.outcome, RunOutcome::Accepted);
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back().text, "Accept Toolpath") << "no move leaves the areas";
+    // No way leads from one area to the other inside them: the wire is cut
+    // and threaded again, each area its own operation from its own start.
+    EXPECT_EQ(r.fill.starts, 2);
+    int headers = 0;
+    for (const ToolpathRecord& rec : ReadBack(r.records)) {
+      if (rec.code == rec::Header || rec.code == rec::HeaderSameOffset) ++headers;
+      if (rec.code == rec::HeaderSameOffset) {
+        EXPECT_EQ(ReadHeader(rec).kind, 8);
+      }
+    }
+    EXPECT_EQ(headers, 2);
     const std::vector<Piece> ms = Written(r);
     EXPECT_EQ(UncutPoints(ms, Region({a}, 0.2), {0, 0}, {10, 10}, 0.33, 0.6 * 0.2, 0.2), 0);
     EXPECT_EQ(UncutPoints(ms, Region({b}, 0.2), {20, 14}, {30, 24}, 0.33, 0.6 * 0.2, 0.2), 0);

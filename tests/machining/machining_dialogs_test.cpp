@@ -133,7 +133,7 @@ TEST_F(WireSetupTest, OkWritesThePanelAndTheMaterialEntryInUse) {
   reg.wireToolInUse = 2;
   DialogModel m = WireSetupDialog::Model(texts, panel, reg, &ini);
   ASSERT_EQ(m.choices.size(), 1u);
-  EXPECT_EQ(m.choices[0].items, std::vector<std::string>{"Steel"});
+  EXPECT_EQ(m.choices[0].items, (std::vector<std::string>{"Brass", "Coated Brass"}));
   m.field("Text1(0)")->text = "4";
   m.field("Text1(1)")->text = "2.5";
   m.field("Text1(2)")->text = "12";
@@ -145,7 +145,7 @@ TEST_F(WireSetupTest, OkWritesThePanelAndTheMaterialEntryInUse) {
   EXPECT_EQ(reg.spindle, "12");
   EXPECT_EQ(reg.diameter, ".25");  // shown with "#####.###"
   EXPECT_DOUBLE_EQ(reg.extraZ, 3);
-  const MaterialEntry e = ReadMaterialEntry(ini, "Steel", 2);
+  const MaterialEntry e = ReadMaterialEntry(ini, "Brass", 2);
   EXPECT_EQ(e.tool, "4");
   EXPECT_EQ(e.feed, "2.5");
   EXPECT_EQ(e.diameter, ".25");
@@ -159,23 +159,24 @@ TEST_F(WireSetupTest, OkWritesThePanelAndTheMaterialEntryInUse) {
 TEST_F(WireSetupTest, AddAndDeleteMaterials) {
   DialogModel m = WireSetupDialog::Model(texts, panel, reg, &ini);
   m.choice("cboMaterial")->text = "Carbide";
-  WireSetupDialog::Button(m, "cmdAdd", &ini, host, texts);
+  WireSetupDialog::Button(m, "cmdAdd", &ini, reg, host, texts);
   EXPECT_FALSE(m.button("cmdAdd")->enabled);
-  EXPECT_EQ(MaterialNames(ini), std::vector<std::string>{"Carbide"});
+  EXPECT_EQ(MaterialNames(ini), (std::vector<std::string>{"Brass", "Coated Brass", "Carbide"}))
+      << "the materials shown before stay listed";
   WriteMaterialEntry(ini, "Carbide", 1, {"5", "1.5", "3", "0.2"});
 
   // "No" keeps the material with its values.
   host.queueAnswer(mb::AnsNo);
-  WireSetupDialog::Button(m, "cmdDelete", &ini, host, texts);
+  WireSetupDialog::Button(m, "cmdDelete", &ini, reg, host, texts);
   EXPECT_EQ(ReadMaterialEntry(ini, "Carbide", 1).tool, "5");
   ASSERT_FALSE(host.messages.empty());
   EXPECT_EQ(host.messages.back().text, "Remove Material [Carbide]? from list");
   EXPECT_EQ(host.messages.back().title, "Delete Material");
 
   host.queueAnswer(mb::AnsYes);
-  WireSetupDialog::Button(m, "cmdDelete", &ini, host, texts);
+  WireSetupDialog::Button(m, "cmdDelete", &ini, reg, host, texts);
   EXPECT_EQ(ReadMaterialEntry(ini, "Carbide", 1).tool, "");
-  EXPECT_EQ(MaterialNames(ini), std::vector<std::string>{"Steel"});  // nothing listed: Steel alone
+  EXPECT_EQ(MaterialNames(ini), (std::vector<std::string>{"Brass", "Coated Brass"}));
 }
 
 TEST(DestructDialog, OkFillsTheDestructParameters) {

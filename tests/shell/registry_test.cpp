@@ -50,7 +50,7 @@ TEST_F(Registry, NothingStoredGivesTheDefaults) {
   EXPECT_DOUBLE_EQ(v.dimHeight, 10);
   EXPECT_EQ(v.dimPlaces, 3);
   EXPECT_EQ(v.layerNames[7], "Layer 7");
-  EXPECT_EQ(v.layerColours[7], 7);
+  EXPECT_EQ(v.layerColours[7], kDefaultLayerColours[7]);
   EXPECT_EQ(v.layerOn, 0);
   EXPECT_FALSE(fs::exists(path)) << "reading creates nothing";
 }
@@ -114,7 +114,7 @@ TEST_F(Registry, BadStoredValuesFallBack) {
   EXPECT_EQ(v.size, WindowState::Normal);
   EXPECT_EQ(v.colours.chain, RgbValue(224, 224, 128));
   EXPECT_EQ(v.colours.background, ColourSettings{}.background);
-  EXPECT_EQ(v.layerColours[2], 2);
+  EXPECT_EQ(v.layerColours[2], kDefaultLayerColours[2]);
   EXPECT_EQ(v.layerOn, 0);
 }
 

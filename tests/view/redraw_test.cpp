@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "base/support.h"
+#include "test_env.h"
 #include "view_fixture.h"
 
 namespace zk {
@@ -124,6 +130,84 @@ TEST_F(Redraw, SpecialColoursAndTheirDefaults) {
   EXPECT_EQ(p.colourOf(42, keep), (Rgb{1, 2, 3}));
   p.layerColour[3] = 12;
   EXPECT_EQ(p.layerRgb(3), (Rgb{255, 0, 0}));
+}
+
+// Contrast of two colours by relative luminance, 1 (none) to 21.
+double Contrast(Rgb a, Rgb b) {
+  auto lum = [](Rgb c) {
+    auto lin = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+  };
+  const double x = lum(a), y = lum(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// Everything the program draws in a colour of its own choosing, the layers'
+// colours of a fresh drawing and the special colours, shows on the default
+// background: at least the contrast asked of lines and marks on a screen.
+TEST(DefaultColours, StandOutAgainstTheBackground) {
+  const Palette p;
+  const Rgb background = p.special.background;
+  ColourContext ctx;
+  for (size_t layer = 0; layer < 10; ++layer) {
+    const Rgb drawn = p.resolve(p.layerColour[layer], ctx).rgb;
+    EXPECT_GE(Contrast(drawn, background), 3.0) << "layer " << layer;
+  }
+  for (int code = 16; code <= 23; ++code) {
+    if (code == cc::Background) continue;
+    EXPECT_GE(Contrast(p.colourOf(code, ctx), background), 3.0) << "code " << code;
+  }
+}
+
+// Two colours a user takes for one: both grey and about as light, or both
+// coloured with hues less than 30 degrees apart.
+bool Confusable(Rgb a, Rgb b) {
+  struct Hsv {
+    double h, s, v;
+  };
+  auto hsv = [](Rgb c) {
+    const double r = c.r / 255.0, g = c.g / 255.0, bl = c.b / 255.0;
+    const double mx = std::max({r, g, bl}), mn = std::min({r, g, bl}), d = mx - mn;
+    double h = 0;
+    if (d > 0) h = mx == r ? std::fmod((g - bl) / d + 6, 6.0) : mx == g ? (bl - r) / d + 2 : (r - g) / d + 4;
+    return Hsv{h * 60, mx > 0 ? d / mx : 0, mx};
+  };
+  const Hsv x = hsv(a), y = hsv(b);
+  const bool greyX = x.s < 0.2, greyY = y.s < 0.2;
+  if (greyX != greyY) return false;
+  if (greyX) return std::fabs(x.v - y.v) < 0.2;
+  const double dh = std::fabs(x.h - y.h);
+  return std::min(dh, 360 - dh) < 30;
+}
+
+// The example drawings draw their free geometry in colours no chain, group
+// or stop mark could be taken for: what is chained can be told from what
+// is not.
+TEST(DefaultColours, ExampleDrawingsKeepClearOfTheMarkColours) {
+  const Palette p;
+  ColourContext ctx;
+  const Rgb marks[] = {p.special.chain, p.special.group, p.special.stop};
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(ZK_SOURCE_DIR) + "/data/examples")) {
+    if (entry.path().extension() != ".geo") continue;
+    std::istringstream in(test::ReadFileBytes(entry.path().string()));
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string kind, f;
+      fields >> kind;
+      const int colourField = kind == "LINE" ? 6 : kind == "ARC" ? 7 : kind == "POINT" ? 3 : -1;
+      if (colourField < 0) continue;
+      std::vector<std::string> values;
+      while (std::getline(fields, f, ',')) values.push_back(f);
+      ASSERT_GT(values.size(), static_cast<size_t>(colourField)) << line;
+      const Rgb drawn = p.resolve(std::stoi(values[static_cast<size_t>(colourField)]), ctx).rgb;
+      for (const Rgb mark : marks)
+        EXPECT_FALSE(Confusable(drawn, mark)) << entry.path().filename() << ": " << line;
+    }
+  }
 }
 
 TEST_F(Redraw, HiddenLayersAreSkippedButLayerTenIsAlwaysDrawn) {

@@ -76,6 +76,7 @@ struct DialogChoice {
   std::string text;   // the typed or chosen text
   bool enabled = true;
   std::string frame;
+  std::string before;  // the text before the last choice: what the boxes showed until then
 };
 
 struct DialogModel {

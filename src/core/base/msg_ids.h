@@ -424,5 +424,6 @@ enum : int {
   PartWord = 1454,             // "Part"
   DieWord = 1455,              // "Die"
   NearChain = 1456,            // " near chain "
+  PathLeavesRegion = 1500,     // "Wire path leaves the area to clear at "
 };
 }  // namespace zk::msg

@@ -93,8 +93,9 @@ RegistryValues ReadRegistryValues(const RegistryStore& s) {
   for (int i = 0; i < 10; ++i) {
     const std::string digit = Int(i);
     v.layerNames[i] = s.get(kLayer, digit + "Name", v.layerNames[i]);
-    const int colour = Whole(s, kLayer, digit + "Colour", i);
-    v.layerColours[i] = (colour >= 0 && colour <= 15) ? colour : i;
+    const int fallback = kDefaultLayerColours[static_cast<size_t>(i)];
+    const int colour = Whole(s, kLayer, digit + "Colour", fallback);
+    v.layerColours[i] = (colour >= 0 && colour <= 15) ? colour : fallback;
   }
   const int on = Whole(s, kLayer, "LayerOn", 0);
   v.layerOn = (on >= 0 && on <= 9) ? on : 0;

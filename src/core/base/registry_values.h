@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/default_colours.h"
+
 namespace zk {
 
 class RegistryStore;
@@ -63,7 +65,7 @@ struct RegistryValues {
   // Layer
   std::array<std::string, 10> layerNames{"Layer 0", "Layer 1", "Layer 2", "Layer 3", "Layer 4",
                                          "Layer 5", "Layer 6", "Layer 7", "Layer 8", "Layer 9"};
-  std::array<int, 10> layerColours{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  std::array<int, 10> layerColours = kDefaultLayerColours;
   int layerOn = 0;
 };
 

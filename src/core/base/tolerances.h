@@ -92,6 +92,9 @@ inline double RoundAngle(double degrees) { return QZROUND(degrees, kAngleDecimal
 inline bool SameAngle(double a, double b) { return tolerance_detail::RoundToSame(a, b, kAngleDecimals); }
 // An arc's sweep that closes the circle.
 inline bool IsFullTurn(double sweepDegrees) { return RoundAngle(sweepDegrees) == 360.0; }
+// Two directions in degrees that agree once rounded, whole turns apart
+// (359.9999999 and 0 included).
+inline bool SameDirection(double a, double b) { return RoundAngle(std::remainder(a - b, 360.0)) == 0.0; }
 
 // Points found by picking, compared more finely than stored coordinates.
 inline bool SamePickedPoint(Point2 a, Point2 b) {
@@ -205,6 +208,16 @@ inline constexpr double kMinimumLead = 0.001;
 // A lead shrunk to fit is rounded down to this many decimals, so the posted
 // program and the note the user reads show the size that was cut.
 inline constexpr int kShrunkLeadDecimals = 3;
+
+// --- Moves inside a fill region -------------------------------------------------------------
+
+// A point this close to a boundary of the region lies on it (and so in the
+// region): half the last stored decimal, well above the rounding of the
+// crossings a fill computes.
+inline constexpr double kRegionBoundarySlack = 0.00005;
+// A move and a boundary line whose directions differ by a sine below this
+// run along each other: they do not cross.
+inline constexpr double kParallelMoveSine = 1e-9;
 
 }  // namespace zk
 

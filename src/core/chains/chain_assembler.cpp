@@ -272,7 +272,11 @@ FollowResult ChainAssembler::run() {
     if (p == Pass::Nothing && !branchChecking && lastTaken_ > kScratchSlots + 1) p = pass(kScratchSlots + 1);
     switch (p) {
       case Pass::Closed: return finish(ChainEnd::Closed, false);
-      case Pass::Nothing: return finish(ChainEnd::Open, !groupMode);
+      case Pass::Nothing:
+        // A circle, or two arcs, is back at its start before the closing
+        // test's passes have run: closed all the same.
+        if (backAtStart()) return finish(ChainEnd::Closed, false);
+        return finish(ChainEnd::Open, !groupMode);
       case Pass::Escaped: return finish(ChainEnd::Escaped, false);
       case Pass::Choice: {
         for (const ChainCandidate& c : candidates_) drawer_.element(c.slot, cc::Stop);
@@ -296,6 +300,10 @@ FollowResult ChainAssembler::run() {
     if (target_ && lastTaken_ == *target_) return finish(ChainEnd::AtTarget, false);
     if (++steps_ % kEventsEvery == 0 && host.pumpEvents()) return finish(ChainEnd::Escaped, false);
   }
+}
+
+bool ChainAssembler::backAtStart() const {
+  return store_.typeAt(startSlot_) != et::Point && WithinBox(end_, startPoint_, settings_.chainingTolerance);
 }
 
 void ChainAssembler::take(ChainCandidate c) {

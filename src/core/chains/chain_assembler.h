@@ -116,6 +116,7 @@ class ChainAssembler {
   FollowResult run();
   Pass pass(int32_t from);
   void take(ChainCandidate c);
+  bool backAtStart() const;
   FollowResult finish(ChainEnd how, bool complain);
   void redrawCandidates();
   void ensureIndex();

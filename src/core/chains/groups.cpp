@@ -347,11 +347,12 @@ bool SetTaper(ChainContext& ctx, int32_t slot, double taper) {
   return SetMarker(ctx, slot, cc::Taper, &taper);
 }
 
-bool ReverseChain(ChainContext& ctx, int number) {
+bool ReverseChain(ChainContext& ctx, int number, ChainReport report) {
   const std::string file = ctx.chainFile(number);
   if (!ctx.files.exists(file)) return false;
   ChainLoadOptions o;
   o.initialCapacity = ctx.settings.maximumElements;
+  o.quiet = report == ChainReport::Quiet;
   LoadedChain chain = LoadChainFile(ctx.files, ctx.store.host(), ctx.store.texts(), file, o);
   if (!chain.ok()) return false;
   const Point3 start = ctx.table.start(number);

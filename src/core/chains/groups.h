@@ -64,8 +64,11 @@ int ChangeLayerOfLink(ChainContext& ctx, int link, const LayerChange& change);
 bool SetStop(ChainContext& ctx, int32_t slot);
 bool SetTaper(ChainContext& ctx, int32_t slot, double taperDegrees);
 
-// Reverse Chain: the chain file is loaded and written back reversed.
-bool ReverseChain(ChainContext& ctx, int number);
+// Reverse Chain: the chain file is loaded and written back reversed. Quiet
+// when a machining run turns its chains: the loader's "Completed Input"
+// would stand on the status line in place of the run's own news.
+enum class ChainReport { Status, Quiet };
+bool ReverseChain(ChainContext& ctx, int number, ChainReport report = ChainReport::Status);
 
 }  // namespace zk
 

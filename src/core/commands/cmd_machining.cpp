@@ -10,6 +10,7 @@
 #include "base/companion_channel.h"
 #include "base/companions.h"
 #include "base/ini_file.h"
+#include "base/ini_text.h"
 #include "base/recording_host.h"
 #include "base/msg_ids.h"
 #include "base/number_text.h"
@@ -55,6 +56,15 @@ CommandInfo ControlInfo(const char* control, int index) {
 
 std::function<void(int)> ErrorsTo(Controller& c) {
   return [&c](int code) { c.showGeometryError(code); };
+}
+
+// A box that is no number, named by its label: the reader has just given it
+// the focus.
+std::function<void(int)> BoxErrorsTo(Controller& c, const DialogModel& m) {
+  return [&c, &m](int code) {
+    const DialogField* box = m.field(m.focus);
+    c.showBoxError(code, box ? std::string(ini::Trim(box->label)) : std::string());
+  };
 }
 
 // The moves of accepted records, as the backplot reads them.
@@ -167,7 +177,7 @@ struct WireSetupFlow {
   }
   static void Button(Controller& c, DialogModel& m, const std::string& name) {
     Workspace& app = c.workspace();
-    WireSetupDialog::Button(m, name, app.ini.get(), app.host, app.texts);
+    WireSetupDialog::Button(m, name, app.ini.get(), app.reg, app.host, app.texts);
     c.reshowDialog();
   }
   static void Choice(Controller& c, DialogModel& m) {
@@ -482,7 +492,7 @@ class OperationWith : public OperationCommand {
   template <class Boxes>
   bool read(Controller& c, Boxes& out) {
     Workspace& app = c.workspace();
-    if (!dialog_.accept(model_, app.machining, app.reg, out, ErrorsTo(c))) {
+    if (!dialog_.accept(model_, app.machining, app.reg, out, BoxErrorsTo(c, model_))) {
       c.openDialog(model_);
       return false;
     }
@@ -580,7 +590,7 @@ class DestructOperation final : public OperationWith<DestructDialog> {
     // Auto Select turned these chains for the cut: their files follow.
     ChainContext ctx = app.chains.context();
     for (size_t i = 0; i < r.reversed.size() && i < loaded.files.size(); ++i)
-      if (r.reversed[i]) ReverseChain(ctx, ChainNumberOfFile(loaded.files[i]));
+      if (r.reversed[i]) ReverseChain(ctx, ChainNumberOfFile(loaded.files[i]), ChainReport::Quiet);
     if (r.outcome != RunOutcome::Accepted) {
       c.endCommand();
       return;

@@ -170,14 +170,15 @@ void Controller::Impl::beep() {
   if (iconStyle() != 0) app.host.beep();
 }
 
-void Controller::Impl::showGeometryError(int code) {
+void Controller::Impl::showGeometryError(int code, const std::string& detail) {
   prompt.clear();
   app.host.setStatus("");
   const bool running = active != nullptr;
   stage = Stage::Idle;
   beep();
-  app.host.messageBox(GeometryErrorText(app.texts, static_cast<GeoError>(code)), app.texts(msg::GeometryError),
-                      mb::Ok + iconStyle());
+  std::string text = GeometryErrorText(app.texts, static_cast<GeoError>(code));
+  if (!detail.empty()) text += " [" + detail + "]";
+  app.host.messageBox(text, app.texts(msg::GeometryError), mb::Ok + iconStyle());
   clearCandidates();
   clearSelections();
   picks.clear();
@@ -622,6 +623,7 @@ bool Controller::dialogChoice(const std::string& name, int index, const std::str
     DialogChoice* c = m.dialog.choice(name);
     if (!c || !c->enabled) return false;
     if (index >= static_cast<int>(c->items.size())) return false;
+    c->before = c->text;
     c->selected = index;
     c->text = index >= 0 ? c->items[static_cast<size_t>(index)] : text;
   }
@@ -675,6 +677,7 @@ void Controller::showPrompt(const std::string& text) {
 void Controller::refreshMenus() { impl_->app.refreshMenus(); }
 void Controller::beep() { impl_->beep(); }
 void Controller::showGeometryError(int code) { impl_->showGeometryError(code); }
+void Controller::showBoxError(int code, const std::string& boxLabel) { impl_->showGeometryError(code, boxLabel); }
 GeometryErrorSink Controller::geometryErrors() {
   return [this](GeoError code) { impl_->showGeometryError(static_cast<int>(code)); };
 }

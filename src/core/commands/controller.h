@@ -143,6 +143,8 @@ class Controller {
   // Reports a geometry error code (its message-table text) and restarts the command at its
   // first pick. Kernel code reports through geometryErrors().
   void showGeometryError(int code);
+  // The same for a dialog box that holds no number: the text names the box.
+  void showBoxError(int code, const std::string& boxLabel);
   GeometryErrorSink geometryErrors();
   // Back to the first pick with the prompt of the last first pick,
   // selections cleared: the command repeats (or ends, when it is only its

@@ -145,7 +145,7 @@ struct Controller::Impl {
   LocateOptions locateOptions() const;
   void beginWindow(bool forGroup);
   void completeWindow(bool abandon);
-  void showGeometryError(int code);
+  void showGeometryError(int code, const std::string& detail = {});
   void beep();
   int iconStyle() const;
 

@@ -18,6 +18,8 @@ bool ReadDialogNumbers(DialogModel& model, const std::vector<std::string>& names
     int failed = 0;
     const double v = ParseValue(f->text, vars, [&failed](int code) { failed = code; });
     if (failed != 0) {
+      // Shown again, the dialog puts the typing where the fault is.
+      model.focus = name;
       if (onError) onError(failed);
       return false;
     }

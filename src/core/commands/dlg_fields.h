@@ -12,7 +12,8 @@ namespace zk {
 
 // Reads the fields named, in order, with ParseValue; each field's text becomes
 // its evaluated form ("10/4" shows "2.5" afterwards). At the first field that
-// cannot be read onError gets the geometry error code and false is returned.
+// cannot be read that field takes the focus, onError gets the geometry error
+// code and false is returned.
 bool ReadDialogNumbers(DialogModel& model, const std::vector<std::string>& names,
                        std::vector<double>& out, const std::function<void(int code)>& onError);
 

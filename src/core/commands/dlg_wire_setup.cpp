@@ -48,6 +48,30 @@ std::string MaterialOf(DialogModel& m, const IniFile* ini) {
 
 std::string Compact(double v, const char* pattern) { return FormatCompact(pattern, v); }
 
+// The offset number, feed, register and diameter boxes as a material entry,
+// in the panel's forms; false when one of them is no number.
+bool EntryOfBoxes(DialogModel& m, MaterialEntry& out) {
+  std::vector<double> v;
+  DialogModel copy = m;  // the typed texts stay as typed
+  if (!ReadDialogNumbers(copy, {kBoxes, kBoxes + 4}, v, {})) return false;
+  out = {FormatInteger(std::round(v[0])), Compact(v[1], kPanelPattern), Compact(v[2], kRegisterPattern),
+         Compact(v[3], kDiameterPattern)};
+  return true;
+}
+
+// The boxes' values become the material's entry in use, the list as shown
+// going into the file with them.
+void StoreBoxes(DialogModel& m, IniFile& ini, const std::string& material, const RegistryValues& reg) {
+  MaterialEntry e;
+  if (material.empty() || !EntryOfBoxes(m, e)) return;
+  const int entry = std::max(1, reg.wireToolInUse);
+  const MaterialEntry stored = ReadMaterialEntry(ini, material, entry);
+  if (e.tool == stored.tool && e.feed == stored.feed && e.spindle == stored.spindle && e.diameter == stored.diameter)
+    return;  // only looked at
+  KeepShownMaterials(ini);
+  WriteMaterialEntry(ini, material, entry, e);
+}
+
 }  // namespace
 
 DialogModel WireSetupDialog::Model(const MessageTable& t, const MachiningWork& panel, const RegistryValues& reg,
@@ -56,9 +80,14 @@ DialogModel WireSetupDialog::Model(const MessageTable& t, const MachiningWork& p
   m.form = "frmTool";
   m.caption = t(msg::SettingsCaption);
   const std::string tooling = t(msg::ToolingDataFrame), fourAxis = t(msg::FourAxisButton);
-  DialogChoice list{kMaterial, "", ini ? MaterialNames(*ini) : std::vector<std::string>{kDefaultMaterial}, 0, "",
-                    true, tooling};
-  list.text = list.items.front();
+  std::vector<std::string> names;
+  if (ini) {
+    names = MaterialNames(*ini);
+  } else {
+    for (const DefaultMaterial& d : DefaultMaterials()) names.push_back(d.name);
+  }
+  DialogChoice list{kMaterial, "", names, 0, "", true, tooling};
+  list.text = list.before = list.items.empty() ? std::string() : list.items.front();
   m.choices.push_back(list);
   m.buttons = {{kAdd, t(msg::AddButton), true, true, tooling}, {kDelete, t(msg::Delete), true, true, tooling}};
   const std::string values[8] = {panel.toolNumber, reg.feedrate, reg.spindle, reg.diameter, reg.uAxis, reg.vAxis,
@@ -75,31 +104,50 @@ DialogModel WireSetupDialog::Model(const MessageTable& t, const MachiningWork& p
     m.fields.push_back(f);
   }
   m.focus = kBoxes[0];
-  MaterialChosen(m, reg, ini);
+  if (ini) FillFromMaterial(m, reg, *ini);
   return m;
 }
 
-void WireSetupDialog::MaterialChosen(DialogModel& m, const RegistryValues& reg, const IniFile* ini) {
-  const DialogChoice* list = m.choice(kMaterial);
+void WireSetupDialog::MaterialChosen(DialogModel& m, const RegistryValues& reg, IniFile* ini) {
+  DialogChoice* list = m.choice(kMaterial);
   if (!ini || !list || list->text.empty()) return;
+  // What was typed for the material left is kept for it: choosing it again
+  // shows it, not the values of the one chosen in between.
+  const std::string left = list->before;
+  list->before = list->text;
+  if (!left.empty() && left != list->text &&
+      std::find(list->items.begin(), list->items.end(), left) != list->items.end())
+    StoreBoxes(m, *ini, left, reg);
+  FillFromMaterial(m, reg, *ini);
+}
+
+void WireSetupDialog::FillFromMaterial(DialogModel& m, const RegistryValues& reg, const IniFile& ini) {
+  const DialogChoice* list = m.choice(kMaterial);
+  if (!list || list->text.empty()) return;
   const int entry = std::max(1, reg.wireToolInUse);
-  const MaterialEntry e = ReadMaterialEntry(*ini, list->text, entry);
+  const MaterialEntry e = ReadMaterialEntry(ini, list->text, entry);
   // A material without stored values keeps what the boxes show.
-  if (e.tool.empty() && e.feed.empty() && e.spindle.empty() && e.diameter.empty()) return;
+  if (e.empty()) return;
   m.field(kBoxes[0])->text = e.tool.empty() ? std::to_string(entry) : e.tool;
   FillEntryBoxes(m, e);
 }
 
-void WireSetupDialog::Button(DialogModel& m, const std::string& name, IniFile* ini, Host& host,
-                             const MessageTable& t) {
+void WireSetupDialog::Button(DialogModel& m, const std::string& name, IniFile* ini, const RegistryValues& reg,
+                             Host& host, const MessageTable& t) {
   DialogChoice* list = m.choice(kMaterial);
   if (!list) return;
   if (name == kAdd) {
     const std::string typed = list->text;
     if (typed.empty() || std::find(list->items.begin(), list->items.end(), typed) != list->items.end()) return;
-    if (ini) AddMaterial(*ini, typed);
+    // The whole list goes into the file, so that the materials shown before
+    // stay listed beside the new one; the boxes become its entry in use.
     list->items.push_back(typed);
     list->selected = static_cast<int>(list->items.size()) - 1;
+    list->before = typed;
+    if (ini) {
+      StoreMaterialList(*ini, list->items);
+      StoreBoxes(m, *ini, typed, reg);
+    }
     m.button(kAdd)->enabled = false;
     return;
   }
@@ -113,10 +161,14 @@ void WireSetupDialog::Button(DialogModel& m, const std::string& name, IniFile* i
     if (host.messageBox(question, t(msg::DeleteMaterial), mb::YesNo + mb::Question) != mb::AnsYes) return;
     m.button(kDelete)->enabled = false;
     list->items.erase(at);
-    if (ini) DeleteMaterial(*ini, material, true, list->items);
-    if (list->items.empty()) list->items.push_back(kDefaultMaterial);
+    if (ini) {
+      DeleteMaterial(*ini, material, true, list->items);
+      // The last one gone: the list starts again from the default table.
+      if (list->items.empty()) list->items = MaterialNames(*ini);
+    }
+    if (list->items.empty()) return;
     list->selected = 0;
-    list->text = list->items.front();
+    list->text = list->before = list->items.front();
   }
 }
 
@@ -135,8 +187,10 @@ bool WireSetupDialog::Accept(DialogModel& m, MachiningWork& panel, RegistryValue
   reg.extraW = v[7];
   reg.wireToolInUse = std::max(1, reg.wireToolInUse);
   const std::string material = MaterialOf(m, ini);
-  if (ini && !material.empty())
+  if (ini && !material.empty()) {
+    KeepShownMaterials(*ini);
     WriteMaterialEntry(*ini, material, reg.wireToolInUse, {panel.toolNumber, reg.feedrate, reg.spindle, reg.diameter});
+  }
   return true;
 }
 

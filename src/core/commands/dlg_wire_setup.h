@@ -26,13 +26,16 @@ class WireSetupDialog {
   // use when it holds them.
   static DialogModel Model(const MessageTable& texts, const MachiningWork& panel, const RegistryValues& reg,
                            const IniFile* ini);
-  // Another material chosen: its entry in use fills the four boxes (an empty
-  // offset number becomes the entry number).
-  static void MaterialChosen(DialogModel& m, const RegistryValues& reg, const IniFile* ini);
-  // "Add": the typed name joins the list and the settings file; Add then
-  // disables itself. "Delete": asks, and on yes removes the material's
-  // entries and the name from the list and the file.
-  static void Button(DialogModel& m, const std::string& name, IniFile* ini, Host& host, const MessageTable& texts);
+  // Another material chosen: what the boxes hold is kept as the entry in use
+  // of the material left, and the chosen one's entry in use fills the four
+  // boxes (an empty offset number becomes the entry number).
+  static void MaterialChosen(DialogModel& m, const RegistryValues& reg, IniFile* ini);
+  // "Add": the typed name joins the list, and the list and the boxes' values
+  // as its entry in use go into the settings file; Add then disables itself.
+  // "Delete": asks, and on yes removes the material's entries and the name
+  // from the list and the file.
+  static void Button(DialogModel& m, const std::string& name, IniFile* ini, const RegistryValues& reg, Host& host,
+                     const MessageTable& texts);
   // OK: false (with the text-structure error reported) when a box is no number.
   // A model without the material list (the tabbed dialog's boxes) writes the
   // entry of the first material, the one this dialog opens on.
@@ -46,6 +49,9 @@ class WireSetupDialog {
   // there becomes the entry in use, and that entry's stored feed, register
   // and diameter fill their boxes. Accept then writes the entry.
   static void EntryChosen(DialogModel& m, RegistryValues& reg, const IniFile* ini);
+
+ private:
+  static void FillFromMaterial(DialogModel& m, const RegistryValues& reg, const IniFile& ini);
 };
 
 }  // namespace zk

@@ -49,10 +49,11 @@ std::string WithoutBlanks(std::string s) {
   return s;
 }
 
-// The sweep of an arc in its own direction, in degrees; equal angles make
-// a full circle.
+// The sweep of an arc in its own direction, in degrees. Ends in the same
+// direction from the centre make a full circle, however the last bits of
+// their coordinates fall and on whichever side of 0 degrees they lie.
 double Sweep(double startDeg, double endDeg, bool clockwise) {
-  if (SameAngle(startDeg, endDeg)) return 360;
+  if (SameDirection(startDeg, endDeg)) return 360;
   double d = clockwise ? startDeg - endDeg : endDeg - startDeg;
   d = std::fmod(d, 360.0);
   if (d <= 0) d += 360;
@@ -91,12 +92,16 @@ BackplotKey BackplotKeyOf(int key) {
 }
 
 void BackplotExtents::add(const Point3& p, double margin) {
+  addPlanar(p, margin);
+  minZ = std::min(minZ, p.z);
+  maxZ = std::max(maxZ, p.z);
+}
+
+void BackplotExtents::addPlanar(const Point3& p, double margin) {
   minX = std::min(minX, p.x - margin);
   maxX = std::max(maxX, p.x + margin);
   minY = std::min(minY, p.y - margin);
   maxY = std::max(maxY, p.y + margin);
-  minZ = std::min(minZ, p.z);
-  maxZ = std::max(maxZ, p.z);
 }
 
 std::string BackplotAnalysisText(const BackplotTotals& t, bool showExtents, const MessageTable& texts) {
@@ -106,7 +111,8 @@ std::string BackplotAnalysisText(const BackplotTotals& t, bool showExtents, cons
     const BackplotExtents& e = t.extents;
     s += "<X" + extent(e.minX) + ":" + extent(e.maxX) + texts(msg::YLabel) + extent(e.minY) + ":" +
          extent(e.maxY) + ">\n";
-    s += "<Z" + extent(e.minZ) + ":" + extent(e.maxZ) + ">\n";
+    const bool movedInZ = e.minZ <= e.maxZ;
+    s += "<Z" + extent(movedInZ ? e.minZ : 0) + ":" + extent(movedInZ ? e.maxZ : 0) + ">\n";
   }
   s += texts(msg::RapidDistance) + FormatValue(kDistancePattern, t.rapidDistance) + "\n";
   s += texts(msg::FeedDistance) + FormatValue(kDistancePattern, t.feedDistance) + "\n";
@@ -336,21 +342,25 @@ void Backplot::account(const BackplotMove& m, double sweepDegrees) {
   switch (m.kind) {
     case BackplotMoveKind::Rapid:
       totals_.rapidDistance += Distance(m.from, m.to);
-      box.add(m.from, margin);
-      box.add(m.to, margin);
+      box.addPlanar(m.from, margin);
+      box.addPlanar(m.to, margin);
       break;
     case BackplotMoveKind::Line:
     case BackplotMoveKind::WireLine:
       totals_.feedDistance += Distance(m.from, m.to);
       totals_.feedTime += (PlanarDistance(m.from, m.to) + std::fabs(m.to.z - m.from.z)) / feed;
-      box.add(m.to, margin);
-      if (m.kind == BackplotMoveKind::WireLine) box.add(m.upper, margin);
+      if (m.kind == BackplotMoveKind::WireLine) {
+        box.add(m.to, margin);
+        box.add(m.upper, margin);
+      } else {
+        box.addPlanar(m.to, margin);
+      }
       break;
     case BackplotMoveKind::Arc: {
       const double length = 2 * std::numbers::pi * std::fabs(m.radius) * sweepDegrees / 360;
       totals_.feedDistance += length;
       totals_.feedTime += (length + std::fabs(m.to.z - m.from.z)) / feed;
-      box.add(m.to, margin);
+      box.addPlanar(m.to, margin);
       break;
     }
     case BackplotMoveKind::Drill: {

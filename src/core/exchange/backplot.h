@@ -81,12 +81,17 @@ struct BackplotMove {
   int line = 0;             // file line of the record, 0 for the final rapid
 };
 
-// A box that starts empty at +-9999999, as the analysis shows it.
+// A box that starts empty at +-9999999, as the analysis shows it. Z counts
+// only where the machine moves in it, at the guides of a four-axis move and
+// at a drill point: the Z of a plain wire move is the level the writer
+// carries, which the post-processor turns into no motion, and the analysis
+// shows 0 to 0 when nothing moved in Z.
 struct BackplotExtents {
   double minX = 9999999, maxX = -9999999;
   double minY = 9999999, maxY = -9999999;
   double minZ = 9999999, maxZ = -9999999;
   void add(const Point3& p, double margin);
+  void addPlanar(const Point3& p, double margin);
 };
 
 struct BackplotTotals {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "base/default_colours.h"
 #include "exchange/import_result.h"
 
 namespace zk {
@@ -32,7 +33,7 @@ struct DxfOptions {
   double chordalDeviation = 0.01;  // largest distance of fitted arcs from the curve
   double maximumRad = 100000;      // largest bulge arc radius
   int currentLayer = 0;            // kept when all ten layer slots are named
-  std::array<int, 10> layerColours{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+  std::array<int, 10> layerColours = kDefaultLayerColours;
   // Elements without their own colour take the DXF layer table's colour
   // (modulo 16) instead of the drawing's layer colour.
   bool dxfLayerColours = false;

@@ -100,8 +100,11 @@ void ShowImportMessages(Host& host, const MessageTable& texts, const ImportRepor
     host.messageBox(std::to_string(r.zeroLengthLines) + texts.get(msg::ZeroLengthLinesIgnored),
                     texts.get(msg::ImportInformation), mb::Ok + mb::Exclamation);
   }
+  // What was left out of a file that did come in is information; only a
+  // file that brought nothing in must be exploded first.
   const std::string explode = ExplodeMessage(texts, r);
-  if (!explode.empty()) host.messageBox(explode, texts.get(msg::DxfMustExplode), mb::Ok + mb::Exclamation);
+  const int explodeTitle = r.elements.total() > 0 ? msg::ImportInformation : msg::DxfMustExplode;
+  if (!explode.empty()) host.messageBox(explode, texts.get(explodeTitle), mb::Ok + mb::Exclamation);
   if (!r.notConverted.empty() || r.splinePointsCreated > 0) {
     host.messageBox(NotConvertedMessage(texts, r), texts.get(msg::PrimitivesNotConverted), mb::Ok + mb::Information);
   }

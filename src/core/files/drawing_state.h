@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "base/default_colours.h"
+
 namespace zk {
 
 struct ViewHeader {
@@ -18,7 +20,7 @@ struct ViewHeader {
 struct LayerTable {
   std::array<std::string, 10> names{{"Layer 0", "Layer 1", "Layer 2", "Layer 3", "Layer 4",
                                      "Layer 5", "Layer 6", "Layer 7", "Layer 8", "Layer 9"}};
-  std::array<int, 10> colours{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+  std::array<int, 10> colours = kDefaultLayerColours;
 };
 
 struct FontState {

@@ -5,6 +5,7 @@
 
 #include "base/support.h"
 #include "base/tolerances.h"
+#include "geom/region_route.h"
 
 namespace zk {
 
@@ -44,60 +45,121 @@ double Wrap360(double a) {
 // Degrees turned from angle a to angle b in the sense of `radius`.
 double SweepInSense(double a, double b, double radius) { return radius > 0 ? Wrap360(b - a) : Wrap360(a - b); }
 
-// Builds the path move by move: where the wire is, on which entry.
+// Builds the path: the cuts in the order the passes make them, then each
+// part of the region the wire reaches without leaving it cut as a whole, so
+// that areas apart cost one threading each, not one per pass line.
 class FillPath {
  public:
   FillPath(const RegionList& r, const FillInput& in, FillResult& out) : r_(r), in_(in), out_(out) {}
 
-  bool started() const { return started_; }
   bool forward = true;  // the current pass direction
 
   void cut(const PassCrossing& a, const PassCrossing& b) {
     out_.segments.push_back({a.at, b.at});
-    if (in_.segmentsOnly) return;
-    if (!started_) {
-      begin(a.at);
-    } else {
-      link(a);
-    }
-    feed(b.at);
-    entry_ = b.entry;
-    chain_ = b.chain;
+    if (!in_.segmentsOnly) cuts_.push_back({a, b, forward});
   }
 
+  // The path of the cuts made: part by part, then the closing move.
   void close() {
-    if (!started_ || in_.segmentsOnly) return;
+    if (in_.segmentsOnly || cuts_.empty()) return;
+    groupIntoParts();
+    for (size_t p = 0; p < parts_.size(); ++p) {
+      const Part& part = parts_[p];
+      for (size_t j = 0; j < part.cuts.size(); ++j) {
+        const Cut& c = cuts_[part.cuts[j]];
+        forward = c.forward;
+        if (j > 0) {
+          link(c.a, part.routes[j]);
+        } else if (p == 0) {
+          begin(c.a);
+        } else {
+          start(c.a.at);
+        }
+        feed(c.b.at);
+        entry_ = c.b.entry;
+        chain_ = c.b.chain;
+      }
+    }
     rapid({pos_.x, pos_.y, in_.cutZ}, {pos_.x, pos_.y, in_.cutZ});
   }
 
  private:
-  void begin(Point2 first) {
-    started_ = true;
-    const Point2 at = in_.threadPoint.value_or(first);
+  struct Cut {
+    PassCrossing a, b;
+    bool forward = true;
+  };
+  // Cuts in the order they are made, and how the wire gets to each from the
+  // one before: along the chain both lie on (no route), or the route.
+  struct Part {
+    std::vector<size_t> cuts;
+    std::vector<std::optional<Route>> routes;
+  };
+
+  // Each cut joins the part the last one went to when the wire gets there
+  // inside the region, else the first part it reaches, else a part of its own.
+  void groupIntoParts() {
+    size_t current = 0;
+    for (size_t i = 0; i < cuts_.size(); ++i) {
+      bool placed = false;
+      for (size_t n = 0; n < parts_.size() && !placed; ++n) {
+        const size_t p = n == 0 ? current : (n <= current ? n - 1 : n);
+        Part& part = parts_[p];
+        const PassCrossing& tail = cuts_[part.cuts.back()].b;
+        std::optional<Route> route;
+        if (tail.chain != cuts_[i].a.chain) {
+          const PassCrossing& next = cuts_[i].a;
+          route = RouteInside(r_, {tail.at, tail.entry, tail.chain}, {next.at, next.entry, next.chain});
+          if (!route) continue;
+        }
+        part.cuts.push_back(i);
+        part.routes.push_back(std::move(route));
+        current = p;
+        placed = true;
+      }
+      if (!placed) {
+        parts_.push_back({{i}, {std::nullopt}});
+        current = parts_.size() - 1;
+      }
+    }
+  }
+
+  void begin(const PassCrossing& first) {
+    start(in_.threadPoint.value_or(first.at));
+    if (!in_.threadPoint) return;
+    // From the thread point round what stands between, if the region lets.
+    if (const std::optional<Route> route = RouteInside(r_, {pos_, -1, 0}, {first.at, first.entry, first.chain})) {
+      follow(*route);
+    } else {
+      feed(first.at);
+    }
+  }
+
+  // Along the chain both ends lie on, else by the route inside the region.
+  void link(const PassCrossing& s, const std::optional<Route>& route) {
+    if (route) {
+      follow(*route);
+    } else {
+      walkTo(s.entry, s.at);
+    }
+  }
+
+  void follow(const Route& route) {
+    for (const RouteStep& step : route) {
+      if (step.arc) {
+        arcTo(step.centre, step.radius, step.to);
+      } else {
+        feed(step.to);
+      }
+    }
+  }
+
+  void start(Point2 at) {
     FillMove m;
     m.kind = FillMoveKind::Start;
     m.from = m.to = {at.x, at.y, in_.rapidZ};
     out_.moves.push_back(m);
+    ++out_.starts;
     pos_ = at;
-    if (in_.threadPoint) feed(first);
-  }
-
-  void link(const PassCrossing& s) {
-    const bool sameChain = s.chain == chain_;
-    const bool walk = in_.links == FillLinks::Roll ? (sameChain && chain_ == 1) : sameChain;
-    // Sharp links between different chains hop as well: a straight feed
-    // from one chain to the other would cut through whatever lies between.
-    if (walk) {
-      walkTo(s.entry, s.at);
-    } else {
-      hop(s.at);
-    }
-  }
-
-  void hop(Point2 s) {
-    rapid({pos_.x, pos_.y, in_.cutZ}, {pos_.x, pos_.y, in_.rapidZ});
-    rapid({pos_.x, pos_.y, in_.rapidZ}, {s.x, s.y, in_.rapidZ});
-    feed(s);
   }
 
   // Along the chain the wire is on, from the current position to s on entry f.
@@ -168,7 +230,8 @@ class FillPath {
   const RegionList& r_;
   const FillInput& in_;
   FillResult& out_;
-  bool started_ = false;
+  std::vector<Cut> cuts_;
+  std::vector<Part> parts_;
   Point2 pos_;
   int entry_ = -1;
   int chain_ = 0;

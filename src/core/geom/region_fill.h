@@ -1,13 +1,17 @@
 #pragma once
 // The parallel-pass fill of a region: the outer chain and its islands, all in
 // one list, swept by pass lines a step apart, cut alternately in opposite
-// directions (zig-zag). Consecutive cuts are linked along the boundary they
-// end on or by a hop over what lies between. The result is the clearing path
-// of a destruct run, or, for hatching, just the cut segments.
+// directions (zig-zag). Consecutive cuts are linked without ever leaving the
+// region: along the chain both ends lie on, else inside the region round
+// whatever stands between (geom/region_route.h); a wire cannot be lifted
+// over an island. Where the next cut lies in a part of the region the wire
+// cannot reach, the wire is cut and threaded again there. The result is the
+// clearing path of a destruct run, or, for hatching, just the cut segments.
 //
 //   FillRegion   the recipe: reference line, first-pass search, both sides
 //                swept, each pass line's crossings paired into segments
-//   (links)      boundary walk along a chain, or a hop at the rapid level
+//   (links)      boundary walk along a chain, a route inside the region, or
+//                a new start
 
 #include <functional>
 #include <optional>
@@ -34,7 +38,8 @@ struct RegionList {
 };
 void AppendChain(RegionList& region, const PathList& chain);
 
-// One move of a clearing path.
+// One move of a clearing path. A start after the first stands for the wire
+// cut where it is and threaded again at the start's point.
 enum class FillMoveKind { Rapid = 0, Feed = 1, Arc = 2, Start = 9 };
 struct FillMove {
   FillMoveKind kind = FillMoveKind::Feed;
@@ -49,15 +54,12 @@ struct FillSegment {
   Point2 from, to;
 };
 
-enum class FillLinks { Roll, Sharp };
-
 struct FillInput {
   // Degrees; already decided by the caller (see FillAngle below).
   double angle = 0;
   double step = 0;
   // Hatching keeps only the segments: no start, links or closing move.
   bool segmentsOnly = false;
-  FillLinks links = FillLinks::Roll;
   double cutZ = 0;
   double rapidZ = 0;
   // Where the path starts instead of at the first cut.
@@ -80,6 +82,7 @@ struct FillResult {
   std::vector<FillMove> moves;
   std::vector<FillSegment> segments;  // every cut, in the order cut
   int passLines = 0;                  // pass lines examined
+  int starts = 0;                     // the first start and every threading again
 };
 
 // The pass direction of a destruct fill: the typed pocketing angle, or along

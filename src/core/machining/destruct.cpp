@@ -5,6 +5,7 @@
 #include "base/host.h"
 #include "base/message_table.h"
 #include "base/msg_ids.h"
+#include "geom/region_route.h"
 #include "machining/profile_records.h"
 #include "machining/toolpath_output.h"
 #include "toolpath/record_writer.h"
@@ -153,27 +154,33 @@ DestructRegion BuildRegion(const std::vector<PathList>& chains, const DestructIn
 double DestructCutZ(const OperationParams& p) { return p.exitRadius; }
 double DestructRapidZ(const OperationParams& p) { return std::max(p.exit, p.leadLine); }
 
-PathList DestructToPath(const std::vector<FillMove>& moves) {
-  PathList path;
+std::vector<PathList> DestructToPaths(const std::vector<FillMove>& moves) {
+  std::vector<PathList> paths;
   Point3 at;
   for (const FillMove& m : moves) {
+    if (m.kind == FillMoveKind::Start) {
+      paths.emplace_back();
+      paths.back().start.from = paths.back().start.to = m.to;
+      at = m.to;
+      continue;
+    }
+    if (paths.empty()) paths.emplace_back();
+    std::vector<PathEntry>& entries = paths.back().entries;
     switch (m.kind) {
-      case FillMoveKind::Start:
-        path.start.from = path.start.to = m.to;
-        break;
-      // A straight move that goes nowhere (a hop's climb with both levels
-      // the same) says nothing to the machine.
+      // A straight move that goes nowhere (the closing move at the cut
+      // level) says nothing to the machine.
       case FillMoveKind::Feed:
-        if (!SameMove(at, m.to)) path.entries.push_back(MakeLine(at, m.to));
+        if (!SameMove(at, m.to)) entries.push_back(MakeLine(at, m.to));
         break;
       case FillMoveKind::Rapid:
-        if (!SameMove(m.from, m.to)) path.entries.push_back(MakeLine(m.from, m.to, kRapidColour));
+        if (!SameMove(m.from, m.to)) entries.push_back(MakeLine(m.from, m.to, kRapidColour));
         break;
-      case FillMoveKind::Arc: path.entries.push_back(MakeArc(m.centre, m.to.z, m.radius, m.a1, m.a2)); break;
+      case FillMoveKind::Arc: entries.push_back(MakeArc(m.centre, m.to.z, m.radius, m.a1, m.a2)); break;
+      case FillMoveKind::Start: break;
     }
     at = m.to;
   }
-  return path;
+  return paths;
 }
 
 DestructRunResult RunDestruct(const std::vector<PathList>& chainsIn, DestructInput in, ToolpathTarget& target,
@@ -185,7 +192,6 @@ DestructRunResult RunDestruct(const std::vector<PathList>& chainsIn, DestructInp
     return result;
   }
   in.params.compensation = in.cut == CutDirection::Climb ? kCompensationLeft : kCompensationRight;
-  in.run.destruct = true;
   in.run.kindText = kDestructKind;
   std::vector<PathList> chains = chainsIn;
   if (in.autoSelect) result.reversed = OrientForCut(chains, in.cut);
@@ -201,7 +207,6 @@ DestructRunResult RunDestruct(const std::vector<PathList>& chainsIn, DestructInp
   FillInput fi;
   fi.angle = DestructFillAngle(result.region.list, in.pocketingAngle);
   fi.step = std::fabs(in.params.wireDiameter * in.stepoverFraction);
-  fi.links = in.params.cornerStyle == kCornerSharp ? FillLinks::Sharp : FillLinks::Roll;
   fi.cutZ = DestructCutZ(in.params);
   fi.rapidZ = DestructRapidZ(in.params);
   fi.threadPoint = in.threadPoint;
@@ -227,11 +232,23 @@ DestructRunResult RunDestruct(const std::vector<PathList>& chainsIn, DestructInp
     return result;
   }
 
+  // Each part the wire reaches without leaving the region is an operation
+  // of its own: the wire is cut at the end of one and threaded again at the
+  // start of the next. Each ends its contour, so that the wire is cut
+  // before the rapid home: threaded, it would cross the islands on the way.
   RecordWriter w;
-  WriteProfileChain(w, WriterInput(in, DestructToPath(result.fill.moves), HeaderCodeFor(in.params, target)), in.run);
+  in.run.destruct = false;
+  int headerCode = HeaderCodeFor(in.params, target);
+  for (PathList& part : DestructToPaths(result.fill.moves)) {
+    WriteProfileChain(w, WriterInput(in, std::move(part), headerCode), in.run);
+    headerCode = rec::HeaderSameOffset;
+  }
   result.records = w.take();
-  result.outcome = AcceptRun({result.region.intersectionFailure, false, {}, {}}, result.records, in.params.offsetNumber,
-                             target, host, texts);
+  std::string warning;
+  if (const std::optional<Point2> out = FindMoveOutside(result.region.list, result.fill.moves))
+    warning = texts(msg::PathLeavesRegion) + FieldNumber(out->x) + ", " + FieldNumber(out->y);
+  result.outcome = AcceptRun({result.region.intersectionFailure, false, warning, {}}, result.records,
+                             in.params.offsetNumber, target, host, texts);
   if (result.outcome == RunOutcome::Accepted) result.toolFileUsed = target.path;
   return result;
 }

@@ -6,10 +6,13 @@
 //                    that the offset to the left (Climb) goes into the area
 //   BuildRegion      every chain checked closed and offset into the area by
 //                    wire radius plus edge allowance (geom Offset)
-//   FillRegion       the passes, links and hops (geom/region_fill.h)
-//   DestructToPath   the fill's moves as a path the writer takes
-//   RunDestruct      the records (kind "8"), the acceptance question and the
-//                    copy into the toolpath file
+//   FillRegion       the passes and the links that never leave the region
+//                    (geom/region_fill.h)
+//   DestructToPaths  the fill's moves as the paths the writer takes, one per
+//                    part the wire reaches without being threaded again
+//   RunDestruct      the records (kind "8"), the check that no move leaves
+//                    the region, the acceptance question and the copy into
+//                    the toolpath file
 
 #include <optional>
 #include <string>
@@ -34,8 +37,8 @@ enum class CutDirection { Climb, Conventional };
 struct DestructInput {
   // Read: 1 to 5 (program, offset number, register, wire diameter, feed),
   // 6, 11 and 12 (rapid and cut levels), 7 and 8 (home), 9, 14 (edge
-  // allowance), 17 and 18 (Roll links the outer boundary only and hops over
-  // islands, Sharp walks round every chain). Parameter 16 is set from `cut`.
+  // allowance), 17 and 18 (the corners of the offset chains). Parameter 16
+  // is set from `cut`.
   OperationParams params;
   RunValues run;                 // the comment and the index; the kind is set here
   double stepoverFraction = 0.7; // the "Stepover" box / 100, of the wire diameter
@@ -84,9 +87,9 @@ DestructRegion BuildRegion(const std::vector<PathList>& chains, const DestructIn
 double DestructCutZ(const OperationParams& p);
 double DestructRapidZ(const OperationParams& p);
 
-// The fill's moves as the writer's path: rapids are straight moves of the
-// rapid colour, arcs keep their sense.
-PathList DestructToPath(const std::vector<FillMove>& moves);
+// The fill's moves as the writer's paths, one for each start: rapids are
+// straight moves of the rapid colour, arcs keep their sense.
+std::vector<PathList> DestructToPaths(const std::vector<FillMove>& moves);
 
 struct DestructRunResult {
   RunOutcome outcome = RunOutcome::NoChains;

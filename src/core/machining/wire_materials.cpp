@@ -6,19 +6,43 @@ namespace zk {
 
 namespace {
 constexpr const char* kList = "WireMaterial";
+// The one material older files had without listing it.
+constexpr const char* kOlderMaterial = "Steel";
 std::string SectionOf(const std::string& material) { return std::string(kList) + "-" + material; }
 }  // namespace
 
+const std::vector<DefaultMaterial>& DefaultMaterials() {
+  // Entry 1 is the wire most jobs run with; the others step through the
+  // common diameters. Feeds and registers are starting points for a 50 mm
+  // steel part, to be tuned on the machine.
+  static const std::vector<DefaultMaterial> kTable = {
+      {"Brass",
+       {{"1", "3", "12", ".25"}, {"2", "2.5", "10", ".2"}, {"3", "3.5", "14", ".3"}, {"4", "2", "8", ".15"},
+        {"5", "1.5", "6", ".1"}}},
+      {"Coated Brass",
+       {{"1", "3.5", "13", ".25"}, {"2", "3", "11", ".2"}, {"3", "4", "15", ".3"}, {"4", "2.5", "9", ".15"},
+        {"5", "1.8", "7", ".1"}}},
+  };
+  return kTable;
+}
+
 std::vector<std::string> MaterialNames(const IniFile& ini) {
   std::vector<std::string> names = ini.keys(kList);
-  if (names.empty()) names.push_back(kDefaultMaterial);
+  if (!names.empty()) return names;
+  if (!ini.keys(SectionOf(kOlderMaterial)).empty()) names.push_back(kOlderMaterial);
+  for (const DefaultMaterial& d : DefaultMaterials()) names.push_back(d.name);
   return names;
 }
 
 MaterialEntry ReadMaterialEntry(const IniFile& ini, const std::string& material, int entry) {
   const std::string section = SectionOf(material), k = std::to_string(entry);
-  return {ini.read(section, k + "Tool"), ini.read(section, k + "Feed"), ini.read(section, k + "Spindle"),
-          ini.read(section, k + "Diameter")};
+  MaterialEntry e{ini.read(section, k + "Tool"), ini.read(section, k + "Feed"), ini.read(section, k + "Spindle"),
+                  ini.read(section, k + "Diameter")};
+  if (!e.empty()) return e;
+  for (const DefaultMaterial& d : DefaultMaterials())
+    if (d.name == material && entry >= 1 && entry <= static_cast<int>(d.entries.size()))
+      return d.entries[static_cast<size_t>(entry - 1)];
+  return e;
 }
 
 bool WriteMaterialEntry(IniFile& ini, const std::string& material, int entry, const MaterialEntry& v) {
@@ -30,18 +54,22 @@ bool WriteMaterialEntry(IniFile& ini, const std::string& material, int entry, co
   return ok;
 }
 
-bool AddMaterial(IniFile& ini, const std::string& material) {
-  if (material.empty()) return false;
-  return ini.write(kList, material, "");
+bool StoreMaterialList(IniFile& ini, const std::vector<std::string>& names) {
+  bool ok = ini.deleteSection(kList);
+  for (const std::string& name : names)
+    if (!name.empty()) ok &= ini.write(kList, name, "");
+  return ok;
+}
+
+bool KeepShownMaterials(IniFile& ini) {
+  if (!ini.keys(kList).empty()) return true;
+  return StoreMaterialList(ini, MaterialNames(ini));
 }
 
 bool DeleteMaterial(IniFile& ini, const std::string& material, bool rewriteList,
                     const std::vector<std::string>& remaining) {
   bool ok = ini.deleteSection(SectionOf(material));
-  if (rewriteList) {
-    ok &= ini.deleteSection(kList);
-    for (const std::string& name : remaining) ok &= ini.write(kList, name, "");
-  }
+  if (rewriteList) ok &= StoreMaterialList(ini, remaining);
   return ok;
 }
 

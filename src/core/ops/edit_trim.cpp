@@ -17,13 +17,22 @@ using namespace edit;
 namespace {
 
 // Where element a is to end: a point, or a join of two concentric arcs.
+// Where the elements cross twice, `other` is the crossing not chosen: a full
+// circle has no end to move and is cut at both.
 struct TrimTarget {
   GeoError error = GeoError::None;
   bool join = false;
   Point2 x;
+  bool crossesTwice = false;
+  Point2 other;
 };
 
-Point2 NearerTo(Point2 k, Point2 p1, Point2 p2) { return Dist(k, p1) <= Dist(k, p2) ? p1 : p2; }
+void SetCrossings(TrimTarget& t, Point2 k, Point2 p1, Point2 p2) {
+  const bool firstNearer = Dist(k, p1) <= Dist(k, p2);
+  t.x = firstNearer ? p1 : p2;
+  t.other = firstNearer ? p2 : p1;
+  t.crossesTwice = !SamePoint(p1, p2);
+}
 
 TrimTarget FindTarget(ElementStore& store, const EditContext& ctx, int32_t a, int32_t b,
                       const ElementPick& pickB) {
@@ -57,7 +66,7 @@ TrimTarget FindTarget(ElementStore& store, const EditContext& ctx, int32_t a, in
       t.error = x1 ? x2.error : x1.error;
       return t;
     }
-    t.x = NearerTo(pickB.on, x1.p, x2.p);
+    SetCrossings(t, pickB.on, x1.p, x2.p);
     return t;
   }
   // One line, one arc, in either order.
@@ -70,7 +79,7 @@ TrimTarget FindTarget(ElementStore& store, const EditContext& ctx, int32_t a, in
     t.error = GeoError::LineCircleMiss;
     return t;
   }
-  t.x = NearerTo(pickB.on, x1.p, x2.p);
+  SetCrossings(t, pickB.on, x1.p, x2.p);
   return t;
 }
 
@@ -166,6 +175,40 @@ void TrimArc(ElementStore& store, const EditContext& ctx, int32_t slot, Point2 k
   store.listener().drawElement(slot, kOwnColour);
 }
 
+bool IsFullCircleAt(ElementStore& store, int32_t slot) {
+  if (store.typeAt(slot) != et::Arc) return false;
+  store.LoadElem(slot);
+  return IsFullTurn(store.el.x[6] - store.el.x[5]);
+}
+
+// A full circle keeps the part picked at k: from the crossing behind k
+// (counter-clockwise) to the one ahead of it, less than a turn.
+void TrimFullCircle(ElementStore& store, const EditContext& ctx, int32_t slot, Point2 k, Point2 x1, Point2 x2) {
+  store.LoadElem(slot);
+  const Point2 c = CentreOf(store.el);
+  const double ak = DirDeg(c, k), a1 = DirDeg(c, x1), a2 = DirDeg(c, x2);
+  auto behind = [ak](double a) { return std::fmod(ak - a + 720.0, 360.0); };
+  double s = behind(a1) <= behind(a2) ? a1 : a2;
+  double e = s == a1 ? a2 : a1;
+  if (ctx.arcFlip) std::swap(s, e);
+  NormaliseArc(s, e);
+  store.listener().eraseElement(slot);
+  store.el.x[5] = s;
+  store.el.x[6] = e;
+  store.SaveElem(slot);
+  store.listener().drawElement(slot, kOwnColour);
+}
+
+// Trims one element of a pair to its target: a full circle to both crossings.
+EditResult TrimToTarget(ElementStore& store, EditContext& ctx, int32_t slot, const ElementPick& pick,
+                        const TrimTarget& t, double z) {
+  if (t.crossesTwice && IsFullCircleAt(store, slot)) {
+    TrimFullCircle(store, ctx, slot, pick.on, t.x, t.other);
+    return {};
+  }
+  return TrimElementToPoint(store, ctx, slot, pick, t.x, z);
+}
+
 }  // namespace
 
 EditResult TrimElementToPoint(ElementStore& store, EditContext& ctx, int32_t slot,
@@ -218,7 +261,7 @@ EditResult TrimElements(ElementStore& store, EditContext& ctx, int32_t a, const 
     store.listener().refreshMenus();
     return {};
   }
-  EditResult r = TrimElementToPoint(store, ctx, a, pickA, first.x, z);
+  EditResult r = TrimToTarget(store, ctx, a, pickA, first, z);
   if (!r.done()) {
     store.trim = {};
     return r;
@@ -229,7 +272,7 @@ EditResult TrimElements(ElementStore& store, EditContext& ctx, int32_t a, const 
       ReportError(store, ctx, second.error);
       return Failed(second.error);
     }
-    r = TrimElementToPoint(store, ctx, b, pickB, second.x, z);
+    r = TrimToTarget(store, ctx, b, pickB, second, z);
   } else {
     store.listener().drawElement(b, kOwnColour);  // its selection highlight goes
   }

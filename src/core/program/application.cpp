@@ -240,7 +240,11 @@ bool Application::fileNew() {
       return false;
   }
   clearDrawing();
-  // The next accepted toolpath starts its file afresh.
+  // A new drawing is a new job: the next operation asks for its toolpath
+  // file again ("Destroy existing File" when it is there) instead of
+  // silently starting the last one afresh. Its folder stays the chooser's.
+  machining.fileChosen = false;
+  machining.fileReceived = false;
   machining.target.appending = false;
   machining.target.previousOffsetNumber.reset();
   refreshChainMenus();

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "base/default_colours.h"
 #include "view/canvas.h"
 
 namespace zk {
@@ -50,7 +51,7 @@ struct ResolvedColour {
 struct Palette {
   SpecialColours special;
   // Palette index of each user layer's colour (layers 0..9).
-  std::array<int, 10> layerColour{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+  std::array<int, 10> layerColour = kDefaultLayerColours;
 
   // The RGB of a code, without the background rule.
   Rgb colourOf(int code, const ColourContext& ctx) const;
