@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "corpus.h"
 #include "geom/path_list.h"
 #include "test_env.h"
 #include "toolpath/record_reader.h"
@@ -24,7 +25,7 @@ namespace {
 using namespace cli_test;
 namespace fs = std::filesystem;
 
-const std::string kDxf = std::string(ZK_CORPUS_DIR) + "/dxf";
+std::string DxfFolder() { return test::CorpusDir() + "/dxf"; }
 constexpr double kWireRadius = 0.125;  // the default wire of .25
 constexpr double kPosted = 0.5e-4;     // half a unit of the fourth decimal
 
@@ -241,7 +242,8 @@ std::map<std::string, int> LeftOutReasons(const std::string& err) {
 }
 
 TEST(Corpus, EveryRealDrawingIsCutWithTheDefaultsAndWhatIsLeftOutIsNamed) {
-  if (!fs::is_directory(kDxf)) GTEST_SKIP() << "needs the shared corpus of real drawings in " << kDxf;
+  ZK_SKIP_WITHOUT_CORPUS();
+  const std::string kDxf = DxfFolder();
   test::TempDir dir;
   std::vector<std::string> files;
   for (const auto& e : fs::directory_iterator(kDxf)) files.push_back(e.path().filename().string());
@@ -272,8 +274,8 @@ TEST(Corpus, EveryRealDrawingIsCutWithTheDefaultsAndWhatIsLeftOutIsNamed) {
 }
 
 TEST(Corpus, ACamDrawingsHolesAndOutlineAreCutFromTheirLayers) {
-  const std::string drawing = kDxf + "/r2004_crlf_lwpolyline_bulge_closed_cam_layers_skymakerolof.dxf";
-  if (!fs::exists(drawing)) GTEST_SKIP() << "needs the shared corpus of real drawings in " << kDxf;
+  ZK_SKIP_WITHOUT_CORPUS();
+  const std::string drawing = DxfFolder() + "/r2004_crlf_lwpolyline_bulge_closed_cam_layers_skymakerolof.dxf";
   test::TempDir dir;
   const std::string pst = dir.file("cam.pst"), env = "ZELKORA_HOME=" + dir.path().string() + " ";
   // Layer 0 holds the through holes, layer 2 the outline; layer 1 the pockets
