@@ -85,11 +85,7 @@ TEST_F(RunFixture, ARejectedRunLeavesTheFileUntouched) {
   host.queueAnswer(mb::AnsYes);
   EXPECT_EQ(run({Square(true)}).outcome, RunOutcome::Accepted);
   EXPECT_EQ(test::ReadFileBytes(path).rfind("15\r\nold\r\n15\r\n", 0), 0u);
-  EXPECT_EQ(host.status, "Completed Output of [" + [&] {
-    std::string u = path;
-    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-  }() + "]");
+  EXPECT_EQ(host.status, "Completed Output of [" + path + "]") << "the path as written, not upper-cased";
 }
 
 TEST_F(RunFixture, ChoosingAnExistingFileAsksWhetherToDestroyIt) {

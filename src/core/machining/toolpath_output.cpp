@@ -24,11 +24,6 @@ std::optional<double> LastOffsetNumber(const std::string& path) {
   return last;
 }
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
 void ShowWriteFailure(Host& host, const MessageTable& texts, const FsError& e) {
   host.messageBox(texts(msg::Error) + std::to_string(e.number) + texts(msg::FileNotSaved), texts(msg::MachiningError),
                   mb::Ok + mb::Critical);
@@ -101,7 +96,9 @@ OutputResult WriteAcceptedRecords(const std::string& records, ToolpathTarget& ta
     return OutputResult::Failed;
   }
   target.appending = true;
-  host.setStatus(texts(msg::CompletedOutput) + Upper(path) + "]");
+  // The path as written: upper-cased it names another file on a disk that
+  // tells case apart.
+  host.setStatus(texts(msg::CompletedOutput) + path + "]");
   return OutputResult::Written;
 }
 
