@@ -124,6 +124,26 @@ TEST(MachiningFlow, AStartPickedWithCtrlAltStaysAndItsLeadShrinks) {
   EXPECT_TRUE(fs::exists(job));
 }
 
+TEST(MachiningFlow, ThePathIsDrawnBeforeTheQuestionAndWithdrawnWhenNotAccepted) {
+  test::ScriptSession s;
+  const std::string job = s.home.file("job.pst");
+  size_t shownAtQuestion = 0;
+  const auto previous = s.host.echo;
+  s.host.echo = [&](const std::string& line) {
+    if (previous) previous(line);
+    if (line.find("Accept Toolpath") != std::string::npos) shownAtQuestion = s.app->machining.shownPath.size();
+  };
+  ScriptOutcome o = s.run(Prelude(job) + "answer no\nvalues\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  EXPECT_GT(shownAtQuestion, 0u) << "the user sees the path while answering";
+  EXPECT_TRUE(s.app->machining.shownPath.empty()) << "withdrawn when not accepted";
+  shownAtQuestion = 0;
+  o = s.run("menu tbButton 1\nanswer yes\nanswer no\nvalues\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  EXPECT_GT(shownAtQuestion, 0u);
+  EXPECT_EQ(s.app->machining.shownPath.size(), shownAtQuestion) << "an accepted path stays drawn";
+}
+
 TEST(MachiningFlow, RefusedInputKeepsTheDialogOpen) {
   test::ScriptSession s;
   const std::string job = s.home.file("job.pst");

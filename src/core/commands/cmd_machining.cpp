@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include "base/companion_channel.h"
@@ -85,15 +86,34 @@ std::vector<BackplotMove> MovesOf(Workspace& app, const std::string& records, co
   return moves;
 }
 
+// A run's path drawn while its acceptance question waits, as the writer
+// draws each move it writes; withdrawn when the run is not accepted.
+PathPreview PreviewIn(Workspace& app) {
+  // The path an earlier accepted run left drawn comes back when this one is
+  // not accepted.
+  auto before = std::make_shared<std::vector<BackplotMove>>();
+  PathPreview p;
+  p.show = [&app, before](const std::string& records) {
+    *before = app.machining.shownPath;
+    app.showToolpath(MovesOf(app, records, app.machining.target.path));
+  };
+  p.hide = [&app, before] {
+    app.machining.shownPath = std::move(*before);
+    app.view.toolpathDisplayed = !app.machining.shownPath.empty();
+    app.redraw();
+  };
+  return p;
+}
+
 // After an accepted run: the file is the one to post, a running
-// post-processor hears of it, and the path stays drawn.
+// post-processor hears of it, and the path drawn for the question stays.
 void AfterAcceptance(Workspace& app, const std::string& records) {
   MachiningWork& m = app.machining;
   m.fileReceived = true;
   if (app.ini) app.ini->write("PostProcessor", "ToolFileUsed", m.target.path);
   if (app.settings.updateToolpath) app.host.sendToCompanion(ChannelEnd::Post, PostNotifyText(m.target.path));
   // "Completed Output of [...]" stands on the status line from the write.
-  app.showToolpath(MovesOf(app, records, m.target.path));
+  if (m.shownPath.empty()) app.showToolpath(MovesOf(app, records, m.target.path));
 }
 
 // The chain number a chain file carries in its name ("00007.CW$").
@@ -546,6 +566,7 @@ class ProfileOperation final : public OperationWith<ProfileDialog> {
     in.profile.settings.chainingTolerance = app.chains.settings.chainingTolerance;
     in.profile.settings.start = dialog_.start;
     in.profile.settings.side = dialog_.side;
+    in.profile.preview = PreviewIn(app);
     const std::set<int>& picked = app.chains.pickedStarts;
     in.startPicked = [&picked](const std::string& file) { return picked.count(ChainNumberOfFile(file)) > 0; };
     const ChainFolderProfileResult result =
@@ -579,6 +600,7 @@ class DestructOperation final : public OperationWith<DestructDialog> {
       return;
     }
     DestructInput in;
+    in.preview = PreviewIn(app);
     in.params = setup.params;
     in.run = setup.run;
     in.stepoverFraction = setup.run.stepoverFraction;
@@ -641,6 +663,7 @@ class FourAxisOperation final : public OperationWith<FourAxisDialog> {
     app.reg.valXY = DialogNumber(boxes.levelXY);
     app.reg.valUV = DialogNumber(boxes.levelUV);
     FourAxisInput in;
+    in.preview = PreviewIn(app);
     in.setup = setupOf(app);
     in.setup.chordalDeviation = boxes.chordalDeviation;
     in.settings.extraZ = app.reg.extraZ;

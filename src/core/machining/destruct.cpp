@@ -248,7 +248,7 @@ DestructRunResult RunDestruct(const std::vector<PathList>& chainsIn, DestructInp
   if (const std::optional<Point2> out = FindMoveOutside(result.region.list, result.fill.moves))
     warning = texts(msg::PathLeavesRegion) + FieldNumber(out->x) + ", " + FieldNumber(out->y);
   result.outcome = AcceptRun({result.region.intersectionFailure, false, warning, {}}, result.records,
-                             in.params.offsetNumber, target, host, texts);
+                             in.params.offsetNumber, target, host, texts, in.preview);
   if (result.outcome == RunOutcome::Accepted) result.toolFileUsed = target.path;
   return result;
 }

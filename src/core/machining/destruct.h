@@ -35,6 +35,7 @@ struct ToolpathTarget;
 enum class CutDirection { Climb, Conventional };
 
 struct DestructInput {
+  PathPreview preview;  // the window draws the path before the question
   // Read: 1 to 5 (program, offset number, register, wire diameter, feed),
   // 6, 11 and 12 (rapid and cut levels), 7 and 8 (home), 9, 14 (edge
   // allowance), 17 and 18 (the corners of the offset chains). Parameter 16

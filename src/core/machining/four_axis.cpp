@@ -305,7 +305,7 @@ FourAxisRunResult RunFourAxis(const std::vector<PathList>& chains, const FourAxi
     return result;
   }
   result.records = w.take();
-  result.outcome = AcceptRun({}, result.records, in.offsetNumber, target, host, texts);
+  result.outcome = AcceptRun({}, result.records, in.offsetNumber, target, host, texts, in.preview);
   if (result.outcome == RunOutcome::Accepted) result.toolFileUsed = target.path;
   return result;
 }

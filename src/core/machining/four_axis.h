@@ -20,6 +20,7 @@
 #include "chains/chain_record.h"
 #include "geom/path_list.h"
 #include "machining/profile.h"
+#include "machining/toolpath_output.h"
 #include "toolpath/operation_params.h"
 
 namespace zk {
@@ -90,6 +91,7 @@ struct FourAxisSettings {
 };
 
 struct FourAxisInput {
+  PathPreview preview;  // the window draws the path before the question
   FourAxisSetup setup;
   FourAxisSettings settings;
   bool synchronise = true;  // the Synchronisation toggle as the user left it

@@ -303,7 +303,7 @@ ProfileRunResult RunProfile(std::vector<ChainToCut> chains, ProfileInput in, Too
     result.outcome = RunOutcome::Rejected;
     return result;
   }
-  result.outcome = AcceptRun(question, records, in.params.offsetNumber, target, host, texts);
+  result.outcome = AcceptRun(question, records, in.params.offsetNumber, target, host, texts, in.preview);
   if (result.outcome == RunOutcome::Accepted) result.toolFileUsed = target.path;
   return result;
 }
@@ -368,14 +368,20 @@ std::string ChainNote(const MessageTable& texts, const ChainProfile& one, int nu
 }
 
 RunOutcome AcceptRun(const AcceptQuestion& question, const std::string& records, double offsetNumber,
-                     ToolpathTarget& target, Host& host, const MessageTable& texts) {
+                     ToolpathTarget& target, Host& host, const MessageTable& texts, const PathPreview& preview) {
+  // The user sees the path before answering for it.
+  if (preview.show) preview.show(records);
+  const auto withdraw = [&] {
+    if (preview.hide) preview.hide();
+  };
   if (!AskAcceptance(question, target, host, texts)) {
+    withdraw();
     host.setStatus(texts(msg::ToolpathNotSaved));
     return RunOutcome::Rejected;
   }
   switch (WriteAcceptedRecords(records, target, host, texts)) {
-    case OutputResult::ReadOnlyRefused: return RunOutcome::ReadOnlyRefused;
-    case OutputResult::Failed: return RunOutcome::WriteFailed;
+    case OutputResult::ReadOnlyRefused: withdraw(); return RunOutcome::ReadOnlyRefused;
+    case OutputResult::Failed: withdraw(); return RunOutcome::WriteFailed;
     case OutputResult::Written: break;
   }
   target.previousOffsetNumber = std::fabs(offsetNumber);

@@ -27,6 +27,7 @@
 #include "machining/contour_side.h"
 #include "machining/entry_plan.h"
 #include "machining/gouge_check.h"
+#include "machining/toolpath_output.h"
 #include "toolpath/operation_params.h"
 
 namespace zk {
@@ -81,6 +82,7 @@ struct ProfileInput {
   RunValues run;
   ProfileSettings settings;
   double referenceZ = 0;
+  PathPreview preview;  // the window draws the path before the question
 };
 
 // The signed distance the chain is offset by: wire radius plus edge
@@ -148,7 +150,7 @@ enum class RunOutcome { NoChains, Aborted, Rejected, Refused, Accepted, ReadOnly
 // in the target for the next header. Accepted, Rejected (the status line
 // says the toolpath was not saved), ReadOnlyRefused or WriteFailed.
 RunOutcome AcceptRun(const AcceptQuestion& question, const std::string& records, double offsetNumber,
-                     ToolpathTarget& target, Host& host, const MessageTable& texts);
+                     ToolpathTarget& target, Host& host, const MessageTable& texts, const PathPreview& preview = {});
 
 struct ProfileRunResult {
   RunOutcome outcome = RunOutcome::NoChains;

@@ -3,6 +3,7 @@
 // to. The file is always written whole under a temporary name and renamed,
 // so an existing toolpath file is never left half-written.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,13 @@ std::string WithToolpathExtension(const std::string& path);
 // no appends (and takes the last offset number written there), cancel keeps
 // the previous choice. Returns false on cancel.
 bool ChooseToolpathFile(const std::string& path, ToolpathTarget& target, Host& host, const MessageTable& texts);
+
+// A run's path drawn for the user to see while the acceptance question is
+// asked, and taken away again when it is not accepted.
+struct PathPreview {
+  std::function<void(const std::string& records)> show;
+  std::function<void()> hide;
+};
 
 // The acceptance question of a run; true for yes.
 struct AcceptQuestion {
