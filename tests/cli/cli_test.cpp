@@ -122,3 +122,24 @@ TEST(Cli, WhatIsNoDrawingFailsAndPartlyReadFilesSayWhichLines) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+// A home folder named but not made yet is made at start-up: the machining
+// flow's chain files need it, and without it the run ended in "No Chain
+// existing!" with nothing said about the folder.
+TEST(Cli, AHomeFolderNotMadeYetIsMadeAndTheMachiningFlowRuns) {
+  test::TempDir dir;
+  const std::string home = dir.file("not/made/yet");
+  const std::string script = std::string(ZK_SOURCE_DIR) + "/tests/scripts/cases/machining.zks";
+  const cli_test::CliRun r = cli_test::Cli("run " + cli_test::Quote(script) + " --out " + cli_test::Quote(dir.path().string()),
+                                           "/dev/null", "ZELKORA_HOME=" + cli_test::Quote(home) + " ");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(std::filesystem::is_directory(home));
+  EXPECT_EQ(r.out.find("No Chain existing!"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Completed Output of ["), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace zk

@@ -720,6 +720,7 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1454, "Part"},
       {1455, "Die"},
       {1456, " near chain "},
+      {1457, "Cannot create the folder ["},
       {1500, "Wire path leaves the area to clear at "},
   };
   return kTexts;

@@ -424,6 +424,7 @@ enum : int {
   PartWord = 1454,             // "Part"
   DieWord = 1455,              // "Die"
   NearChain = 1456,            // " near chain "
+  CannotCreateFolder = 1457,   // "Cannot create the folder ["
   PathLeavesRegion = 1500,     // "Wire path leaves the area to clear at "
 };
 }  // namespace zk::msg

@@ -95,6 +95,18 @@ std::string MakeCopiesFolder() {
 // --- start-up ------------------------------------------------------------------------
 
 void Application::readSettings() {
+  // ZELKORA_HOME may name a folder not made yet: the settings, the per-user
+  // store and the chain files all live there, so it is made now (or the
+  // user hears why it cannot be) rather than every later write failing.
+  if (!env.zelkoraHome.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(env.zelkoraHome, ec)) {
+      std::filesystem::create_directories(env.zelkoraHome, ec);
+      if (ec || !std::filesystem::is_directory(env.zelkoraHome))
+        host.messageBox(texts(msg::CannotCreateFolder) + env.zelkoraHome + "]: " + ec.message(), texts(msg::Error),
+                        mb::Ok + mb::Critical);
+    }
+  }
   const std::string start = StartProgramFolder(env);
   const MachineStore machine(env.machineIni);
   location = LocateSettingsFile(start, machine.iniFileFolder());
