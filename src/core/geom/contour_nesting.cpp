@@ -12,8 +12,6 @@ namespace {
 // An arc is divided into pieces of at most this many degrees.
 constexpr double kPolygonArcStep = 5.0;
 
-bool IsCurve(const PathEntry& e) { return e.kind == PathKind::Line || e.kind == PathKind::Arc; }
-
 struct Bounds {
   double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
   void add(Point2 p) {
@@ -31,14 +29,12 @@ Point2 PointAlong(const PathEntry& e, double t) {
   return {e.from.x + t * (e.to.x - e.from.x), e.from.y + t * (e.to.y - e.from.y)};
 }
 
-bool HasCurve(const PathList& p) { return std::any_of(p.entries.begin(), p.entries.end(), IsCurve); }
-
 }  // namespace
 
 std::vector<Point2> ContourPolygon(const PathList& closed) {
   std::vector<Point2> out;
   for (const PathEntry& e : closed.entries) {
-    if (!IsCurve(e)) continue;
+    if (!IsLineOrArc(e)) continue;
     if (e.kind == PathKind::Line) {
       out.push_back(e.from.xy());
       continue;
@@ -65,12 +61,12 @@ std::vector<int> NestingDepths(const std::vector<PathList>& contours) {
   std::vector<std::vector<Point2>> probes(n);
   size_t closed = 0;
   for (size_t i = 0; i < n; ++i) {
-    if (!HasCurve(contours[i]) || !IsClosedPath(contours[i])) continue;
+    if (!HasLineOrArc(contours[i]) || !IsClosedPath(contours[i])) continue;
     depth[i] = 0;
     ++closed;
     std::vector<const PathEntry*> curves;
     for (const PathEntry& e : contours[i].entries) {
-      if (!IsCurve(e)) continue;
+      if (!IsLineOrArc(e)) continue;
       curves.push_back(&e);
       if (e.kind == PathKind::Arc) {  // the whole circle: cheap, and never too small
         const double r = std::fabs(e.radius);

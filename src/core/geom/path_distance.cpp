@@ -16,8 +16,6 @@ double Dist(Point2 a, Point2 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (
 Point2 Sub(Point2 a, Point2 b) { return {a.x - b.x, a.y - b.y}; }
 double Cross(Point2 a, Point2 b) { return a.x * b.y - a.y * b.x; }
 
-bool IsCurve(const PathEntry& e) { return e.kind == PathKind::Line || e.kind == PathKind::Arc; }
-
 double PointLineDistance(Point2 p, Point2 a, Point2 b) {
   const Point2 ab = Sub(b, a);
   const double len2 = ab.x * ab.x + ab.y * ab.y;
@@ -164,7 +162,7 @@ CurveGrid::Box CurveGrid::BoxOf(const PathEntry& e) {
 
 void CurveGrid::add(const PathList& path, int owner) {
   for (const PathEntry& e : path.entries) {
-    if (!IsCurve(e)) continue;
+    if (!IsLineOrArc(e)) continue;
     curves_.push_back(e);
     prepared_.push_back(Prepare(e));
     owners_.push_back(owner);

@@ -1,5 +1,7 @@
 #include "geom/path_list.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "base/support.h"
@@ -61,6 +63,10 @@ PathList MakePathList(std::vector<PathEntry> entries) {
     list.start.to = s;
   }
   return list;
+}
+
+bool HasLineOrArc(const PathList& list) {
+  return std::any_of(list.entries.begin(), list.entries.end(), IsLineOrArc);
 }
 
 Point2 ArcPoint(Point2 centre, double radius, double degrees) {

@@ -53,6 +53,11 @@ PathEntry MakePoint(Point3 at, int colour = 0);
 // A list whose start entry sits where the first entry begins.
 PathList MakePathList(std::vector<PathEntry> entries);
 
+// A line or an arc: an entry the wire travels along (not a start or a point).
+inline bool IsLineOrArc(const PathEntry& e) { return e.kind == PathKind::Line || e.kind == PathKind::Arc; }
+// The list holds something to travel along, not only points.
+bool HasLineOrArc(const PathList& list);
+
 // Where travel along the entry begins and ends (an arc's from its angles).
 Point3 EntryStart(const PathEntry& e);
 Point3 EntryEnd(const PathEntry& e);

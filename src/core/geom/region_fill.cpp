@@ -29,11 +29,9 @@ constexpr double kNudgedAngle = 0.00001;
 // far too small (or from values that are not numbers): such a step counts as none.
 constexpr double kMaxPassLines = 1000000;
 
-bool IsMoving(const PathEntry& e) { return e.kind == PathKind::Line || e.kind == PathKind::Arc; }
-
 int FirstMoving(const RegionList& r) {
   for (size_t i = 0; i < r.entries.size(); ++i)
-    if (IsMoving(r.entries[i])) return static_cast<int>(i);
+    if (IsLineOrArc(r.entries[i])) return static_cast<int>(i);
   return -1;
 }
 

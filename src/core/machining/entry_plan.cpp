@@ -25,8 +25,6 @@ double Wrapped(double degrees) {
   return a < 0 ? a + 360.0 : a;
 }
 
-bool IsMoving(const PathEntry& e) { return e.kind == PathKind::Line || e.kind == PathKind::Arc; }
-
 // Where a cut could begin: a point of the compensated path and the
 // directions it is entered and left there.
 struct Position {
@@ -131,12 +129,12 @@ class Planner {
     Position p;
     p.at = path_.start.to.xy();
     for (const PathEntry& e : path_.entries)
-      if (IsMoving(e)) {
+      if (IsLineOrArc(e)) {
         p.inDirection = EntryDirection(e);
         break;
       }
     for (auto it = path_.entries.rbegin(); it != path_.entries.rend(); ++it)
-      if (IsMoving(*it)) {
+      if (IsLineOrArc(*it)) {
         p.outDirection = ExitDirection(*it);
         break;
       }
@@ -151,7 +149,7 @@ class Planner {
     const double shortest = 4 * kWrittenPathMargin;
     for (size_t i = 0; i < path_.entries.size(); ++i) {
       const PathEntry& e = path_.entries[i];
-      if (IsMoving(e) && e.source >= 0 && static_cast<size_t>(e.source) < chain_.entries.size() &&
+      if (IsLineOrArc(e) && e.source >= 0 && static_cast<size_t>(e.source) < chain_.entries.size() &&
           EntryLength(e) > shortest)
         order.push_back(i);
     }

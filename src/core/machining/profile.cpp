@@ -101,11 +101,6 @@ CompensatedPath CompensatePath(const PathList& chain, const OperationParams& p, 
 
 namespace {
 
-bool HasCurve(const PathList& chain) {
-  return std::any_of(chain.entries.begin(), chain.entries.end(),
-                     [](const PathEntry& e) { return e.kind == PathKind::Line || e.kind == PathKind::Arc; });
-}
-
 ChainVerdict RefusalVerdict(EntryRefusal r) {
   switch (r) {
     case EntryRefusal::NoRoom: return ChainVerdict::NoRoomForEntry;
@@ -119,8 +114,7 @@ ChainVerdict RefusalVerdict(EntryRefusal r) {
 // Whether every move of the compensated path keeps its clearance.
 bool PathClear(const PathList& path, const CurveGrid& contours, double clearance) {
   for (const PathEntry& e : path.entries)
-    if ((e.kind == PathKind::Line || e.kind == PathKind::Arc) &&
-        contours.nearestWithin(e, clearance - kWrittenPathMargin).distance < clearance - kWrittenPathMargin)
+    if (IsLineOrArc(e) && contours.nearestWithin(e, clearance - kWrittenPathMargin).distance < clearance - kWrittenPathMargin)
       return false;
   return true;
 }
@@ -143,7 +137,7 @@ ChainProfile ProfileChain(const ChainToCut& toCut, bool wireInside, const CurveG
   ChainProfile out;
   out.wireInside = wireInside;
   const PathList& chain = toCut.path;
-  if (!HasCurve(chain)) {
+  if (!HasLineOrArc(chain)) {
     out.dissolved = true;
     out.verdict = ChainVerdict::NothingToCut;
     return out;
@@ -168,17 +162,17 @@ ChainProfile ProfileChain(const ChainToCut& toCut, bool wireInside, const CurveG
   wi.openContour = out.compensated.open;
   wi.threadPoint = toCut.threadPoint;
   if (c.on && closed && !out.compensated.open) {
-    out.entry = PlanEntry(chain, out.compensated.path, wireInside, contours,
-                          RequestFor(toCut, in, c, out.compensated.open));
+    const EntryRequest request = RequestFor(toCut, in, c, out.compensated.open);
+    out.entry = PlanEntry(chain, out.compensated.path, wireInside, contours, request);
     out.planned = true;
     // A contour whose own wire path runs into another contour has no clear
     // entry anywhere; the check of its written path says where and which.
     if (out.entry.refusal == EntryRefusal::NoRoom && !PathClear(out.compensated.path, contours, c.clearance)) {
       out.entry = EntryPlan{};
-      out.entry.entry = EntryLead(in.params, false);
-      out.entry.exit = ExitLead(in.params, false);
+      out.entry.entry = request.entry;
+      out.entry.exit = request.exit;
       out.entry.contourStart = chain.start.to.xy();
-      out.entry.threadPoint = toCut.threadPoint;
+      out.entry.threadPoint = request.threadPoint;
     }
     if (!out.entry.ok()) {
       out.dissolved = true;

@@ -18,7 +18,6 @@ Point2 Direction(double degrees) {
 }
 Point2 LeftNormal(Point2 dir) { return {-dir.y, dir.x}; }
 
-bool IsMoving(const PathEntry& e) { return e.kind == PathKind::Line || e.kind == PathKind::Arc; }
 bool IsTaperColour(int colour) { return colour == kTaperColour || colour == kEliminatedPointColour; }
 
 Lead LeadFrom(double value, const OperationParams& p, bool openContour) {
@@ -162,7 +161,7 @@ class ChainEmitter {
     const auto& es = in_.path.entries;
     for (int i = 0; i < static_cast<int>(es.size()); ++i) {
       const PathEntry& e = es[static_cast<size_t>(i)];
-      if (!IsMoving(e)) {
+      if (!IsLineOrArc(e)) {
         if (e.kind == PathKind::Point && !run_.destruct && taperNeighbour(i)) w_.emitText(rec::TaperPoint, kTaperPointKeyword);
         continue;
       }
@@ -245,12 +244,12 @@ class ChainEmitter {
 
   int nextMoving(int from) const {
     for (int i = std::max(from, 0); i < static_cast<int>(in_.path.entries.size()); ++i)
-      if (IsMoving(in_.path.entries[static_cast<size_t>(i)])) return i;
+      if (IsLineOrArc(in_.path.entries[static_cast<size_t>(i)])) return i;
     return -1;
   }
   int previousMoving(int from) const {
     for (int i = from; i >= 0; --i)
-      if (IsMoving(in_.path.entries[static_cast<size_t>(i)])) return i;
+      if (IsLineOrArc(in_.path.entries[static_cast<size_t>(i)])) return i;
     return -1;
   }
 

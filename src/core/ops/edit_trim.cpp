@@ -149,6 +149,18 @@ bool TrimLine(ElementStore& store, int32_t slot, const ElementPick& pick, Point2
   return true;
 }
 
+// The loaded arc (working element) takes its new angles, in its own turning
+// sense when the pick reversed it, and is drawn again.
+void StoreArcAngles(ElementStore& store, const EditContext& ctx, int32_t slot, double s, double e) {
+  if (ctx.arcFlip) std::swap(s, e);
+  NormaliseArc(s, e);
+  store.listener().eraseElement(slot);
+  store.el.x[5] = s;
+  store.el.x[6] = e;
+  store.SaveElem(slot);
+  store.listener().drawElement(slot, kOwnColour);
+}
+
 // Moves the arc end on the side of x away from the pick to x.
 void TrimArc(ElementStore& store, const EditContext& ctx, int32_t slot, Point2 k, Point2 x) {
   store.LoadElem(slot);
@@ -166,13 +178,7 @@ void TrimArc(ElementStore& store, const EditContext& ctx, int32_t slot, Point2 k
   } else {
     e = ax;
   }
-  if (ctx.arcFlip) std::swap(s, e);
-  NormaliseArc(s, e);
-  store.listener().eraseElement(slot);
-  store.el.x[5] = s;
-  store.el.x[6] = e;
-  store.SaveElem(slot);
-  store.listener().drawElement(slot, kOwnColour);
+  StoreArcAngles(store, ctx, slot, s, e);
 }
 
 bool IsFullCircleAt(ElementStore& store, int32_t slot) {
@@ -190,13 +196,7 @@ void TrimFullCircle(ElementStore& store, const EditContext& ctx, int32_t slot, P
   auto behind = [ak](double a) { return std::fmod(ak - a + 720.0, 360.0); };
   double s = behind(a1) <= behind(a2) ? a1 : a2;
   double e = s == a1 ? a2 : a1;
-  if (ctx.arcFlip) std::swap(s, e);
-  NormaliseArc(s, e);
-  store.listener().eraseElement(slot);
-  store.el.x[5] = s;
-  store.el.x[6] = e;
-  store.SaveElem(slot);
-  store.listener().drawElement(slot, kOwnColour);
+  StoreArcAngles(store, ctx, slot, s, e);
 }
 
 // Trims one element of a pair to its target: a full circle to both crossings.
