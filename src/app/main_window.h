@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "commands/script_recorder.h"
+#include "commands/script/script_recorder.h"
 // frmMain: the drawing program's main window. It owns the application
 // object, the controller and the host, shows the drawing window, menus, tool
 // bars and status panels, and passes every user action to the controller.

@@ -2,7 +2,7 @@
 
 #include "companion_link.h"
 
-#include "commands/script_recorder.h"
+#include "commands/script/script_recorder.h"
 
 #include <QApplication>
 #include <QCoreApplication>

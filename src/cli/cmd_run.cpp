@@ -6,7 +6,7 @@
 
 #include "cli_command.h"
 #include "commands/controller.h"
-#include "commands/script.h"
+#include "commands/script/script.h"
 #include "program/script_runner.h"
 #include "files/file_system.h"
 #include "program/application.h"

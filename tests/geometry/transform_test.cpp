@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "edit_fixture.h"
-#include "commands/transform_dialogs.h"
+#include "commands/edit/transform_dialogs.h"
 #include "ops/transforms.h"
 
 namespace zk {

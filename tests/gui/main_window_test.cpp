@@ -31,7 +31,7 @@
 #include "view/palette.h"
 #include "view/screen_map.h"
 #include "view/zoom.h"
-#include "commands/script.h"
+#include "commands/script/script.h"
 #include "program/script_runner.h"
 #include "files/dump_format.h"
 #include "base/recording_host.h"

@@ -2,6 +2,12 @@
 // those of folders on lower floors, never a folder beside or above it. That
 // keeps the folders free of cycles, so each floor can be understood, tested
 // and replaced without the ones above it.
+//
+// A floor's folder may hold rooms, one subfolder per family (the commands'
+// draw, edit, machining ...). A room includes its own files, the folder's
+// shared files at its top level and lower floors, never another room: a line
+// command does not reach into machining. The shared top level includes no
+// room at all, or every family would hang on every other through it.
 
 #include <gtest/gtest.h>
 
@@ -39,11 +45,18 @@ struct Violation {
   std::string why;
 };
 
+// The room of a path inside a floor's folder: its first subfolder, or empty
+// for the folder's shared top level.
+std::string RoomOf(const std::string& pathInFolder) {
+  const auto slash = pathInFolder.find('/');
+  return slash == std::string::npos ? std::string() : pathInFolder.substr(0, slash);
+}
+
 // Checks every include of the form "folder/name.h" in the core tree at
 // `core` against the floor table.
 std::vector<Violation> CheckFloors(const fs::path& core, const std::map<std::string, int>& floors) {
   std::vector<Violation> found;
-  const std::regex include(R"re(^\s*#\s*include\s*"([A-Za-z0-9_]+)/[^"]+")re");
+  const std::regex include(R"re(^\s*#\s*include\s*"([A-Za-z0-9_]+)/([^"]+)")re");
   for (const auto& dir : fs::directory_iterator(core)) {
     if (!dir.is_directory()) continue;
     const std::string folder = dir.path().filename().string();
@@ -57,6 +70,7 @@ std::vector<Violation> CheckFloors(const fs::path& core, const std::map<std::str
         found.push_back({rel, 0, "", "folder '" + folder + "' has no floor: add it to the floor table"});
         break;
       }
+      const std::string room = RoomOf(fs::relative(entry.path(), dir.path()).generic_string());
       std::ifstream in(entry.path());
       std::string line;
       int lineNo = 0;
@@ -65,7 +79,15 @@ std::vector<Violation> CheckFloors(const fs::path& core, const std::map<std::str
         std::smatch m;
         if (!std::regex_search(line, m, include)) continue;
         const std::string target = m[1].str();
-        if (target == folder) continue;
+        if (target == folder) {
+          const std::string targetRoom = RoomOf(m[2].str());
+          if (targetRoom.empty() || targetRoom == room) continue;
+          found.push_back({rel, lineNo, line,
+                           room.empty() ? "the shared files of '" + folder + "' include its room '" + targetRoom + "'"
+                                        : "room '" + folder + "/" + room + "' includes room '" + folder + "/" +
+                                              targetRoom + "' beside it"});
+          continue;
+        }
         const auto other = floors.find(target);
         if (other == floors.end()) {
           found.push_back({rel, lineNo, line, "includes folder '" + target + "', which has no floor"});
@@ -119,4 +141,26 @@ TEST(Layering, TheCheckNamesIncludesThatPointUpOrSideways) {
   EXPECT_NE(all.find("view/v.h:1: floor 3 'view' includes floor 3 'files' beside it"), std::string::npos) << all;
   EXPECT_NE(all.find("files/f.h:1: floor 3 'files' includes floor 3 'view' beside it"), std::string::npos) << all;
   EXPECT_NE(all.find("folder 'misc' has no floor"), std::string::npos) << all;
+}
+
+// Rooms of one floor: a family reaches the shared files and its own room;
+// another family, or a room from the shared files, is named.
+TEST(Layering, TheCheckKeepsTheRoomsOfAFloorApart) {
+  const fs::path root = fs::temp_directory_path() / ("zk-rooms-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::remove_all(root);
+  Write(root / "commands" / "controller.h", "#include \"commands/command.h\"\n#include \"store/s.h\"\n");
+  Write(root / "commands" / "draw" / "cmd_lines.cpp",
+        "#include \"commands/controller.h\"\n#include \"commands/draw/dlg_rect.h\"\n"
+        "#include \"commands/machining/dlg_profile.h\"\n");                                 // another family
+  Write(root / "commands" / "draw" / "dlg_rect.h", "#include \"base/dialog_model.h\"\n");
+  Write(root / "commands" / "machining" / "dlg_profile.h", "#include \"machining/profile.h\"\n");
+  Write(root / "commands" / "controller.cpp", "#include \"commands/script/script_recorder.h\"\n");  // shared into a room
+  const auto v = CheckFloors(root, Floors());
+  fs::remove_all(root);
+  const std::string all = Describe(v);
+  ASSERT_EQ(v.size(), 2u) << all;
+  EXPECT_NE(all.find("commands/draw/cmd_lines.cpp:3: room 'commands/draw' includes room 'commands/machining' beside it"),
+            std::string::npos) << all;
+  EXPECT_NE(all.find("commands/controller.cpp:1: the shared files of 'commands' include its room 'script'"),
+            std::string::npos) << all;
 }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/script.h"
+#include "commands/script/script.h"
 #include "base/host.h"
 
 namespace zk {

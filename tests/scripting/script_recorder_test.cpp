@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/script_recorder.h"
+#include "commands/script/script_recorder.h"
 #include "files/dump_format.h"
 #include "script_session.h"
 #include "base/host.h"

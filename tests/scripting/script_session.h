@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "commands/controller.h"
-#include "commands/script.h"
+#include "commands/script/script.h"
 #include "program/script_runner.h"
 #include "program/application.h"
 #include "test_env.h"

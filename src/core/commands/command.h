@@ -4,7 +4,7 @@
 // picks are in, the dialog it opens and what that dialog's OK computes, what
 // it does with a chosen candidate, on Escape and when it repeats.
 //
-// Adding a command: its class in its family's file (cmd_edits.cpp ...),
+// Adding a command: its class in its family's room (edit/cmd_edits.cpp ...),
 //
 //   class BreakElementAtMiddle final : public Command {
 //    public:

@@ -1,6 +1,6 @@
 #pragma once
 // Every command class of the program, by the function that makes it. The
-// classes live in their family's file (cmd_points.cpp, cmd_lines.cpp ...);
+// classes live in their family's room (draw/cmd_points.cpp, edit/cmd_edits.cpp ...);
 // RegisterCommands puts one of each into the controller's registry.
 
 #include <memory>
@@ -25,7 +25,7 @@ struct PointsOption {
   bool chain = true;
 };
 
-// Points menu (cmd_points.cpp).
+// Points menu (draw/cmd_points.cpp).
 std::unique_ptr<Command> SketchCommand();
 std::unique_ptr<Command> EndPointCommand();
 std::unique_ptr<Command> MidPointCommand();
@@ -39,7 +39,7 @@ std::unique_ptr<Command> PolarPointCommand(std::shared_ptr<CurrentPoint> current
 std::unique_ptr<Command> PointOnCentresCommand();
 std::unique_ptr<Command> PointValuesCommand();
 
-// Lines menu (cmd_lines.cpp).
+// Lines menu (draw/cmd_lines.cpp).
 std::unique_ptr<Command> LinePointPointCommand(std::shared_ptr<CurrentPoint> current);
 std::unique_ptr<Command> LinePointAngleCommand(std::shared_ptr<CurrentPoint> current);
 std::unique_ptr<Command> LinePointArcCommand(std::shared_ptr<CurrentPoint> current);
@@ -52,7 +52,7 @@ std::unique_ptr<Command> PerpendicularCommand(std::shared_ptr<CurrentPoint> curr
 std::unique_ptr<Command> LineValuesCommand(std::shared_ptr<CurrentPoint> current);
 std::unique_ptr<Command> RectangleValuesCommand(std::shared_ptr<CurrentPoint> current);
 
-// Circles menu (cmd_circles.cpp).
+// Circles menu (draw/cmd_circles.cpp).
 std::unique_ptr<Command> OnCornerCommand();
 std::unique_ptr<Command> CircleCentrePointCommand();
 std::unique_ptr<Command> CircleTwoPointsCommand();
@@ -64,7 +64,7 @@ std::unique_ptr<Command> CircleLineArcCommand();
 std::unique_ptr<Command> CircleLinePointCommand();
 std::unique_ptr<Command> CircleValuesCommand();
 
-// Editing (cmd_edits.cpp): the offsets share one remembered distance.
+// Editing (edit/cmd_edits.cpp): the offsets share one remembered distance.
 std::unique_ptr<Command> LineOffsetCommand(std::shared_ptr<EditDefaults> defaults);
 std::unique_ptr<Command> ArcOffsetCommand(std::shared_ptr<EditDefaults> defaults);
 std::unique_ptr<Command> ChamferCommand();
@@ -73,13 +73,13 @@ std::unique_ptr<Command> BreakAtPointCommand();
 std::unique_ptr<Command> BreakAtMiddleCommand();
 std::unique_ptr<Command> BreakMultipleCommand(std::shared_ptr<EditDefaults> defaults);
 
-// Deleting (cmd_deletes.cpp).
+// Deleting (edit/cmd_deletes.cpp).
 std::unique_ptr<Command> PointDeleteCommand();
 std::unique_ptr<Command> LineDeleteCommand();
 std::unique_ptr<Command> CircleDeleteCommand();
 std::unique_ptr<Command> DeleteElementCommand();
 
-// Element changes and the grid (cmd_changes.cpp).
+// Element changes and the grid (edit/cmd_changes.cpp).
 std::unique_ptr<Command> GridSpacingCommand();
 std::unique_ptr<Command> ChangeColourCommand();
 std::unique_ptr<Command> ChangeLayerCommand();
@@ -87,15 +87,15 @@ std::unique_ptr<Command> SetTaperCommand();
 std::unique_ptr<Command> SetStopCommand();
 std::unique_ptr<Command> ToggleLineStyleCommand();
 
-// Transforms (cmd_transforms.cpp).
+// Transforms (edit/cmd_transforms.cpp).
 std::unique_ptr<Command> RotationCentreCommand();
 std::unique_ptr<Command> SetDatumCommand();
 std::unique_ptr<Command> MoveByPointCommand();
 std::unique_ptr<Command> TransformCommand();
 std::unique_ptr<Command> MirrorCommand();
 
-// Commands whose work comes later: chains, groups, dimensions, hatching,
-// analysis (cmd_later.cpp).
+// Chains and groups (chain/cmd_chains.cpp).
+std::unique_ptr<Command> ChainCommand();
 std::unique_ptr<Command> UndoChainCommand();
 std::unique_ptr<Command> DeleteChainCommand();
 std::unique_ptr<Command> OffsetChainCommand();
@@ -107,22 +107,30 @@ std::unique_ptr<Command> GroupLinesCommand();
 std::unique_ptr<Command> GroupArcsCommand();
 std::unique_ptr<Command> GroupColourCommand();
 std::unique_ptr<Command> GroupLinesArcsCommand();
+std::unique_ptr<Command> GroupToChainCommand();
 std::unique_ptr<Command> ModifyGroupCommand();
+
+// Dimensions, annotation and analysis, whose work comes later
+// (annotate/cmd_annotate.cpp).
 std::unique_ptr<Command> DimensionPointsCommand();
 std::unique_ptr<Command> DimensionElementCommand();
 std::unique_ptr<Command> DimensionAngleCommand();
-std::unique_ptr<Command> HatchCommand();
 std::unique_ptr<Command> AnalyseCommand();
 std::unique_ptr<Command> DistanceCommand();
 std::unique_ptr<Command> AnnotateCommand();
+
+// Hatching and duplicate removal (edit/cmd_hatch.cpp, edit/cmd_duplicates.cpp).
+std::unique_ptr<Command> HatchCommand();
 std::unique_ptr<Command> HatchToLinesCommand();
-std::unique_ptr<Command> ChainCommand();
-std::unique_ptr<Command> GroupToChainCommand();
-std::unique_ptr<Command> DeleteDuplicatesSmartCommand();  // cmd_duplicates.cpp
+std::unique_ptr<Command> DeleteDuplicatesSmartCommand();
 std::unique_ptr<Command> DeleteDuplicatesExactCommand();
+
+// Import and export (exchange/cmd_import.cpp).
 std::unique_ptr<Command> ImportCommand();
-std::unique_ptr<Command> ExportCommand();  // cmd_import.cpp
-std::unique_ptr<Command> MachiningModeCommand();  // cmd_machining.cpp
+std::unique_ptr<Command> ExportCommand();
+
+// Machining (machining/cmd_machining.cpp, machining/cmd_backplot.cpp).
+std::unique_ptr<Command> MachiningModeCommand();
 std::unique_ptr<Command> FunctionBarCommand();
 std::unique_ptr<Command> ElectrolyteCommand();
 std::unique_ptr<Command> WireSetupCommand();
@@ -131,6 +139,6 @@ std::unique_ptr<Command> ProfileCommand();
 std::unique_ptr<Command> DestructCommand();
 std::unique_ptr<Command> FourAxisCommand();
 std::unique_ptr<Command> CompanionCommand(Companion which);
-std::unique_ptr<Command> BackplotCommand();  // cmd_backplot.cpp
+std::unique_ptr<Command> BackplotCommand();
 
 }  // namespace zk

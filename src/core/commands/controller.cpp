@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "commands/controller_impl.h"
-#include "commands/script_recorder.h"
+#include "commands/input_recorder.h"
 #include "base/tolerances.h"
 #include "base/value_text.h"
 #include "view/redraw.h"
@@ -513,7 +513,7 @@ bool Controller::activate(const std::string& control, int index) {
   return impl_->activate(control, index);
 }
 
-void Controller::setRecorder(ScriptRecorder* recorder) { impl_->recorder = recorder; }
+void Controller::setRecorder(InputRecorder* recorder) { impl_->recorder = recorder; }
 ControlState Controller::controlState(const std::string& control, int index) const {
   return impl_->controlState(control, index);
 }

@@ -22,7 +22,7 @@
 namespace zk {
 
 class Workspace;
-class ScriptRecorder;
+class InputRecorder;
 class BackplotSession;
 
 // One accepted pick of a command.
@@ -82,7 +82,7 @@ class Controller {
 
   // Every control, mouse, key and dialog event that reaches the controller is
   // also written as a script line (the window's --record); null stops it.
-  void setRecorder(ScriptRecorder* recorder);
+  void setRecorder(InputRecorder* recorder);
   // A key typed in a field of the open dialog; true when the dialog used it
   // (Enter moves on, Esc hides, "?" and "`" mark the field for next time).
   bool dialogKey(const std::string& field, const KeyEvent& e);

@@ -36,7 +36,7 @@ bool LocateHit(Workspace& app, Point2 mouse, PickKind kind, const LocateOptions&
 bool CounterAllows(const Workspace& app, const std::string& control);
 
 // The machining panel's buttons: shown, ticked and captioned from the
-// machining state (cmd_machining.cpp).
+// machining state (machining/cmd_machining.cpp).
 void MachiningControlState(const Workspace& app, const std::string& control, int index, ControlState& s);
 
 struct Controller::Impl {
@@ -103,7 +103,7 @@ struct Controller::Impl {
   // Plug-ins.
   std::map<std::string, Action> actions;
   std::map<std::string, bool> enabledOverride;
-  ScriptRecorder* recorder = nullptr;
+  InputRecorder* recorder = nullptr;
   std::vector<std::function<void()>> escapeHooks;
   // The backplot of the main toolbar's button and its control window.
   BackplotSession backplot{app};

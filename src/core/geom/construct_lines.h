@@ -1,7 +1,7 @@
 #pragma once
 // The geometry of the Lines menu: tangent lines between circles, lines at an
 // angle to an arc, perpendiculars and rectangles. Plain functions on plain
-// values; cmd_lines.cpp appends what they return.
+// values; commands/draw/cmd_lines.cpp appends what they return.
 
 #include <vector>
 

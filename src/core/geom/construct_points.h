@@ -1,6 +1,6 @@
 #pragma once
 // The geometry of the Points menu: where each construction puts its points.
-// Plain functions on plain values; the commands in cmd_points.cpp feed them
+// Plain functions on plain values; the commands in commands/draw/cmd_points.cpp feed them
 // the picked elements and append what they return.
 
 #include <vector>

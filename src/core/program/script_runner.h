@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/script.h"
+#include "commands/script/script.h"
 
 namespace zk {
 

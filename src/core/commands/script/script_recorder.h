@@ -9,35 +9,36 @@
 #include <vector>
 
 #include "commands/input_events.h"
+#include "commands/input_recorder.h"
 #include "base/dialog_model.h"
 #include "base/host.h"
 
 namespace zk {
 
-class ScriptRecorder {
+class ScriptRecorder final : public InputRecorder {
  public:
   // Every finished line goes to `sink` (a file, a list); without one they
   // collect in lines().
   explicit ScriptRecorder(std::function<void(const std::string&)> sink = {});
-  ~ScriptRecorder();
+  ~ScriptRecorder() override;
 
   void window(int width, int height);
   void open(const std::string& path);
   void save(const std::string& path);
   void newDrawing();
-  void activate(const std::string& control, int index = -1);
-  void mouse(const MouseEvent& e);
-  void key(const KeyEvent& e);
+  void activate(const std::string& control, int index = -1) override;
+  void mouse(const MouseEvent& e) override;
+  void key(const KeyEvent& e) override;
   // The dialog as the user leaves it: options, check boxes, then its fields
   // and OK, or Cancel.
-  void dialog(const DialogModel& d, bool accepted);
+  void dialog(const DialogModel& d, bool accepted) override;
   // A push button or a list of the open dialog: the fields as typed so far
   // first, so that replaying the button sees them.
-  void dialogButton(const DialogModel& d, const std::string& name);
-  void dialogChoice(const DialogModel& d, const std::string& name, const std::string& text);
+  void dialogButton(const DialogModel& d, const std::string& name) override;
+  void dialogChoice(const DialogModel& d, const std::string& name, const std::string& text) override;
   // A field left with what it holds: a `field` line, which leaves it again
   // when replayed.
-  void dialogFieldLeft(const DialogModel& d, const std::string& name);
+  void dialogFieldLeft(const DialogModel& d, const std::string& name) override;
   // A question was answered while the last recorded event ran.
   void answer(int answer);
   // A file chooser was answered (or cancelled) while the last recorded event

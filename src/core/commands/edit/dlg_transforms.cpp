@@ -1,4 +1,4 @@
-#include "commands/dlg_transforms.h"
+#include "commands/edit/dlg_transforms.h"
 
 #include "base/number_format.h"
 #include "base/message_table.h"

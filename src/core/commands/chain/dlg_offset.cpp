@@ -1,4 +1,4 @@
-#include "commands/dlg_offset.h"
+#include "commands/chain/dlg_offset.h"
 
 #include <cmath>
 #include <vector>

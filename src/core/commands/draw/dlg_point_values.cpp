@@ -1,4 +1,4 @@
-#include "commands/dlg_point_values.h"
+#include "commands/draw/dlg_point_values.h"
 
 #include <vector>
 

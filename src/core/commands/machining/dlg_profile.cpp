@@ -1,4 +1,4 @@
-#include "commands/dlg_profile.h"
+#include "commands/machining/dlg_profile.h"
 
 #include <cmath>
 #include <vector>
@@ -8,7 +8,7 @@
 #include "base/number_text.h"
 #include "base/registry_values.h"
 #include "commands/dlg_fields.h"
-#include "commands/dlg_operation.h"
+#include "commands/machining/dlg_operation.h"
 #include "workspace/machining_work.h"
 
 namespace zk {

@@ -1,4 +1,4 @@
-#include "commands/dlg_lval.h"
+#include "commands/draw/dlg_lval.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "commands/dlg_operation.h"
+#include "commands/machining/dlg_operation.h"
 
 #include "base/message_table.h"
 #include "base/msg_ids.h"

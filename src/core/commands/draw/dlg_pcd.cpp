@@ -1,4 +1,4 @@
-#include "commands/dlg_pcd.h"
+#include "commands/draw/dlg_pcd.h"
 
 #include <cmath>
 #include <vector>

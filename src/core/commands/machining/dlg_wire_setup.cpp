@@ -1,4 +1,4 @@
-#include "commands/dlg_wire_setup.h"
+#include "commands/machining/dlg_wire_setup.h"
 
 #include <algorithm>
 #include <cmath>

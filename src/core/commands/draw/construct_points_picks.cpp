@@ -1,4 +1,4 @@
-#include "commands/construct_points_picks.h"
+#include "commands/draw/construct_points_picks.h"
 
 #include "commands/controller.h"
 #include "base/tolerances.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "commands/menu_model.h"
-#include "commands/script.h"
+#include "commands/script/script.h"
 #include "base/host.h"
 
 namespace zk {

@@ -1,4 +1,4 @@
-#include "commands/transform_dialogs.h"
+#include "commands/edit/transform_dialogs.h"
 
 #include <cctype>
 #include <cmath>

@@ -6,11 +6,11 @@
 
 #include "commands/command_list.h"
 #include "geom/construct_lines.h"
-#include "commands/construct_points_picks.h"
+#include "commands/draw/construct_points_picks.h"
 #include "commands/controller.h"
 #include "commands/dlg_fields.h"
-#include "commands/dlg_lval.h"
-#include "commands/dlg_rect.h"
+#include "commands/draw/dlg_lval.h"
+#include "commands/draw/dlg_rect.h"
 #include "workspace/workspace.h"
 #include "base/msg_ids.h"
 

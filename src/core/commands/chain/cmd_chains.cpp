@@ -11,7 +11,7 @@
 #include "chains/groups.h"
 #include "commands/command_list.h"
 #include "commands/controller.h"
-#include "commands/dlg_offset.h"
+#include "commands/chain/dlg_offset.h"
 #include "base/msg_ids.h"
 #include "base/support.h"
 #include "store/element_store.h"

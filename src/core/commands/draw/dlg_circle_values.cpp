@@ -1,4 +1,4 @@
-#include "commands/dlg_circle_values.h"
+#include "commands/draw/dlg_circle_values.h"
 
 #include "base/message_table.h"
 #include "base/msg_ids.h"

@@ -10,7 +10,7 @@
 #include "commands/controller.h"
 #include "geom/joint.h"
 #include "commands/controller_impl.h"
-#include "commands/dlg_circle_values.h"
+#include "commands/draw/dlg_circle_values.h"
 #include "ops/append.h"
 #include "ops/edit_ops.h"
 #include "base/support.h"

@@ -7,9 +7,9 @@
 
 #include "commands/command_list.h"
 #include "commands/controller.h"
-#include "commands/dlg_transforms.h"
+#include "commands/edit/dlg_transforms.h"
 #include "base/geometry_error.h"
-#include "commands/transform_dialogs.h"
+#include "commands/edit/transform_dialogs.h"
 #include "ops/transforms.h"
 #include "base/value_text.h"
 #include "base/msg_ids.h"

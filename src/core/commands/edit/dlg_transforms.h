@@ -2,10 +2,10 @@
 // The transform dialog (frmXform, caption "Xform") and the mirror dialog
 // (frmMirror, caption "Mirror") as the window shows them: fields, options and
 // the rotation centre, and the texts and choices taken back from the window.
-// What their OK computes is in kernel/transform_dialogs.h.
+// What their OK computes is in transform_dialogs.h beside it.
 
 #include "base/point.h"
-#include "commands/transform_dialogs.h"
+#include "commands/edit/transform_dialogs.h"
 #include "base/dialog_model.h"
 
 namespace zk {

@@ -5,10 +5,10 @@
 
 #include "commands/command_list.h"
 #include "geom/construct_points.h"
-#include "commands/construct_points_picks.h"
+#include "commands/draw/construct_points_picks.h"
 #include "commands/controller.h"
-#include "commands/dlg_pcd.h"
-#include "commands/dlg_point_values.h"
+#include "commands/draw/dlg_pcd.h"
+#include "commands/draw/dlg_point_values.h"
 #include "geom/intersect.h"
 #include "workspace/workspace.h"
 #include "base/msg_ids.h"

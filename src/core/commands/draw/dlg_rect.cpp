@@ -1,4 +1,4 @@
-#include "commands/dlg_rect.h"
+#include "commands/draw/dlg_rect.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "commands/script_recorder.h"
+#include "commands/script/script_recorder.h"
 
-#include "commands/script.h"
+#include "commands/script/script.h"
 
 namespace zk {
 

@@ -1,4 +1,4 @@
-#include "commands/toolpath_choice.h"
+#include "commands/machining/toolpath_choice.h"
 
 #include <cmath>
 #include <vector>
