@@ -115,6 +115,8 @@ void ImageCanvas::text(const std::string& s, int32_t x, int32_t y, double height
   QFont font(fontFamily.isEmpty() ? QStringLiteral("Sans Serif") : fontFamily);
   font.setPixelSize(static_cast<int>(height + 0.5));
   p.save();
+  // Shaded edges would not cancel out when a not-XOR label is drawn again.
+  if (mode() == zk::DrawMode::NotXorPen) p.setRenderHint(QPainter::TextAntialiasing, false);
   p.setFont(font);
   p.translate(Clamp(x), Clamp(y));
   p.rotate(-angle);

@@ -90,6 +90,14 @@ void GiveBackNumber(ChainTable& table, int number) {
   if (table.allocations > 0) --table.allocations;
 }
 
+// The backup Oops brings a deleted chain back from.
+void BackUpChainFile(ChainContext& ctx, const std::string& file) {
+  if (!ctx.files.exists(file)) return;
+  const std::string backup = ctx.backupFile();
+  const std::optional<std::string> text = ctx.files.read(file);
+  if (text && MayWrite(ctx.files, ctx.store.host(), ctx.store.texts(), backup)) ctx.files.write(backup, *text);
+}
+
 }  // namespace
 
 int GroupByWindow(ChainContext& ctx, const GroupWindow& w) {
@@ -188,11 +196,7 @@ bool UnlinkChainOrGroup(ChainContext& ctx, int link, UnlinkMode mode) {
   if (link < 0 && ctx.table.groupCount > 0) --ctx.table.groupCount;
   const int number = std::abs(link);
   const std::string file = ctx.chainFile(number);
-  if (ctx.files.exists(file) && mode == UnlinkMode::Delete) {
-    const std::string backup = ctx.backupFile();
-    const std::optional<std::string> text = ctx.files.read(file);
-    if (text && MayWrite(ctx.files, store.host(), store.texts(), backup)) ctx.files.write(backup, *text);
-  }
+  if (mode == UnlinkMode::Delete) BackUpChainFile(ctx, file);
   if (mode == UnlinkMode::Delete) {
     // Oops brings this chain back rather than an older single delete.
     store.lastChainOrGroup = link;
@@ -298,6 +302,18 @@ int ChangeColourOfLink(ChainContext& ctx, int link, int colour) {
   return changed;
 }
 
+void ApplyLayerChange(WorkElem& e, const LayerChange& c) {
+  const int from = e.layer;
+  e.layer = static_cast<int16_t>(c.layer);
+  if (c.colourLayer) e.colour = static_cast<int16_t>(c.colour);
+  // Layers 0 and 1 are the XY and UV levels: what moves between them goes to that height.
+  if (c.autoLayerSelection && ((from == 0 && c.layer == 1) || (from == 1 && c.layer == 0))) {
+    const double z = c.layer == 1 ? c.levelUV : c.levelXY;
+    e.x[3] = z;
+    if (e.type == et::Line) e.x[6] = z;
+  }
+}
+
 int ChangeLayerOfLink(ChainContext& ctx, int link, const LayerChange& c) {
   if (link == 0 || c.layer < 0 || c.layer >= kLayerCount) return 0;
   ElementStore& store = ctx.store;
@@ -305,15 +321,7 @@ int ChangeLayerOfLink(ChainContext& ctx, int link, const LayerChange& c) {
   for (int32_t j = kScratchSlots + 1; j <= store.count; ++j) {
     if (!IsLive(store, j) || store.slot(j).link != link) continue;
     store.LoadElem(j);
-    WorkElem& e = store.el;
-    const int from = e.layer;
-    e.layer = static_cast<int16_t>(c.layer);
-    if (c.colourLayer) e.colour = static_cast<int16_t>(c.colour);
-    if (c.autoLayerSelection && ((from == 0 && c.layer == 1) || (from == 1 && c.layer == 0))) {
-      const double z = c.layer == 1 ? c.levelUV : c.levelXY;
-      e.x[3] = z;
-      if (e.type == et::Line) e.x[6] = z;
-    }
+    ApplyLayerChange(store.el, c);
     store.SaveElem(j);
     if (store.layerVisible[static_cast<size_t>(c.layer)]) {
       ctx.drawer.element(j, kOwnColour);
@@ -391,4 +399,16 @@ int DeleteChainKeepFile(ChainContext& ctx, int number) {
   return deleted;
 }
 
+}  // namespace zk
+
+namespace zk {
+bool RetireReplacedChainFile(ChainContext& ctx, int number) {
+  // Still numbered: the fillet stopped before it took the chain away.
+  if (number <= 0 || ctx.table.used(number)) return false;
+  const std::string file = ctx.chainFile(number);
+  if (!ctx.files.exists(file)) return false;
+  BackUpChainFile(ctx, file);
+  ctx.files.remove(file);
+  return true;
+}
 }  // namespace zk

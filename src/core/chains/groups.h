@@ -9,6 +9,7 @@
 
 #include "base/point.h"
 #include "chains/chain_context.h"
+#include "store/element.h"
 
 namespace zk {
 
@@ -59,6 +60,8 @@ struct LayerChange {
   double levelUV = 0;
 };
 int ChangeLayerOfLink(ChainContext& ctx, int link, const LayerChange& change);
+// The same change on one element: a free element picked by Change Layer.
+void ApplyLayerChange(WorkElem& e, const LayerChange& change);
 
 // Machining markers of one element.
 bool SetStop(ChainContext& ctx, int32_t slot);
@@ -77,4 +80,9 @@ namespace zk {
 // with their link lowered by 2000 (so Oops finds them), the number given back;
 // the chain file stays.
 int DeleteChainKeepFile(ChainContext& ctx, int number);
+// What Fillet Chain does once its offset has run: the file of the chain it
+// replaced goes to the backup Oops restores from, then away, as Delete Chain
+// leaves it; a file left behind would still be cut by the next Profile.
+// False when the chain still stands (the fillet stopped before replacing it).
+bool RetireReplacedChainFile(ChainContext& ctx, int number);
 }  // namespace zk

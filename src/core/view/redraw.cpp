@@ -439,6 +439,17 @@ void Renderer::highlightSlot(int32_t slot) {
   render(e, cc::Highlight);
 }
 
+void Renderer::toggleLabel(const std::string& text, double x, double y, double z, int colour) {
+  if (text.empty() || !useWindow(view_.current)) return;
+  constexpr double kLabelPixels = 10;
+  const Pixel p = map_.toScreen(x, y, z);
+  const auto g = static_cast<int32_t>(std::lround(settings_.gravity()));
+  setMode(DrawMode::NotXorPen);
+  setColour(palette_.colourOf(colour, {}));
+  canvas_->text(text, p.x + g, p.y - g, kLabelPixels, 0);
+  canvas_->flush();
+}
+
 // --- toolpath moves ---------------------------------------------------------------------
 
 void Renderer::drawToolpathMove(const WorkElem& e, int colour, PenStyle style) {

@@ -63,6 +63,10 @@ class Renderer {
   void eraseSlot(int32_t slot);
   // Not-XOR in the highlight colour: drawing it again removes it.
   void highlightSlot(int32_t slot);
+  // A short label of the pick machinery beside a drawing point (a group's
+  // number while its chain start is picked), shifted right and up by the
+  // pick aperture. Not-XOR like the highlight: the same call takes it away.
+  void toggleLabel(const std::string& text, double x, double y, double z, int colour);
   // The element-drawing core: resolves the colour and draws by type on the
   // current target. Returns the code actually drawn.
   int render(const WorkElem& e, int colour);

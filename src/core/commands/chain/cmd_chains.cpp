@@ -15,6 +15,7 @@
 #include "base/msg_ids.h"
 #include "base/support.h"
 #include "store/element_store.h"
+#include "view/redraw.h"
 #include "workspace/workspace.h"
 
 namespace zk {
@@ -279,14 +280,10 @@ class OffsetOneChain final : public ChainPickCommand {
     }
     app.host.setWaitCursor(true);
     AppendContext append = c.appendContext();
+    // The offset keeps the new group's number and count itself.
     const ChainOffsetResult res = OffsetChain(ctx, append, r);
     app.host.setWaitCursor(false);
-    if (fillet_ && res.created.empty()) {
-      app.chains.table->free(group);
-      --app.chains.table->allocations;
-    } else if (fillet_) {
-      ++app.chains.table->groupCount;
-    }
+    if (fillet_) RetireReplacedChainFile(ctx, r.chain);
     if (!res.created.empty()) app.store.modified = true;
   }
 
@@ -444,6 +441,7 @@ class GroupsToChains final : public Command {
       after(c, a.choose(p.slot));
       return;
     }
+    hideLabel(c);
     ChainTable& table = *app.chains.table;
     // The group's own number goes to its first chain.
     if (!chainedHere_ && table.used(group_)) table.free(group_);
@@ -484,6 +482,7 @@ class GroupsToChains final : public Command {
 
   void onEscape(Controller& c) override {
     if (group_ == 0) return;
+    hideLabel(c);
     Workspace& app = c.workspace();
     app.chains.endChainInProgress();
     app.chains.assembler->groupMode = false;
@@ -553,13 +552,39 @@ class GroupsToChains final : public Command {
     pickRules_.pointsOnly = true;  // a point member starts a point chain
     for (int32_t n = kScratchSlots + 1; n <= store.count; ++n)
       if (store.typeAt(n) >= 0 && store.slot(n).link == -group_) pickRules_.onlySlots.push_back(n);
+    showLabel(c);
     const MessageTable& t = app.texts;
     c.setFirstPrompt(t(msg::PickStartOnGroup) + std::to_string(group_) + t(msg::ForChainBracket) +
                      std::to_string(group_ + chainsMade_) + "]");
     c.restartCommand();
   }
 
+  // The group's number beside its first member shows which group the prompt
+  // means when several lie close together.
+  void showLabel(Controller& c) {
+    hideLabel(c);
+    Workspace& app = c.workspace();
+    const int32_t slot = FirstGroupMember(app.store, group_);
+    if (slot == 0) return;
+    WorkElem e;
+    ReadSlot(app.store, slot, e);
+    Point3 at{e.x[1], e.x[2], e.x[3]};
+    if (e.type == et::Arc) {
+      const double a = e.x[5] * kPi / 180;
+      at = {e.x[1] + e.x[4] * std::cos(a), e.x[2] + e.x[4] * std::sin(a), e.x[3]};
+    }
+    label_ = Label{std::to_string(group_), at, app.drawing.currentColour};
+    app.renderer.toggleLabel(label_->text, at.x, at.y, at.z, label_->colour);
+  }
+
+  void hideLabel(Controller& c) {
+    if (!label_) return;
+    c.workspace().renderer.toggleLabel(label_->text, label_->at.x, label_->at.y, label_->at.z, label_->colour);
+    label_.reset();
+  }
+
   void finish(Controller& c) {
+    hideLabel(c);
     Workspace& app = c.workspace();
     app.chains.endChainInProgress();
     app.chains.assembler->groupMode = false;
@@ -569,9 +594,15 @@ class GroupsToChains final : public Command {
     c.endCommand();
   }
 
+  struct Label {
+    std::string text;
+    Point3 at;
+    int colour = 0;
+  };
   int group_ = 0;
   int chainsMade_ = 0;
   bool chainedHere_ = false;
+  std::optional<Label> label_;
 };
 
 }  // namespace

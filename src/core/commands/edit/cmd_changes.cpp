@@ -9,6 +9,7 @@
 #include "commands/controller.h"
 #include "base/msg_ids.h"
 #include "base/value_text.h"
+#include "chains/groups.h"
 #include "view/redraw.h"
 #include "workspace/workspace.h"
 
@@ -79,15 +80,15 @@ class ChangeLayer final : public Command {
   }
   void onPicks(Controller& c) override {
     const Workspace& app = c.workspace();
-    const int layer = app.drawing.currentLayer, colour = app.drawing.currentColour;
-    const bool withColour = app.settings.colourLayer;
-    ChangePicked(
-        c,
-        [=](WorkElem& e) {
-          e.layer = static_cast<int16_t>(layer);
-          if (withColour) e.colour = static_cast<int16_t>(colour);
-        },
-        true);
+    LayerChange change;
+    change.layer = app.drawing.currentLayer;
+    change.colour = app.drawing.currentColour;
+    change.colourLayer = app.settings.colourLayer;
+    change.autoLayerSelection = app.settings.autoLayerSelection > 0;
+    std::string xy = app.drawing.levelXY, uv = app.drawing.levelUV;
+    change.levelXY = ParseValue(xy, DefaultValueVariables(), {});
+    change.levelUV = ParseValue(uv, DefaultValueVariables(), {});
+    ChangePicked(c, [&change](WorkElem& e) { ApplyLayerChange(e, change); }, true);
     c.restartCommand();
   }
 };
@@ -101,18 +102,18 @@ class ToggleLineStyle final : public Command {
   }
 };
 
-class SetStop final : public Command {
+class MarkStop final : public Command {
  public:
-  SetStop() : Command(Info(cmd::SetStop, "mnuMStop", msg::SelectElementToChange, P::Element)) {}
+  MarkStop() : Command(Info(cmd::SetStop, "mnuMStop", msg::SelectElementToChange, P::Element)) {}
   void onPicks(Controller& c) override {
     ChangePicked(c, [](WorkElem& e) { e.colour = cc::Stop; }, false);
     c.restartCommand();
   }
 };
 
-class SetTaper final : public Command {
+class MarkTaper final : public Command {
  public:
-  SetTaper() : Command(Info(cmd::SetTaper, "mnuWChangeTaper", msg::SelectElementToChange, P::Element)) {}
+  MarkTaper() : Command(Info(cmd::SetTaper, "mnuWChangeTaper", msg::SelectElementToChange, P::Element)) {}
   void onPicks(Controller& c) override { c.openValueDialog(DialogPurpose::Taper); }
   void onDialog(Controller& c, const std::vector<double>& v) override {
     if (c.picks().empty()) return;
@@ -148,8 +149,8 @@ class GridSpacing final : public Command {
 std::unique_ptr<Command> GridSpacingCommand() { return std::make_unique<GridSpacing>(); }
 std::unique_ptr<Command> ChangeColourCommand() { return std::make_unique<ChangeColour>(); }
 std::unique_ptr<Command> ChangeLayerCommand() { return std::make_unique<ChangeLayer>(); }
-std::unique_ptr<Command> SetTaperCommand() { return std::make_unique<SetTaper>(); }
-std::unique_ptr<Command> SetStopCommand() { return std::make_unique<SetStop>(); }
+std::unique_ptr<Command> SetTaperCommand() { return std::make_unique<MarkTaper>(); }
+std::unique_ptr<Command> SetStopCommand() { return std::make_unique<MarkStop>(); }
 std::unique_ptr<Command> ToggleLineStyleCommand() { return std::make_unique<ToggleLineStyle>(); }
 
 }  // namespace zk
