@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "base/ini_file.h"
+#include "base/ini_text.h"
 #include "base/number_text.h"
 #include "base/paths.h"
 #include "base/registry_store.h"
@@ -159,6 +160,55 @@ TEST(MachiningFlow, RefusedInputKeepsTheDialogOpen) {
   EXPECT_NE(s.transcriptText().find("Text box structure incorrect!"), std::string::npos);
   EXPECT_TRUE(s.controller->dialog().open);
   EXPECT_FALSE(fs::exists(job));
+}
+
+// The index record tells the machine to index once: ticking the box enables
+// its value as a click does, the record goes into the operation it was asked
+// for, and a repeat with a new edge allowance does not index again. The value
+// is kept for next time.
+TEST(MachiningFlow, TheIndexIsWrittenOnceAndItsValueKept) {
+  test::ScriptSession s;
+  const std::string job = s.home.file("job.pst");
+  ScriptOutcome o = s.run(Prelude(job) +
+                          "check chkIndex on\nfield txtData(5) 90\nfield txtData(6) 0.1\n"
+                          "answer yes\nanswer yes\nvalues\n"  // accept, repeat
+                          "field txtData(6) 0.05\nanswer yes\nanswer no\nvalues\n");
+  ASSERT_FALSE(o.error) << o.error->message << "\n" << s.transcriptText();
+  const ToolpathReadResult r = ReadToolpathRecords(test::ReadFileBytes(job));
+  ASSERT_FALSE(r.error);
+  int headers = 0, indexes = 0;
+  for (const ToolpathRecord& rec : r.records) {
+    if (rec.code == rec::Header || rec.code == rec::HeaderSameOffset) ++headers;
+    if (rec.code == rec::Index) {
+      ++indexes;
+      EXPECT_EQ(headers, 1) << "the index belongs to the first operation";
+      EXPECT_EQ(std::string(ini::Trim(rec.data)), "90");
+    }
+  }
+  EXPECT_EQ(headers, 2) << s.transcriptText();
+  EXPECT_EQ(indexes, 1);
+  EXPECT_EQ(s.app->registry->get("ToolPathWire", "5Wire"), "90");
+}
+
+// The wire diameter plays no part in an uncompensated profile: a 0 in the
+// panel does not stop it, while a compensated one is still refused.
+TEST(MachiningFlow, ANoughtWireDiameterStopsOnlyACompensatedRun) {
+  struct Case {
+    const char* comp;
+    bool runs;
+  };
+  for (const Case k : {Case{"optComp(0)", true}, Case{"optComp(2)", false}}) {
+    SCOPED_TRACE(k.comp);
+    test::ScriptSession s;
+    const std::string job = s.home.file("job.pst");
+    std::string script = Prelude(job);
+    const std::string diameter = "field Text1(3) 0.25";
+    script.replace(script.find(diameter), diameter.size(), "field Text1(3) 0");
+    ScriptOutcome o = s.run(script + "option " + k.comp + "\nanswer yes\nanswer no\nvalues\n");
+    ASSERT_FALSE(o.error) << o.error->message << "\n" << s.transcriptText();
+    EXPECT_EQ(fs::exists(job), k.runs) << s.transcriptText();
+    EXPECT_EQ(s.transcriptText().find("The wire diameter must be greater than 0") == std::string::npos, k.runs) << s.transcriptText();
+  }
 }
 
 TEST(MachiningFlow, UndoChainsFreesTheChainedElements) {

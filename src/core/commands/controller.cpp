@@ -594,7 +594,10 @@ bool Controller::dialogOptionToggled(const std::string& option, bool checked) {
     for (DialogOption& other : m.dialog.options)
       if (other.group == o->group) other.checked = false;
   o->checked = checked;
-  if (m.active) m.active->onDialogOption(*this, m.dialog, option);
+  // The command that opened the dialog hears of it, as for a button: the
+  // function bar opens an operation's dialog while another command is active.
+  Command* owner = m.dialogOwner ? m.dialogOwner : m.active;
+  if (owner) m.dispatch(*owner, [&] { owner->onDialogOption(*this, m.dialog, option); });
   return true;
 }
 

@@ -497,6 +497,13 @@ class OperationCommand : public Command {
   bool activating_ = true;
 };
 
+// Where the wire diameter plays no part, a 0 in the panel stops nothing:
+// an uncompensated profile, a four-axis cut the control offsets (or one
+// not offset at all). Destruct spaces its passes by the wire.
+bool UsesWireDiameter(const ProfileBoxes& b) { return b.compensation != kCompensationOff; }
+bool UsesWireDiameter(const DestructSetup&) { return true; }
+bool UsesWireDiameter(const FourAxisBoxes& b) { return !b.byCnc && b.params.compensation != kCompensationOff; }
+
 // An operation with its dialog class: the option rules, the boxes read on
 // OK and what follows an accepted run.
 template <class Dialog>
@@ -516,7 +523,7 @@ class OperationWith : public OperationCommand {
       c.openDialog(model_);
       return false;
     }
-    return wireUsable(c);
+    return !UsesWireDiameter(out) || wireUsable(c);
   }
 
   // An accepted run: the boxes kept, the path shown, the follow-up question.
@@ -524,6 +531,12 @@ class OperationWith : public OperationCommand {
               const std::vector<std::string>& files) {
     Workspace& app = c.workspace();
     if (app.registry) Dialog::Store(*app.registry, model_);
+    // The index record is in the file now: a repeat or the next run would
+    // index the machine a second time.
+    if (DialogOption* index = model_.option(opdlg::kIndex); index && index->checked) {
+      index->checked = false;
+      CommonToggled(model_, opdlg::kIndex);
+    }
     AfterAcceptance(app, records);
     followUp(c, p, files);
   }

@@ -47,6 +47,7 @@ DialogModel DestructDialog::model(const MessageTable& t, const RegistryStore* st
   m.fields.push_back({DataBox(kAngleBox), t(msg::PocketingAngleLabel), StoredBox(store, kAngleBox, kSuffix), true, ""});
   m.fields.push_back({DataBox(kEdgeBox), t(msg::EdgeAllowanceLabel), StoredBox(store, kEdgeBox, kSuffix), true, ""});
   AddCommonControls(m, t, store, kCommentBox, okEnabled);
+  if (DialogField* f = m.field(opdlg::kIndexValue)) f->text = StoredBox(store, opdlg::kIndexBox, kSuffix);
   if (DialogField* c = m.field(DataBox(kCommentBox))) c->text = StoredBox(store, kCommentBox, kSuffix, "");
   m.focus = DataBox(kStepoverBox);
   return m;
@@ -91,7 +92,7 @@ bool DestructDialog::accept(DialogModel& m, const MachiningWork& panel, const Re
 }
 
 void DestructDialog::Store(RegistryStore& store, const DialogModel& m) {
-  StoreBoxes(store, m, {kCommentBox, kEdgeBox, kStepoverBox, kAngleBox}, kSuffix);
+  StoreBoxes(store, m, {kCommentBox, opdlg::kIndexBox, kEdgeBox, kStepoverBox, kAngleBox}, kSuffix);
   StoreHome(store, m);
 }
 

@@ -25,6 +25,7 @@ inline constexpr const char* kSelect = "cmdSelect";
 inline constexpr const char* kHomeX = "HomeX";
 inline constexpr const char* kHomeY = "HomeY";
 inline constexpr const char* kIndex = "chkIndex";
+inline constexpr int kIndexBox = 5;
 inline constexpr const char* kIndexValue = "txtData(5)";
 }  // namespace opdlg
 

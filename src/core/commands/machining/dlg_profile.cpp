@@ -106,6 +106,7 @@ DialogModel ProfileDialog::model(const MessageTable& t, const RegistryStore* sto
     m.fields.push_back({DataBox(box), t(label), StoredBox(store, box, kSuffix), true, ""});
   AddCommonControls(m, t, store, kCommentBox, okEnabled);
   if (DialogField* c = m.field(DataBox(kCommentBox))) c->text = StoredBox(store, kCommentBox, kSuffix, "");
+  if (DialogField* f = m.field(opdlg::kIndexValue)) f->text = StoredBox(store, opdlg::kIndexBox, kSuffix);
   ApplyEnabling(m);
   m.focus = DataBox(kEntryBox);
   return m;
@@ -165,7 +166,8 @@ bool ProfileDialog::accept(DialogModel& m, const MachiningWork& panel, const Reg
 }
 
 void ProfileDialog::Store(RegistryStore& store, const DialogModel& m) {
-  StoreBoxes(store, m, {kTaperBox, kLandBox, kExitBox, kCommentBox, kEdgeBox, kLineBox, kEntryBox}, kSuffix);
+  StoreBoxes(store, m, {kTaperBox, kLandBox, kExitBox, kCommentBox, opdlg::kIndexBox, kEdgeBox, kLineBox, kEntryBox},
+             kSuffix);
   StoreValue(store, kStartKey, OptionChecked(m, kStartChained) ? "1" : "0");
   StoreValue(store, kSideKey, OptionChecked(m, kSideDie) ? "1" : OptionChecked(m, kSideChained) ? "2" : "0");
   StoreHome(store, m);
