@@ -211,6 +211,35 @@ TEST(MachiningFlow, ANoughtWireDiameterStopsOnlyACompensatedRun) {
   }
 }
 
+// One contour runs at one Z: the arcs at the working Z like the lines (the
+// exit radius lifts it here), not at their entry's Z. Mixed, the backplot
+// would count each jump between them as feed and the post would read the
+// arc's Z as a taper angle.
+TEST(MachiningFlow, ArcsRunAtTheSameZAsTheLinesOfTheirContour) {
+  test::ScriptSession s;
+  const std::string job = s.home.file("job.pst");
+  std::string script = Prelude(job);
+  const std::string square = "menu btnChain\nclick 3 0.2\nmenu btnChain\n";
+  script.replace(script.find(square), square.size(), square + "key C\nclick 20 25\nkey C\n");
+  ScriptOutcome o = s.run(script + "answer yes\nanswer no\nvalues\n");
+  ASSERT_FALSE(o.error) << o.error->message << "\n" << s.transcriptText();
+  const ToolpathReadResult r = ReadToolpathRecords(test::ReadFileBytes(job));
+  ASSERT_FALSE(r.error);
+  int holeArcs = 0;
+  double feedZ = 0;
+  for (const ToolpathRecord& rec : r.records) {
+    const std::optional<MoveRecord> m = ReadMove(rec);
+    if (!m) continue;
+    if (m->code == rec::Feed) feedZ = m->to.z;
+    if (m->code >= rec::ArcCw && std::fabs(m->centre.x - 20) < 1e-6 && std::fabs(m->centre.y - 20) < 1e-6) {
+      ++holeArcs;
+      EXPECT_EQ(m->to.z, feedZ) << rec.data;
+    }
+  }
+  EXPECT_GT(holeArcs, 0) << s.transcriptText();
+  EXPECT_NE(feedZ, 0) << "the working Z this case needs";
+}
+
 TEST(MachiningFlow, UndoChainsFreesTheChainedElements) {
   test::ScriptSession s;
   const std::string job = s.home.file("job.pst");
