@@ -110,6 +110,14 @@ zk::CompanionStart CompanionLink::start(const zk::CompanionLaunch& launch) {
   return zk::CompanionStart::Started;
 }
 
+void CompanionLink::release(int slot, bool close) {
+  if (slot < 0 || slot >= zk::kCompanionSlots) return;
+  QPointer<QProcess>& p = slots_[static_cast<size_t>(slot)];
+  // Asked, not killed: the companion may still be saving what it made.
+  if (close && p && p->state() != QProcess::NotRunning) p->terminate();
+  p.clear();
+}
+
 void CompanionLink::closeAll() {
   for (QPointer<QProcess>& p : slots_) {
     if (!p || p->state() == QProcess::NotRunning) continue;

@@ -39,6 +39,9 @@ class CompanionLink : public QObject {
   bool send(zk::ChannelEnd to, const std::string& text);
   // Asks every companion this program started to close.
   void closeAll();
+  // Forgets one slot's copy (asking it to close first with `close`), so the
+  // next press starts a fresh one.
+  void release(int slot, bool close);
 
  private:
   QString findProgram(const QString& program) const;

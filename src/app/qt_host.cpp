@@ -280,6 +280,10 @@ void QtHost::sendToCompanion(zk::ChannelEnd to, const std::string& text) {
   if (companions) companions->send(to, text);
 }
 
+void QtHost::releaseCompanion(int slot, bool close) {
+  if (companions) companions->release(slot, close);
+}
+
 void QtHost::closeCompanions() {
   if (companions) companions->closeAll();
 }

@@ -80,6 +80,7 @@ class QtHost : public zk::Host {
   zk::CompanionStart startCompanion(const zk::CompanionLaunch& launch) override;
   void sendToCompanion(zk::ChannelEnd to, const std::string& text) override;
   void closeCompanions() override;
+  void releaseCompanion(int slot, bool close) override;
   // Starts and reaches the companion programs; none before the window sets it.
   class CompanionLink* companions = nullptr;
 

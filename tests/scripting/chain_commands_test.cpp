@@ -141,5 +141,17 @@ TEST(ChainCommands, GroupToChainShowsTheGroupNumberWhileItsStartIsPicked) {
   s.app->view.canvases[kMainWindow] = nullptr;
 }
 
+// A chain whose file cannot be written is said to be lost there and then,
+// with the file's name, not found missing later by the machining.
+TEST(ChainCommands, AChainFileThatCannotBeWrittenIsSaid) {
+  test::ScriptSession s;
+  const std::string blocked = ChainFileName(s.app->chains.settings.tempDirectory, 1);
+  fs::create_directories(blocked);  // a folder where the file should go: no write succeeds, whoever runs
+  ScriptOutcome o = s.run("open " + test::ScriptCasesFolder() + "/square.geo\nmenu btnChain\nclick 3 0.2\nmenu btnChain\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  EXPECT_NE(s.transcriptText().find("Cannot write the chain file [" + blocked + "]"), std::string::npos)
+      << s.transcriptText();
+}
+
 }  // namespace
 }  // namespace zk

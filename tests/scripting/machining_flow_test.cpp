@@ -284,6 +284,25 @@ TEST(CompanionTexts, LoadShapeMergesTheSavedShapeAndEndAsksToClose) {
   EXPECT_EQ(s.app->companionText("End|"), IncomingKind::End);
 }
 
+// The wizard that sent its shape is finished with: it is closed, and the
+// next press of its button starts a fresh one rather than bringing the
+// finished one forward.
+TEST(CompanionTexts, LoadShapeClosesTheWizardSoTheNextPressStartsAFreshOne) {
+  test::ScriptSession s;
+  const std::string shape = JoinPath(s.app->folders.temporary, "Shape.zkr");
+  test::WriteFileBytes(shape, test::ReadFileBytes(test::ScriptCasesFolder() + "/square.geo"));
+  const std::string wizard = "menu tbButton 0\nmenu tbFunction 1\n";
+  ScriptOutcome o = s.run(wizard);
+  ASSERT_FALSE(o.error) << o.error->message;
+  ASSERT_EQ(s.host.launches.size(), 1u) << s.transcriptText();
+  EXPECT_EQ(s.app->companionText("LoadShape|"), IncomingKind::LoadShape);
+  EXPECT_NE(s.transcriptText().find("companion closed 1"), std::string::npos) << s.transcriptText();
+  o = s.run(wizard);
+  ASSERT_FALSE(o.error) << o.error->message;
+  EXPECT_EQ(s.host.launches.size(), 2u) << s.transcriptText();
+  EXPECT_EQ(s.transcriptText().find("companion forward"), std::string::npos) << s.transcriptText();
+}
+
 }  // namespace
 }  // namespace zk
 

@@ -18,6 +18,13 @@ TEST(MessageTable, BuiltInTextsKeepTheirBlanks) {
   EXPECT_EQ(t(MessageTable::kSize + 1), "");
 }
 
+// A text numbered beyond the table is never shown: its message box would
+// come up with the text missing.
+TEST(MessageTable, EveryBuiltInTextCanBeShown) {
+  MessageTable t;
+  for (const MessageTable::Entry& e : MessageTable::builtinTexts()) EXPECT_EQ(t(e.number), e.text) << e.number;
+}
+
 TEST(MessageTable, LanguageFileReplacesEntriesByNumber) {
   MessageTable t;
   const int n = t.applyLanguageText(

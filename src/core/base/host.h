@@ -103,6 +103,9 @@ class Host {
   virtual void sendToCompanion(ChannelEnd /*to*/, const std::string& /*text*/) {}
   // Shutdown: every companion started from the program is asked to close.
   virtual void closeCompanions() {}
+  // Forgets the running copy of one slot, so its next press starts a fresh
+  // one; with `close` that copy is asked to close first.
+  virtual void releaseCompanion(int /*slot*/, bool /*close*/) {}
 };
 
 }  // namespace zk

@@ -10,7 +10,9 @@ namespace zk {
 
 class MessageTable {
  public:
-  static constexpr int kSize = 1500;  // slots 0 .. 1499
+  // Slots 0 .. 1999: the classic texts and those added since; a built-in
+  // text numbered beyond the table would silently show as nothing.
+  static constexpr int kSize = 2000;
   struct Entry {
     int number;
     const char* text;

@@ -721,6 +721,7 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1455, "Die"},
       {1456, " near chain "},
       {1457, "Cannot create the folder ["},
+      {1600, "Cannot write the chain file ["},
       {1500, "Wire path leaves the area to clear at "},
   };
   return kTexts;

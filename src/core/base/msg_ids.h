@@ -425,6 +425,7 @@ enum : int {
   DieWord = 1455,              // "Die"
   NearChain = 1456,            // " near chain "
   CannotCreateFolder = 1457,   // "Cannot create the folder ["
+  ChainFileNotWritten = 1600,  // "Cannot write the chain file ["
   PathLeavesRegion = 1500,     // "Wire path leaves the area to clear at "
 };
 }  // namespace zk::msg

@@ -1,5 +1,6 @@
 #include "base/recording_host.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace zk {
@@ -114,6 +115,13 @@ CompanionStart RecordingHost::startCompanion(const CompanionLaunch& launch) {
 void RecordingHost::sendToCompanion(ChannelEnd to, const std::string& text) {
   sent.emplace_back(to, text);
   record(std::string("channel ") + (to == ChannelEnd::Post ? "post" : "main") + ": " + text);
+}
+
+void RecordingHost::releaseCompanion(int slot, bool close) {
+  const auto running = std::find(runningSlots.begin(), runningSlots.end(), slot);
+  if (running == runningSlots.end()) return;
+  runningSlots.erase(running);
+  record(std::string(close ? "companion closed " : "companion released ") + std::to_string(slot));
 }
 
 void RecordingHost::closeCompanions() {

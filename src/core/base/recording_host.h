@@ -44,6 +44,7 @@ class RecordingHost : public Host {
   CompanionStart startCompanion(const CompanionLaunch& launch) override;
   void sendToCompanion(ChannelEnd to, const std::string& text) override;
   void closeCompanions() override;
+  void releaseCompanion(int slot, bool close) override;
 
   // Every message, status text and file choice as transcript lines:
   // "message TITLE: TEXT", "status TEXT", "file chooser TITLE: PATH".

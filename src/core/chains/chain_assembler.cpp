@@ -172,7 +172,10 @@ bool ChainAssembler::addPoint(int32_t slot) {
 
 void ChainAssembler::closeChainFile() {
   if (fileOpen_) {
-    if (!files_.write(file_, writer_.text())) store_.abort = true;
+    if (!files_.write(file_, writer_.text())) {
+      ReportChainFileNotWritten(store_.host(), store_.texts(), file_);
+      store_.abort = true;
+    }
     fileOpen_ = false;
   }
   inProgress_ = false;

@@ -93,6 +93,10 @@ std::string ChainFileStem(const std::string& path) {
   return name;
 }
 
+void ReportChainFileNotWritten(Host& host, const MessageTable& texts, const std::string& path) {
+  host.messageBox(texts(msg::ChainFileNotWritten) + path + "]", texts(msg::ChainError), mb::Ok + mb::Exclamation);
+}
+
 bool MayWrite(ChainFileSystem& fs, Host& host, const MessageTable& texts, const std::string& path) {
   if (!fs.exists(path) || !fs.readOnly(path)) return true;
   const std::string question = std::string(kAppName) + texts(msg::DeniedWriteAccess) + path + "]! Allow Write Access?";

@@ -65,4 +65,8 @@ std::string ChainFileStem(const std::string& path);
 // False when the user declined; the caller then sets the abort flag.
 bool MayWrite(ChainFileSystem& fs, Host& host, const MessageTable& texts, const std::string& path);
 
+// A chain file that could not be written: said, with its path, so a chain
+// that vanishes is never a silent "No Chain existing!" later.
+void ReportChainFileNotWritten(Host& host, const MessageTable& texts, const std::string& path);
+
 }  // namespace zk

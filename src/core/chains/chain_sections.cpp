@@ -64,6 +64,7 @@ void ChainSectionImport::end(int chain) {
     at = dest;
   }
   if (ctx_.files.write(ctx_.chainFile(chain), w.text())) ++chainsRead_;
+  else ReportChainFileNotWritten(ctx_.store.host(), ctx_.store.texts(), ctx_.chainFile(chain));
   slots_.clear();
 }
 

@@ -367,6 +367,7 @@ bool ReverseChain(ChainContext& ctx, int number, ChainReport report) {
   const RewriteResult r = RewriteReversed(ctx.files, ctx.store.host(), ctx.store.texts(), chain, file,
                                           start.xy(), ctx.settings.snapTolerance);
   if (r == RewriteResult::Declined) ctx.store.abort = true;
+  if (r == RewriteResult::WriteFailed) ReportChainFileNotWritten(ctx.store.host(), ctx.store.texts(), file);
   if (r != RewriteResult::Written) return false;
   ctx.table.setStart(number, chain.list.start.from);
   for (int32_t j = kScratchSlots + 1; j <= ctx.store.count; ++j) {

@@ -471,6 +471,10 @@ bool Application::shutdown() {
 IncomingKind Application::companionText(const std::string& text) {
   const IncomingKind kind = ParseIncoming(text);
   if (kind == IncomingKind::LoadShape) {
+    // The wizard is done with this shape: it closes, and the next press of
+    // its button starts a fresh one (the macro's slot is forgotten too).
+    host.releaseCompanion(static_cast<int>(Companion::ShapeWizard), true);
+    host.releaseCompanion(static_cast<int>(Companion::ShapeMacro), false);
     // The shape wizard saved its shape in the temporary folder.
     const std::string shape = JoinPath(folders.temporary, "Shape.zkr");
     if (FileExists(shape) && loadDrawing(shape, false)) {
