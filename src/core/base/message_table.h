@@ -10,7 +10,7 @@ namespace zk {
 
 class MessageTable {
  public:
-  static constexpr int kSize = 1500;  // slots 0 .. 1499
+  static constexpr int kSize = 2000;  // slots 0 .. 1999
   struct Entry {
     int number;
     const char* text;

@@ -722,6 +722,7 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1456, " near chain "},
       {1457, "Cannot create the folder ["},
       {1500, "Wire path leaves the area to clear at "},
+      {1700, "Import Stopped, Nothing Added ["},
   };
   return kTexts;
 }
