@@ -138,6 +138,33 @@ TEST(IgesReader, CompositeThatContainsItselfEnds) {
   EXPECT_FALSE(r.report.warnings.empty());
 }
 
+// The directory and the conversion each take half of the progress; false
+// stops the reading there.
+TEST(IgesReader, ProgressIsToldAndCanStopTheReading) {
+  std::vector<Ent> ents;
+  for (int i = 0; i < 200; ++i) ents.push_back({110, "0.," + std::to_string(i) + ".,0.,1.,1.,0."});
+  const std::string text = Iges(ents);
+  for (const size_t stopAt : {size_t{3}, size_t{20}}) {
+    SCOPED_TRACE(stopAt);
+    IgesOptions o;
+    std::vector<size_t> seen;
+    o.progress = [&](size_t done, size_t total) {
+      EXPECT_EQ(total, 2 * ents.size());
+      if (!seen.empty()) {
+        EXPECT_GT(done, seen.back());
+      }
+      seen.push_back(done);
+      return seen.size() < stopAt;
+    };
+    const ImportResult r = ReadIges(text, o);
+    EXPECT_TRUE(r.report.aborted);
+    EXPECT_EQ(seen.size(), stopAt);
+    // Stopped in the directory nothing is made; in the conversion, part of it.
+    EXPECT_EQ(r.elements.empty(), seen.back() < ents.size());
+    EXPECT_LT(r.elements.size(), ents.size());
+  }
+}
+
 TEST(IgesReaderBadInput, TruncatedAndDamagedFilesEndWithAMessage) {
   const std::string full = Iges({{110, "0.,0.,0.,1.,1.,0."}, {100, "0.,0.,0.,10.,0.,0.,10."}});
   for (size_t cut : {full.size() / 3, full.size() / 2, full.size() - 100}) {
