@@ -65,7 +65,7 @@ bool ImportExchangeFile(CliSession& s, const std::string& in, const DxfOptions& 
   const AddImportedResult added = AddImportedElements(s.store, ctx, r);
   for (size_t i = 0; i < r.layerNames.size(); ++i)
     if (!r.layerNames[i].empty()) s.state.layers.names[i] = r.layerNames[i];
-  if (added.storeFull) {
+  if (added.storeFull || r.report.elementLimit) {
     error = "'" + in + "' holds more elements than a drawing can";
     return false;
   }

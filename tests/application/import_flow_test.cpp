@@ -1,15 +1,18 @@
 // File > Import with scripted answers: the dialog, the question about the
-// drawing already there, the reader chosen by the name, and what is refused
-// before the drawing is touched.
+// drawing already there, the reader chosen by the name, what is refused
+// before the drawing is touched, what is left out and said, the progress of
+// a long reading and Esc, and the recent list bringing a file in again.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "base/registry_store.h"
+#include "commands/controller.h"
 #include "program/application.h"
 #include "program/import_flow.h"
 #include "corpus.h"
+#include "iges_text.h"
 #include "test_env.h"
 
 namespace zk {
@@ -20,10 +23,27 @@ const std::string kOpenScadLines = kCorpus + "/dxf/nohdr_openscad_lines_skymaker
 const std::string kBinaryDxf = kCorpus + "/dxf/binary_r2000_ezdxf.dxf";
 const std::string kIgesWireframe = kCorpus + "/iges/solidworks2018_wireframe_100_110_124_inch_igesfilereader.IGS";
 
+// A host on which the user presses Esc at a given look at the window.
+class EscHost : public RecordingHost {
+ public:
+  int escAtPump = 0;  // 0: never
+  bool pumpEvents() override {
+    const bool asked = RecordingHost::pumpEvents();
+    return asked || (escAtPump > 0 && pumps == escAtPump);
+  }
+};
+
+std::string DxfEntities(const std::string& entities) {
+  return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+std::string DxfLine(const std::string& x1, const std::string& y1, const std::string& x2, const std::string& y2) {
+  return "0\nLINE\n8\n0\n10\n" + x1 + "\n20\n" + y1 + "\n11\n" + x2 + "\n21\n" + y2 + "\n";
+}
+
 class ImportFlow : public ::testing::Test {
  protected:
   test::TempDir home;
-  RecordingHost host;
+  EscHost host;
   std::unique_ptr<Application> app;
 
   void SetUp() override {
@@ -42,6 +62,21 @@ class ImportFlow : public ::testing::Test {
     int n = 0;
     for (int32_t s = 11; s <= app->store.count; ++s) n += app->store.typeAt(s) >= 0;
     return n;
+  }
+  // File > New over whatever is there, and a clean record of messages.
+  void newDrawing() {
+    if (elements() > 0) {
+      host.queueAnswer(mb::AnsNo);  // save changes
+      host.queueAnswer(mb::AnsOk);  // delete all geometry
+    }
+    ASSERT_TRUE(app->fileNew());
+    host.messages.clear();
+    host.statuses.clear();
+  }
+  std::string write(const std::string& name, const std::string& text) {
+    const std::string path = home.file(name);
+    test::WriteFileBytes(path, text);
+    return path;
   }
   std::vector<std::string> titles() const {
     std::vector<std::string> out;
@@ -210,6 +245,144 @@ TEST_F(ImportFlow, AToolpathFileBecomesItsMoves) {
   const std::string pst = std::string(ZK_SOURCE_DIR) + "/data/examples/small-job.pst";
   EXPECT_TRUE(app->fileImport(pst));
   EXPECT_GE(elements(), 4);  // the cut's four sides at least
+}
+
+// The recent list holds imported files by their own names; choosing one
+// brings the file in again through the reader that read it first.
+TEST_F(ImportFlow, ARecentImportedFileIsImportedAgain) {
+  const std::string paths[] = {
+      write("part.dxf", DxfEntities(DxfLine("0", "0", "10", "0") + DxfLine("10", "0", "10", "5"))),
+      write("part.igs", test::IgesText({{110, "0.,0.,0.,10.,0.,0."}, {100, "0.,0.,0.,10.,0.,0.,10."}})),
+      std::string(ZK_SOURCE_DIR) + "/data/examples/small-job.pst",
+  };
+  Controller ctl(*app);
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    newDrawing();
+    ASSERT_TRUE(app->fileImport(path));
+    const int imported = elements();
+    ASSERT_GT(imported, 0);
+    newDrawing();
+    const auto& recent = app->recentFiles();
+    const auto entry = std::find(recent.begin(), recent.end(), path);
+    ASSERT_NE(entry, recent.end());
+    const size_t entries = recent.size();
+    ASSERT_TRUE(ctl.activate("mnuFRecentFile", static_cast<int>(entry - recent.begin())));
+    EXPECT_EQ(elements(), imported);
+    EXPECT_EQ(app->caption(), "Zelkora Wire V5.165 - [" + path + "]");
+    EXPECT_EQ(host.status, "Loaded File [" + path + "]");
+    EXPECT_EQ(app->fileName(), "New File.Geo");  // still no drawing of ours
+    EXPECT_EQ(app->recentFiles().size(), entries);
+  }
+}
+
+// What a reader or the store leaves out is said at the end of the import:
+// lines too short to keep (the reader's and the store's together), arcs
+// above MaximumRad once for the whole file.
+TEST_F(ImportFlow, WhatTheImportLeavesOutIsShown) {
+  app->settings.maximumRad = 50;
+  const std::string radiusError = "Geometry Error: Radius Greater than Maximum Rad";
+  struct Case {
+    const char* name;
+    std::string text;
+    int elements;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"zero.dxf",
+       DxfEntities(DxfLine("0", "0", "0", "0") + DxfLine("1", "1", "1.00004", "1.00004") +
+                   DxfLine("0", "0", "10", "0")),
+       1,
+       {"Import Information: 2 Zero Length Line(s) Ignored"}},
+      // Two bulges of radius 250, then a straight segment.
+      {"bulges.dxf",
+       DxfEntities("0\nLWPOLYLINE\n8\n0\n90\n4\n70\n0\n10\n0\n20\n0\n42\n0.01\n10\n10\n20\n0\n42\n0.01\n"
+                   "10\n20\n20\n0\n10\n30\n20\n0\n"),
+       1,
+       {radiusError}},
+      {"arc.igs", test::IgesText({{100, "0.,0.,0.,100.,0.,0.,100."}, {110, "0.,0.,0.,1.,1.,0."}}), 1, {radiusError}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    newDrawing();
+    const int beeps = host.beeps;
+    ASSERT_TRUE(app->fileImport(write(c.name, c.text)));
+    EXPECT_EQ(elements(), c.elements);
+    EXPECT_EQ(titles(), c.messages);
+    if (c.messages[0] == radiusError) {
+      EXPECT_EQ(host.beeps, beeps + 1);
+    }
+  }
+}
+
+// A file with more than the drawing can hold fills it and says so; a full
+// drawing takes nothing more and says so once.
+TEST_F(ImportFlow, TheStoresCeilingStopsTheImportAndSaysSo) {
+  std::string points;
+  for (int i = 0; i < 65500; ++i) points += "0\nPOINT\n8\n0\n10\n" + std::to_string(i) + "\n20\n0\n";
+  ASSERT_TRUE(app->fileImport(write("many.dxf", DxfEntities(points))));
+  EXPECT_EQ(app->store.count, ElementStore::kLastSlot);
+  EXPECT_EQ(titles(), std::vector<std::string>{"Create Error: Maximum Geometry Items Exceeded"});
+  ASSERT_FALSE(host.messages.empty());
+  EXPECT_EQ(host.messages[0].style & mb::IconMask, mb::Critical);
+
+  host.messages.clear();
+  host.queueAnswer(mb::AnsNo);  // save changes
+  host.queueAnswer(mb::AnsNo);  // keep the drawing: merge
+  app->fileImport(write("line.dxf", DxfEntities(DxfLine("0", "0", "10", "0"))));
+  EXPECT_EQ(app->store.count, ElementStore::kLastSlot);
+  EXPECT_EQ(titles(), (std::vector<std::string>{"New: Save Changes", "Delete: Delete Current Geometry",
+                                                "Create Error: Maximum Geometry Items Exceeded"}));
+}
+
+// A long reading names the file on the status line, moves the progress bar
+// and lets the window run; Esc stops it before the drawing is touched.
+TEST_F(ImportFlow, ReadingShowsItsProgressAndEscStopsItCleanly) {
+  std::string lines;
+  for (int i = 0; i < 3000; ++i) lines += DxfLine("0", std::to_string(i), "10", std::to_string(i));
+  std::vector<test::IgesEntity> igesLines;
+  for (int i = 0; i < 400; ++i) igesLines.push_back({110, "0.," + std::to_string(i) + ".,0.,10.,0.,0."});
+  const std::string paths[] = {write("lines.dxf", DxfEntities(lines)), write("lines.igs", test::IgesText(igesLines))};
+  // Every look at the clock finds the next look at the window due.
+  host.scriptedClock = true;
+  host.clockStep = 1000;
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    newDrawing();
+    const int pumps = host.pumps;
+    ASSERT_TRUE(app->fileImport(path));
+    const int imported = elements();
+    ASSERT_GT(imported, 0);
+    const auto& st = host.statuses;
+    const auto processing = std::find(st.begin(), st.end(), "Processing File [" + path + "]");
+    EXPECT_NE(processing, st.end());
+    EXPECT_NE(std::find(processing, st.end(), "Loaded File [" + path + "]"), st.end());
+    EXPECT_GT(host.pumps - pumps, 3);
+    EXPECT_GT(host.progressMax, 0);
+    EXPECT_FALSE(host.progressVisible);
+
+    // Esc at the third look: the drawing there stays as it was, nothing is
+    // asked and nothing is remembered.
+    host.messages.clear();
+    host.escAtPump = host.pumps + 3;
+    const std::vector<std::string> recent = app->recentFiles();
+    EXPECT_FALSE(app->fileImport(path));
+    EXPECT_EQ(host.pumps, host.escAtPump);
+    EXPECT_EQ(elements(), imported);
+    EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(titles());
+    EXPECT_EQ(host.status, "Import Stopped, Nothing Added [" + path + "]");
+    EXPECT_FALSE(host.progressVisible);
+    EXPECT_FALSE(host.waitCursor);
+    EXPECT_FALSE(app->store.abort);
+    EXPECT_EQ(app->recentFiles(), recent);
+
+    // The next import runs to its end.
+    host.escAtPump = 0;
+    host.queueAnswer(mb::AnsNo);  // save changes
+    host.queueAnswer(mb::AnsNo);  // keep the drawing: merge
+    ASSERT_TRUE(app->fileImport(path));
+    EXPECT_EQ(elements(), 2 * imported);
+  }
 }
 
 TEST(ImportKind, ByTheNameElseByTheDialogsFilter) {

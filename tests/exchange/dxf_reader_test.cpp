@@ -381,6 +381,53 @@ TEST(DxfReader, HugeArraysAndBlowUpsAreCut) {
   EXPECT_TRUE(HasWarning(r.report, "the rest is left out"));
 }
 
+// The caller hears how far the reading is, also while one insert expands
+// into many entities (the position then stands still), and stops it by
+// answering false: the reader ends there and says nothing of a damaged file.
+TEST(DxfReader, ProgressIsToldAndCanStopTheReading) {
+  std::string lines;
+  for (int i = 0; i < 2000; ++i) lines += kUnitLine;
+  std::string ten;
+  for (int i = 0; i < 10; ++i) ten += kUnitLine;
+  // One insert of a 100 x 100 array of a block holding a 10 x 10 array of ten lines.
+  const std::string blocks = Block("B2", ten) + Block("B1", Insert("B2", {{"70", "10"}, {"71", "10"}}));
+  const struct {
+    const char* name;
+    std::string text;
+    size_t stopAt;  // the call that answers false
+    bool expanding;  // stopped while the insert expands
+  } cases[] = {
+      {"many lines", Entities(lines), 3, false},
+      {"one big insert", Blocks(blocks, Insert("B1", {{"70", "100"}, {"71", "100"}})), 12, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ImportResult whole = ReadDxf(c.text, {});
+    ASSERT_GT(whole.elements.size(), 1000u);
+    EXPECT_FALSE(whole.report.aborted);
+
+    DxfOptions o;
+    std::vector<size_t> seen;
+    o.progress = [&](size_t done, size_t total) {
+      EXPECT_EQ(total, c.text.size());
+      EXPECT_LE(done, total);
+      if (!seen.empty()) {
+        EXPECT_GE(done, seen.back());
+      }
+      seen.push_back(done);
+      return seen.size() < c.stopAt;
+    };
+    const ImportResult r = ReadDxf(c.text, o);
+    EXPECT_TRUE(r.report.aborted);
+    ASSERT_EQ(seen.size(), c.stopAt);
+    EXPECT_EQ(seen[c.stopAt - 1] == seen[c.stopAt - 2], c.expanding);
+    EXPECT_EQ(r.elements.empty(), !c.expanding);
+    EXPECT_LT(r.elements.size(), whole.elements.size());
+    EXPECT_FALSE(r.report.unexpectedEnd);
+    EXPECT_FALSE(HasWarning(r.report, "EOF"));
+  }
+}
+
 TEST(DxfReader, BinaryIsRefused) {
   std::string bin = "AutoCAD Binary DXF\r\n\x1a";
   bin += std::string("\0\x02\x01\x00", 4) + "SECTION";

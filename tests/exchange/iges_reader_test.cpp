@@ -10,62 +10,13 @@
 #include "base/message_table.h"
 #include "exchange/iges_reader.h"
 #include "exchange/import_store.h"
+#include "iges_text.h"
 
 namespace zk {
 namespace {
 
-// An IGES file from entities given as (type, parameter text, matrix DE,
-// form). Directory entries are numbered 1, 3, 5 ...; parameter lines hold
-// up to 64 columns each.
-struct Ent {
-  int type;
-  std::string params;
-  int matrix = 0;
-  int form = 0;
-  std::string status = "00000000";
-};
-
-std::string Col8(int v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%8d", v);
-  return b;
-}
-
-std::string Record(std::string text, char section, int seq) {
-  text.resize(72, ' ');
-  char b[16];
-  std::snprintf(b, sizeof b, "%c%7d", section, seq);
-  return text + b + "\n";
-}
-
-std::string Iges(const std::vector<Ent>& ents) {
-  std::string s = Record("hand-made test file", 'S', 1);
-  s += Record("1H,,1H;,4Htest,8Htest.igs,4Htest,4Htest,32,38,6,308,15,4Htest,1.,2,2HMM,1,", 'G', 1);
-  s += Record("1.,13H260101.120000,1E-6,1000.,4Htest,4Htest,11,0;", 'G', 2);
-  std::string d, p;
-  int dSeq = 0, pSeq = 0;
-  for (size_t i = 0; i < ents.size(); ++i) {
-    const Ent& e = ents[i];
-    const int de = static_cast<int>(2 * i + 1);
-    std::vector<std::string> lines;
-    std::string text = std::to_string(e.type) + "," + e.params + ";";
-    for (size_t k = 0; k < text.size(); k += 64) lines.push_back(text.substr(k, 64));
-    const int first = pSeq + 1;
-    for (const std::string& l : lines) {
-      std::string rec = l;
-      rec.resize(64, ' ');
-      rec += Col8(de);
-      p += Record(rec, 'P', ++pSeq);
-    }
-    d += Record(Col8(e.type) + Col8(first) + Col8(0) + Col8(0) + Col8(0) + Col8(0) + Col8(e.matrix) + Col8(0) +
-                    e.status,
-                'D', ++dSeq);
-    d += Record(Col8(e.type) + Col8(0) + Col8(0) + Col8(static_cast<int>(lines.size())) + Col8(e.form), 'D', ++dSeq);
-  }
-  s += d + p;
-  s += Record("S      1G      2D" + Col8(dSeq).substr(1) + "P" + Col8(pSeq).substr(1), 'T', 1);
-  return s;
-}
+using Ent = test::IgesEntity;
+std::string Iges(const std::vector<Ent>& ents) { return test::IgesText(ents); }
 
 TEST(IgesReader, QuarterArc) {
   const ImportResult r = ReadIges(Iges({{100, "0.,0.,0.,10.,0.,0.,10."}}), {});
@@ -185,6 +136,33 @@ TEST(IgesReader, CompositeThatContainsItselfEnds) {
   const ImportResult r = ReadIges(Iges({{102, "3,1,1,1"}}), {});
   EXPECT_TRUE(r.elements.empty());
   EXPECT_FALSE(r.report.warnings.empty());
+}
+
+// The directory and the conversion each take half of the progress; false
+// stops the reading there.
+TEST(IgesReader, ProgressIsToldAndCanStopTheReading) {
+  std::vector<Ent> ents;
+  for (int i = 0; i < 200; ++i) ents.push_back({110, "0.," + std::to_string(i) + ".,0.,1.,1.,0."});
+  const std::string text = Iges(ents);
+  for (const size_t stopAt : {size_t{3}, size_t{20}}) {
+    SCOPED_TRACE(stopAt);
+    IgesOptions o;
+    std::vector<size_t> seen;
+    o.progress = [&](size_t done, size_t total) {
+      EXPECT_EQ(total, 2 * ents.size());
+      if (!seen.empty()) {
+        EXPECT_GT(done, seen.back());
+      }
+      seen.push_back(done);
+      return seen.size() < stopAt;
+    };
+    const ImportResult r = ReadIges(text, o);
+    EXPECT_TRUE(r.report.aborted);
+    EXPECT_EQ(seen.size(), stopAt);
+    // Stopped in the directory nothing is made; in the conversion, part of it.
+    EXPECT_EQ(r.elements.empty(), seen.back() < ents.size());
+    EXPECT_LT(r.elements.size(), ents.size());
+  }
 }
 
 TEST(IgesReaderBadInput, TruncatedAndDamagedFilesEndWithAMessage) {

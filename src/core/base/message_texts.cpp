@@ -723,6 +723,7 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1457, "Cannot create the folder ["},
       {1600, "Cannot write the chain file ["},
       {1500, "Wire path leaves the area to clear at "},
+      {1700, "Import Stopped, Nothing Added ["},
   };
   return kTexts;
 }

@@ -174,6 +174,7 @@ enum : int {
   NestedBlock = 1141,          // "Nested Block"
   PrimitivesNotConverted = 1174, // "The following primitives were not converted!"
   PointsFrom126 = 1175,        // " Points created from primitive type 126  "
+  ImportStopped = 1700,        // "Import Stopped, Nothing Added ["
   // The prompts every command starts with or moves on to.
   SketchPointPrompt = 910,     // "Sketch Point"
   PickEndPoint = 710,          // "Pick End Point"

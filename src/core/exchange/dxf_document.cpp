@@ -120,6 +120,8 @@ class LineCursor {
     return true;
   }
   int number() const { return number_; }
+  // Bytes taken so far (after a byte-order mark).
+  size_t position() const { return pos_; }
 
  private:
   std::string_view text_;
@@ -291,6 +293,7 @@ class PairReader {
     return false;
   }
   int lastLine() const { return lines_.number(); }
+  size_t position() const { return lines_.position(); }
 
  private:
   LineCursor lines_;
@@ -307,6 +310,10 @@ bool EndsSection(const Pair& p) {
 // Entity records gathered before they are handed on: enough to make the
 // call cheap, few enough to stay in the cache.
 constexpr size_t kBatchRecords = 64;
+
+// Pairs read between two progress checks: often enough for Esc to be felt at
+// once, seldom enough to cost nothing against the reading.
+constexpr size_t kPairsPerProgress = 20;
 
 }  // namespace
 
@@ -336,9 +343,24 @@ Kind KindOf(std::string_view k) {
   }
 }
 
-void ReadDocument(std::string_view text, Document& doc, EntitySink& sink, ImportReport& report) {
+void ReadDocument(std::string_view text, Document& doc, EntitySink& sink, ImportReport& report,
+                  const std::function<bool(size_t)>& progress) {
   doc.pairs.reserve(1024);
   PairReader reader(text, report);
+  // The reading ends as at the end of the file once the caller stops it;
+  // the converter may have stopped it too.
+  size_t sinceProgress = 0;
+  auto next = [&](Pair& q) {
+    if (report.aborted) return false;
+    if (progress && ++sinceProgress >= kPairsPerProgress) {
+      sinceProgress = 0;
+      if (!progress(reader.position())) {
+        report.aborted = true;
+        return false;
+      }
+    }
+    return reader.next(q);
+  };
   // The batch's pairs are written in place: the list only grows, and no
   // record points past what has been written.
   std::vector<Pair> batch(kBatchRecords * 32);
@@ -352,7 +374,7 @@ void ReadDocument(std::string_view text, Document& doc, EntitySink& sink, Import
   };
 
   Pair p;
-  bool have = reader.next(p);  // the pair to be looked at next
+  bool have = next(p);  // the pair to be looked at next
   bool sawEof = false;
   while (have) {
     if (Is(p, 0, "EOF")) {
@@ -360,21 +382,21 @@ void ReadDocument(std::string_view text, Document& doc, EntitySink& sink, Import
       break;
     }
     if (!Is(p, 0, "SECTION")) {
-      have = reader.next(p);
+      have = next(p);
       continue;
     }
     const int sectionLine = p.line;
     std::string name;
-    have = reader.next(p);
+    have = next(p);
     if (have && p.code == 2) {
       name = Upper(Trim(p.value));
-      have = reader.next(p);
+      have = next(p);
     }
     const bool entities = name == "ENTITIES";
     // CLASSES, OBJECTS and the like hold nothing the drawing takes
     const bool kept = name == "HEADER" || name == "TABLES" || name == "BLOCKS";
     const size_t begin = doc.pairs.size();
-    for (; have && !EndsSection(p); have = reader.next(p)) {
+    for (; have && !EndsSection(p); have = next(p)) {
       if (entities) {
         if (p.code == 0) {
           std::string kind = Upper(Trim(p.value));
@@ -390,6 +412,7 @@ void ReadDocument(std::string_view text, Document& doc, EntitySink& sink, Import
         doc.pairs.push_back(p);
       }
     }
+    if (report.aborted) return;
     if (entities) handOn();
     const size_t end = doc.pairs.size();
     if (name == "HEADER") ReadHeader(doc, begin, end, report);
@@ -399,7 +422,7 @@ void ReadDocument(std::string_view text, Document& doc, EntitySink& sink, Import
       doc.blocksRead = true;
     }
     if (have && Is(p, 0, "ENDSEC")) {
-      have = reader.next(p);
+      have = next(p);
     } else {
       report.warn(sectionLine, "section " + (name.empty() ? std::string("?") : name) + " has no ENDSEC: " +
                                    BuiltinText(426));
@@ -407,7 +430,7 @@ void ReadDocument(std::string_view text, Document& doc, EntitySink& sink, Import
       // the pair that ended the section (SECTION or EOF) is looked at again
     }
   }
-  if (!sawEof && !report.unexpectedEnd) {
+  if (!sawEof && !report.unexpectedEnd && !report.aborted) {
     report.warn(reader.lastLine(), "the file has no EOF marker");
   }
 }

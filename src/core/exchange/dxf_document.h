@@ -8,6 +8,7 @@
 // 20 MB file would take some 30 MB that is written once and read once.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -79,8 +80,11 @@ class EntitySink {
 
 // Reads the whole file into `doc`, the entities into `sink`. The sections
 // are taken in file order, so a BLOCKS section after ENTITIES is read only
-// after the entities have been handed on.
-void ReadDocument(std::string_view text, Document& doc, EntitySink& sink, ImportReport& report);
+// after the entities have been handed on. `progress`, when set, is asked
+// every few pairs with the bytes read; false stops the reading with the
+// report marked aborted.
+void ReadDocument(std::string_view text, Document& doc, EntitySink& sink, ImportReport& report,
+                  const std::function<bool(size_t)>& progress = {});
 
 std::string_view Trim(std::string_view s);
 std::string Upper(std::string_view s);

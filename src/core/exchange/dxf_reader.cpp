@@ -4,6 +4,7 @@
 #include <utility>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "base/msg_ids.h"
 #include "exchange/curve_fit.h"
@@ -26,6 +27,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = 180.0 / kPi;
 constexpr int kMaxBlockDepth = 64;
 constexpr long kMaxArrayCopies = 10000;
+// Entities visited between two progress checks while blocks are expanded,
+// where the file position stands still.
+constexpr long kVisitsPerProgress = 4096;
 
 // Entities whose coordinates are in the object coordinate system of their
 // extrusion direction; the others carry world coordinates.
@@ -123,6 +127,9 @@ class Converter : public dxf::EntitySink {
  public:
   Converter(const dxf::Document& doc, const DxfOptions& o, ImportResult& r, const ElementTaker* take)
       : doc_(doc), o_(o), r_(r), rep_(r.report), take_(take), textHeight_(o.defaultTextHeight) {}
+
+  // Asked now and then while blocks are expanded; false stops the reading.
+  void onProgress(std::function<bool()> goOn) { goOn_ = std::move(goOn); }
 
   // Room for the elements of a drawing this big, so a big drawing is not
   // copied over and over as the list grows; pages never written cost nothing.
@@ -281,6 +288,7 @@ class Converter : public dxf::EntitySink {
     if (stopped_) return true;
     if (made_ >= o_.maxElements) {
       rep_.warn(0, BuiltinText(msg::MaxGeometryItems) + ": the rest of the file is left out");
+      rep_.elementLimit = true;
       stopped_ = true;
     }
     return stopped_;
@@ -427,6 +435,11 @@ class Converter : public dxf::EntitySink {
       if (++visits_ > o_.maxEntityVisits) {
         rep_.warn(list[i].line, "the blocks expand to more than " + std::to_string(o_.maxEntityVisits) +
                                     " entities; the rest is left out");
+        stopped_ = true;
+        return;
+      }
+      if (goOn_ && visits_ % kVisitsPerProgress == 0 && !goOn_()) {
+        rep_.aborted = true;
         stopped_ = true;
         return;
       }
@@ -712,6 +725,7 @@ class Converter : public dxf::EntitySink {
     const double r = chord / (2 * std::sin(std::fabs(theta) / 2));
     if (!(r <= o_.maximumRad)) {
       rep_.warn(a.line, BuiltinText(msg::RadiusAboveMaximum) + "; the segment is left out");
+      ++rep_.radiusAboveMaximum;
       return;
     }
     // Centre: from the chord's midpoint along its left normal (for a
@@ -1033,6 +1047,7 @@ class Converter : public dxf::EntitySink {
   size_t made_ = 0;
   long visits_ = 0;
   bool stopped_ = false;
+  std::function<bool()> goOn_;
   bool nestedDecided_ = false;
   bool nestedAllowed_ = true;
   std::vector<size_t> path_;
@@ -1070,8 +1085,18 @@ void Read(std::string_view text, const DxfOptions& options, ImportResult& result
   dxf::Document doc;
   Converter converter(doc, options, result, take);
   converter.reserve(text.size());
-  dxf::ReadDocument(text, doc, converter, result.report);
-  converter.finish();
+  std::function<bool(size_t)> progress;
+  size_t at = 0;  // block expansion reports the position the reading had reached
+  const size_t total = text.size();
+  if (options.progress) {
+    progress = [&](size_t done) {
+      at = done;
+      return options.progress(done, total);
+    };
+    converter.onProgress([&] { return options.progress(at, total); });
+  }
+  dxf::ReadDocument(text, doc, converter, result.report, progress);
+  if (!result.report.aborted) converter.finish();
 }
 
 }  // namespace

@@ -49,6 +49,10 @@ struct DxfOptions {
   // Entities visited, counting every copy made by inserts: a few nested
   // arrays of empty blocks would otherwise keep the reader busy for ever.
   long maxEntityVisits = 4000000;
+
+  // Asked every few dozen lines with the bytes read of the whole text, and
+  // every few thousand entities while blocks are expanded.
+  ReadProgress progress;
 };
 
 ImportResult ReadDxf(std::string_view text, const DxfOptions& options);

@@ -21,6 +21,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = 180.0 / kPi;
 constexpr int kMaxNesting = 16;      // composite curves and matrix chains
 constexpr size_t kMaxValues = 2000000;
+// Entries between two progress checks: a spline fit can take a while, so
+// the check comes often.
+constexpr size_t kEntriesPerProgress = 16;
 
 struct Record {
   std::string_view text;
@@ -163,7 +166,10 @@ class IgesConverter {
       rep_.warn(dLines.back()->line, BuiltinText(msg::EndOfFileUnexpected) + " (directory entry cut short)");
       rep_.unexpectedEnd = true;
     }
+    // The directory takes the first half of the progress, the conversion the second.
+    const size_t entryCount = dLines.size() / 2;
     for (size_t i = 0; i + 1 < dLines.size(); i += 2) {
+      if (!goOn(i / 2, entryCount)) return;
       DirEntry d;
       const std::string_view a = dLines[i]->text, b = dLines[i + 1]->text;
       d.type = FieldInt(Column(a, 0, 8));
@@ -207,8 +213,9 @@ class IgesConverter {
     // Room for a few pieces per entry: a big file is not copied over and
     // over as the list grows, and pages not written cost nothing.
     r_.elements.reserve(std::min(o_.maxElements, entries_.size() * 16));
+    size_t converted = 0;
     for (auto& [de, d] : entries_) {
-      if (stopped_) break;
+      if (stopped_ || !goOn(entryCount + converted++, entryCount)) break;
       if (d.type == 124) {
         rep_.broughtIn("124 Matrix transform");
         continue;
@@ -230,6 +237,17 @@ class IgesConverter {
   }
 
  private:
+  // The caller's progress check, every few entries; false once it stopped
+  // the reading.
+  bool goOn(size_t done, size_t entryCount) {
+    if (rep_.aborted) return false;
+    if (!o_.progress || done % kEntriesPerProgress != 0) return true;
+    if (o_.progress(done, 2 * entryCount)) return true;
+    rep_.aborted = true;
+    stopped_ = true;
+    return false;
+  }
+
   static void StatusOf(std::string_view status, int& blank, int& subordinate, int& use) {
     // "00010001" as the standard writes it, or "0 0 1 1 0" with blanks from
     // older writers: the subordinate switch is the second of four numbers.
@@ -408,6 +426,7 @@ class IgesConverter {
     if (stopped_) return false;
     if (r_.elements.size() >= o_.maxElements) {
       rep_.warn(0, BuiltinText(msg::MaxGeometryItems) + ": the rest of the file is left out");
+      rep_.elementLimit = true;
       stopped_ = true;
       return false;
     }
@@ -496,6 +515,7 @@ class IgesConverter {
     const double r = std::hypot(v[4] - cx, v[5] - cy);
     if (!(r > 0) || r > o_.maximumRad) {
       rep_.warn(d.paramLine, r > 0 ? BuiltinText(msg::RadiusAboveMaximum) : "arc of zero radius is left out");
+      if (r > 0) ++rep_.radiusAboveMaximum;
       return true;
     }
     double s = std::atan2(v[5] - cy, v[4] - cx) * kDeg;

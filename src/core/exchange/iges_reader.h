@@ -24,6 +24,9 @@ struct IgesOptions {
   double chordalDeviation = 0.01;
   double maximumRad = 100000;
   size_t maxElements = 65492;
+  // Asked every few entities; the directory and the conversion each take
+  // half of the total.
+  ReadProgress progress;
 };
 
 ImportResult ReadIges(std::string_view text, const IgesOptions& options);

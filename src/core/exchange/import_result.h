@@ -5,7 +5,9 @@
 // bytes alone (tests, fuzzing, the command-line report).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +54,9 @@ struct ImportReport {
   ElementCounts elements;
 
   int zeroLengthLines = 0;
+  int radiusAboveMaximum = 0;          // arcs left out for a radius above MaximumRad
+  bool elementLimit = false;           // the store's room was reached; the rest is left out
+  bool aborted = false;                // the caller's progress check stopped the reading
   int unsupportedPolylines = 0;
   int unsupportedSolids = 0;
   int unsupportedSplines = 0;
@@ -67,6 +72,12 @@ struct ImportReport {
   void leftOut(const std::string& kind, int n = 1) { skipped[kind] += n; }
   void warn(int line, std::string text);
 };
+
+// Called now and then while a reader works through a file, with how far it
+// has come out of `total` (its own unit: bytes, entries); returning false
+// stops the reading. Lets the caller show progress and take an Esc without
+// the readers knowing about windows.
+using ReadProgress = std::function<bool(size_t done, size_t total)>;
 
 struct ImportResult {
   std::vector<ImportedElement> elements;

@@ -1,5 +1,6 @@
 #include "exchange/import_store.h"
 
+#include "base/geometry_error.h"
 #include "base/host.h"
 #include "base/message_table.h"
 #include "base/msg_ids.h"
@@ -12,6 +13,11 @@ AddImportedResult AddImportedElements(ElementStore& store, AppendContext& ctx, c
   const bool reading = ctx.readingFile;
   const double level = ctx.level;
   ctx.readingFile = true;
+  // The reader drops lines that start where they end; the store also those
+  // whose ends round to the same point, and counts them while this runs.
+  const bool countZeroLength = store.countZeroLength;
+  const int32_t zeroBefore = store.zeroLengthRejected;
+  store.countZeroLength = true;
   for (const ImportedElement& ie : result.elements) {
     if (store.abort) {
       out.storeFull = true;
@@ -60,6 +66,8 @@ AddImportedResult AddImportedElements(ElementStore& store, AppendContext& ctx, c
   }
   ctx.readingFile = reading;
   ctx.level = level;
+  out.zeroLengthLines = store.zeroLengthRejected - zeroBefore;
+  store.countZeroLength = countZeroLength;
   return out;
 }
 
@@ -90,6 +98,8 @@ void ShowImportMessages(Host& host, const MessageTable& texts, const ImportRepor
     host.messageBox(texts.get(r.refusedText), texts.get(r.refusedTitle), mb::Ok + mb::Exclamation);
     return;
   }
+  if (r.radiusAboveMaximum > 0) ReportGeometryError(host, texts, GeoError::RadiusAboveMaximum);
+  if (r.elementLimit) host.messageBox(texts.get(msg::MaxGeometryItems), texts.get(msg::CreateError), mb::Critical);
   if (r.unexpectedEnd) {
     host.setStatus(texts.get(msg::EndOfFileUnexpected));
     host.beep();

@@ -17,15 +17,17 @@ class MessageTable;
 struct AddImportedResult {
   int added = 0;
   bool storeFull = false;  // the store refused; the rest was not added
+  int zeroLengthLines = 0;  // lines the store refused as too short to keep
 };
 
 // Adds every element with its own layer, colour and line style (or the
 // context's current layer and colour where the reader left them to it).
 AddImportedResult AddImportedElements(ElementStore& store, AppendContext& ctx, const ImportResult& result);
 
-// The end-of-import messages: the refusal of a binary file, the zero-length
-// lines, the DXF "must be exploded" list and the IGES "not converted" list,
-// and the status line "Loaded File [path]".
+// The end-of-import messages: the refusal of a binary file, arcs left out
+// for their radius (one geometry error for all of them), the store's room
+// reached, the zero-length lines, the DXF "must be exploded" list and the
+// IGES "not converted" list, and the status line "Loaded File [path]".
 void ShowImportMessages(Host& host, const MessageTable& texts, const ImportReport& report, const std::string& path);
 
 // The texts of those messages, for callers that show them their own way.

@@ -11,6 +11,7 @@
 #include "base/ini_file.h"
 #include "base/msg_ids.h"
 #include "base/paths.h"
+#include "program/import_flow.h"
 #include "program/recent_files.h"
 #include "base/registry_store.h"
 #include "program/thumbnail.h"
@@ -432,6 +433,10 @@ bool Application::openRecent(size_t index) {
     host.stateChanged();
     return false;
   }
+  // A file that came in through Import comes in the same way again: the
+  // drawing reader finds nothing it knows in it. A name the Import does not
+  // know by its extension was opened as a drawing.
+  if (ImportKindOf(path, kImportGeometryFilter) != ImportKind::Geometry) return fileImport(path);
   if (!offerToSave(msg::New)) return false;
   clearDrawing();
   redraw();

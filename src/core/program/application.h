@@ -14,6 +14,7 @@
 namespace zk {
 
 struct ImportResult;
+enum class ImportKind;
 
 inline constexpr const char* kTitlePrefix = "Zelkora Wire V5.165 - ";
 inline constexpr size_t kRecentMax = 8;
@@ -72,6 +73,9 @@ class Application : public Workspace {
   void writeThumbnail(const std::string& drawingPath);
   // Import's steps (import_flow.cpp).
   bool chooseImportFile(std::string& path, int& filterIndex);
+  // Reads a DXF, IGES or toolpath file's bytes, with the status line, the
+  // progress bar and Esc for the first two.
+  ImportResult readExchangeFile(const std::string& path, ImportKind kind, const std::string& bytes);
   bool readExchangeInto(const std::string& path, const ImportResult& r);
 
   std::string caption_;

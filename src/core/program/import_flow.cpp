@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "base/app_name.h"
+#include "base/host.h"
 #include "base/msg_ids.h"
 #include "base/paths.h"
 #include "base/registry_store.h"
@@ -31,6 +33,18 @@ constexpr const char* kImportFolderSection = "ToolPathWireImport";
 constexpr const char* kImportFilterSection = "ToolPathWireFilter";
 constexpr const char* kLastImportKey = "LastImport";
 constexpr long kImportFilters = 9;
+
+// How often a running import looks at the window: the progress bar and Esc
+// are felt at once, and the reading loses no time to repainting.
+constexpr double kImportPumpMs = 100;
+
+// The bar counts in ints; a file past their range is shown in coarser steps.
+int ProgressUnits(size_t n, unsigned shift) { return static_cast<int>(n >> shift); }
+unsigned ProgressShift(size_t total) {
+  unsigned shift = 0;
+  while ((total >> shift) > static_cast<size_t>(std::numeric_limits<int>::max())) ++shift;
+  return shift;
+}
 
 }  // namespace
 
@@ -84,6 +98,63 @@ bool Application::chooseImportFile(std::string& path, int& filterIndex) {
   return true;
 }
 
+ImportResult Application::readExchangeFile(const std::string& path, ImportKind kind, const std::string& bytes) {
+  if (kind == ImportKind::Toolpath) {
+    // The path's moves come in as lines and arcs.
+    ToolpathConvertOptions tp;
+    tp.rapidsAsLines = settings.makeRapidsLine > 0;
+    return ConvertToolpathToElements(bytes, tp);
+  }
+  // A big file takes a while: the status line names it, the bar follows the
+  // reading and Esc (or closing the window) stops it. The drawing is not
+  // touched until the reading is over, so a stopped import leaves nothing.
+  host.setStatus(texts(msg::ProcessingFile) + path + "]");
+  host.setWaitCursor(true);
+  store.abort = false;
+  bool barShown = false;
+  unsigned shift = 0;
+  double nextPump = 0;  // the first look comes at once
+  const ReadProgress progress = [&](size_t done, size_t total) {
+    if (!barShown) {
+      shift = ProgressShift(total);
+      host.progressValue(0);
+      host.progressShow(ProgressUnits(total, shift));
+      barShown = true;
+    }
+    if (host.nowMs() >= nextPump) {
+      host.progressValue(ProgressUnits(done, shift));
+      if (host.pumpEvents()) store.abort = true;
+      nextPump = host.nowMs() + kImportPumpMs;
+    }
+    return !store.abort;
+  };
+  // Only what the drawing can still hold is read.
+  const size_t room = static_cast<size_t>(std::max(0, ElementStore::kLastSlot - store.count));
+  ImportResult read;
+  if (kind == ImportKind::Iges) {
+    IgesOptions iges = IgesOptionsFromSettings(settings);
+    iges.maxElements = room;
+    iges.progress = progress;
+    read = ReadIges(bytes, iges);
+  } else {
+    // Polylines, bulges and blocks are read unless the user switched them off.
+    DxfOptions dxf = DxfOptionsFromSettings(settings);
+    dxf.currentLayer = drawing.currentLayer;
+    for (size_t i = 0; i < 10; ++i) dxf.layerColours[i] = drawing.layers.colours[i];
+    dxf.askNestedBlocks = [this] {
+      return host.messageBox(texts(msg::AllowComplexBlocks), texts(msg::NestedBlock), mb::YesNo + mb::Question) ==
+             mb::AnsYes;
+    };
+    dxf.maxElements = room;
+    dxf.progress = progress;
+    read = ReadDxf(bytes, dxf);
+  }
+  if (barShown) host.progressHide();
+  host.setWaitCursor(false);
+  store.abort = false;
+  return read;
+}
+
 // Adds what a DXF or IGES reader made: each element with its own layer and
 // colour, or the drawing's current ones where the file left them open.
 bool Application::readExchangeInto(const std::string& path, const ImportResult& r) {
@@ -92,16 +163,17 @@ bool Application::readExchangeInto(const std::string& path, const ImportResult& 
   ctx.layer = static_cast<int16_t>(drawing.currentLayer);
   ctx.maximumRad = settings.maximumRad;
   ctx.draw = [](int32_t) {};  // the fit after the import draws them all at once
-  const bool countZeroLength = store.countZeroLength;
-  store.countZeroLength = true;
   readingDrawing_ = true;
+  store.abort = false;
   const AddImportedResult added = AddImportedElements(store, ctx, r);
   readingDrawing_ = false;
-  store.countZeroLength = countZeroLength;
   store.abort = false;
   for (size_t i = 0; i < r.layerNames.size(); ++i)
     if (!r.layerNames[i].empty()) drawing.layers.names[i] = r.layerNames[i];
-  ShowImportMessages(host, texts, r.report, path);
+  // The user hears of every line left out, the reader's and the store's.
+  ImportReport report = r.report;
+  report.zeroLengthLines += added.zeroLengthLines;
+  ShowImportMessages(host, texts, report, path);
   return added.added > 0;
 }
 
@@ -123,15 +195,6 @@ bool Application::fileImport(const std::string& preset) {
   }
   ImportResult read;
   if (kind != ImportKind::Geometry) {
-    // Polylines, bulges and blocks are read unless the user switched them off.
-    DxfOptions dxf = DxfOptionsFromSettings(settings);
-    dxf.currentLayer = drawing.currentLayer;
-    for (size_t i = 0; i < 10; ++i) dxf.layerColours[i] = drawing.layers.colours[i];
-    dxf.askNestedBlocks = [this] {
-      return host.messageBox(texts(msg::AllowComplexBlocks), texts(msg::NestedBlock), mb::YesNo + mb::Question) ==
-             mb::AnsYes;
-    };
-    IgesOptions iges = IgesOptionsFromSettings(settings);
     // The reader goes by the kind chosen here, not by the name's own extension.
     std::string bytes;
     const FsError err = ReadWholeFile(path, bytes);
@@ -139,13 +202,10 @@ bool Application::fileImport(const std::string& preset) {
       host.messageBox(err.description, texts(msg::ImportInformation), mb::Ok + mb::Exclamation);
       return false;
     }
-    if (kind == ImportKind::Toolpath) {
-      // The path's moves come in as lines and arcs.
-      ToolpathConvertOptions tp;
-      tp.rapidsAsLines = settings.makeRapidsLine > 0;
-      read = ConvertToolpathToElements(bytes, tp);
-    } else {
-      read = kind == ImportKind::Iges ? ReadIges(bytes, iges) : ReadDxf(bytes, dxf);
+    read = readExchangeFile(path, kind, bytes);
+    if (read.report.aborted) {
+      host.setStatus(texts(msg::ImportStopped) + path + "]");
+      return false;
     }
     if (read.report.refused) {
       ShowImportMessages(host, texts, read.report, path);

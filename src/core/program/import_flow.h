@@ -18,6 +18,8 @@ enum class ImportKind {
 // ".CHN", ".BMP", ".PST", ".CNK", ".LNK", any case; ".iges" too), else by the
 // Import dialog's filter, counted from 1 as the filter lists them.
 ImportKind ImportKindOf(const std::string& path, int filterIndex);
+// The Import dialog's filter of the program's own drawings.
+inline constexpr int kImportGeometryFilter = 8;
 
 // A thumbnail (".tmb") stands for the drawing of the same name, with ".Geo",
 // in the folder above the thumbnail's own folder; any other path is itself.

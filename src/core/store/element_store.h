@@ -62,6 +62,9 @@ class ElementStore {
   static constexpr int32_t kInitialCapacity = 8202;
   static constexpr int32_t kGrowth = 100;
   static constexpr int32_t kGrowthCeiling = 65426;  // no growth for slots above this
+  // The last slot growth reaches, so the most the store can hold.
+  static constexpr int32_t kLastSlot =
+      kInitialCapacity + ((kGrowthCeiling - kInitialCapacity) / kGrowth + 1) * kGrowth;
   static constexpr int32_t kEmptyCount = 10;
 
   ElementStore(Host& host, const MessageTable& texts);
