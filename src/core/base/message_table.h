@@ -10,7 +10,7 @@ namespace zk {
 
 class MessageTable {
  public:
-  static constexpr int kSize = 1500;  // slots 0 .. 1499
+  static constexpr int kSize = 1700;  // slots 0 .. 1699
   struct Entry {
     int number;
     const char* text;

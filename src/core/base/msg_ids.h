@@ -426,5 +426,7 @@ enum : int {
   NearChain = 1456,            // " near chain "
   CannotCreateFolder = 1457,   // "Cannot create the folder ["
   PathLeavesRegion = 1500,     // "Wire path leaves the area to clear at "
+  FourAxisXYOffsetFails = 1650,  // "The wire offset of the XY chain fails: ..."
+  FourAxisUVOffsetFails = 1651,  // "The wire offset of the UV chain fails: ..."
 };
 }  // namespace zk::msg
