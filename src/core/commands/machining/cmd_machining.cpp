@@ -598,12 +598,13 @@ class DestructOperation final : public OperationWith<DestructDialog> {
     Workspace& app = c.workspace();
     DestructSetup setup;
     if (!read(c, setup)) return;
-    const ChainFolderLoad loaded = LoadChains(app, ProfileLoadOptions(setup.run, app.settings.maximumElements));
+    const ChainFolderLoad loaded = LoadChains(app, DestructLoadOptions(app.settings.maximumElements));
     if (loaded.stopped) {
       c.endCommand();
       return;
     }
     DestructInput in;
+    in.threadPoint = DestructPathStart(loaded.threadPoints);
     in.preview = PreviewIn(app);
     in.params = setup.params;
     in.run = setup.run;
@@ -613,10 +614,13 @@ class DestructOperation final : public OperationWith<DestructDialog> {
     in.cut = setup.climb ? CutDirection::Climb : CutDirection::Conventional;
     in.chainingTolerance = app.chains.settings.chainingTolerance;
     const DestructRunResult r = RunDestruct(loaded.chains, in, app.machining.target, app.host, app.texts);
-    // Auto Select turned these chains for the cut: their files follow.
+    // Auto Select turned these chains for the cut: their files follow. A
+    // chain file that starts at a thread point stays as chained: turned
+    // whole, it would start at the contour and end at the thread point.
     ChainContext ctx = app.chains.context();
     for (size_t i = 0; i < r.reversed.size() && i < loaded.files.size(); ++i)
-      if (r.reversed[i]) ReverseChain(ctx, ChainNumberOfFile(loaded.files[i]), ChainReport::Quiet);
+      if (r.reversed[i] && !loaded.threadPoints[i])
+        ReverseChain(ctx, ChainNumberOfFile(loaded.files[i]), ChainReport::Quiet);
     if (r.outcome != RunOutcome::Accepted) {
       c.endCommand();
       return;
