@@ -115,8 +115,7 @@ int Run(const std::vector<std::string>& args) {
   o.chaining.byLayer = true;
   ChainedDrawing job;
   if (!LoadAndChain(s, o.drawing, o.chaining, job, error)) return Fail(kBadInput, error);
-  ChainLoadOptions lo;
-  lo.quiet = true;
+  const ChainLoadOptions lo = FourAxisLoadOptions(ChainLoadOptions{}.initialCapacity);
   std::optional<PathList> xy, uv;
   for (const std::string& path : job.files.list(job.folder.path(), kChainFileExtension)) {
     LoadedChain c = LoadChainFile(job.files, s.host, s.texts, path, lo);

@@ -178,6 +178,20 @@ TEST_F(DestructRun, TwoSeparateRegionsAreBothCleared) {
       }
     }
     EXPECT_EQ(headers, 2);
+    // Each area's last pass is cut with the compensation in force: it goes
+    // off, with the last-feed mark, on a closing move that stays put.
+    const std::vector<ToolpathRecord> rs = ReadBack(r.records);
+    int compOffs = 0;
+    for (size_t i = 1; i + 2 < rs.size(); ++i) {
+      if (rs[i].code != rec::CompOff) continue;
+      ++compOffs;
+      const std::optional<MoveRecord> last = ReadMove(rs[i - 1]), closing = ReadMove(rs[i + 2]);
+      ASSERT_TRUE(last && closing) << "records around line " << rs[i].line;
+      EXPECT_EQ(rs[i + 1].code, rec::LastFeed);
+      EXPECT_EQ(closing->code, rec::Feed);
+      EXPECT_NEAR(Dist(last->to.xy(), closing->to.xy()), 0, 1e-12) << "line " << rs[i + 2].line;
+    }
+    EXPECT_EQ(compOffs, 2);
     const std::vector<Piece> ms = Written(r);
     EXPECT_EQ(UncutPoints(ms, Region({a}, 0.2), {0, 0}, {10, 10}, 0.33, 0.6 * 0.2, 0.2), 0);
     EXPECT_EQ(UncutPoints(ms, Region({b}, 0.2), {20, 14}, {30, 24}, 0.33, 0.6 * 0.2, 0.2), 0);

@@ -723,6 +723,10 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1457, "Cannot create the folder ["},
       {1600, "Cannot write the chain file ["},
       {1500, "Wire path leaves the area to clear at "},
+      {1650, "The wire offset of the XY chain fails: the chain is too small for the wire, or a corner does not "
+             "join. Tick \"By CNC\" to let the machine compensate, or change the side."},
+      {1651, "The wire offset of the UV chain fails: the chain is too small for the wire, or a corner does not "
+             "join. Tick \"By CNC\" to let the machine compensate, or change the side."},
       {1700, "Import Stopped, Nothing Added ["},
   };
   return kTexts;

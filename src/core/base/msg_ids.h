@@ -428,5 +428,7 @@ enum : int {
   CannotCreateFolder = 1457,   // "Cannot create the folder ["
   ChainFileNotWritten = 1600,  // "Cannot write the chain file ["
   PathLeavesRegion = 1500,     // "Wire path leaves the area to clear at "
+  FourAxisXYOffsetFails = 1650,  // "The wire offset of the XY chain fails: ..."
+  FourAxisUVOffsetFails = 1651,  // "The wire offset of the UV chain fails: ..."
 };
 }  // namespace zk::msg

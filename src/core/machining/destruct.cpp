@@ -86,6 +86,21 @@ ChainWriteInput WriterInput(const DestructInput& in, PathList path, int headerCo
 
 }  // namespace
 
+ChainLoadOptions DestructLoadOptions(int maximumElements) {
+  ChainLoadOptions o;
+  o.threadPointStart = true;
+  o.splitArcs = true;
+  o.quiet = true;
+  o.initialCapacity = maximumElements;
+  return o;
+}
+
+std::optional<Point2> DestructPathStart(const std::vector<std::optional<Point2>>& threadPoints) {
+  for (auto p = threadPoints.rbegin(); p != threadPoints.rend(); ++p)
+    if (*p) return *p;
+  return std::nullopt;
+}
+
 std::vector<bool> OrientForCut(std::vector<PathList>& chains, CutDirection cut) {
   std::vector<bool> reversed(chains.size(), false);
   // Climb wants the area on the left of travel: the outer chain
@@ -157,29 +172,46 @@ double DestructRapidZ(const OperationParams& p) { return std::max(p.exit, p.lead
 std::vector<PathList> DestructToPaths(const std::vector<FillMove>& moves) {
   std::vector<PathList> paths;
   Point3 at;
+  // Every part ends with the wire standing where its last cut ended, at the
+  // cut level: the writer puts compensation off and the last-feed mark
+  // before the final move of a path, and that move must not be a cut.
+  bool closed = true;
+  const auto close = [&] {
+    if (!closed && !paths.empty() && !paths.back().entries.empty()) paths.back().entries.push_back(MakeLine(at, at));
+    closed = true;
+  };
   for (const FillMove& m : moves) {
     if (m.kind == FillMoveKind::Start) {
+      close();
       paths.emplace_back();
       paths.back().start.from = paths.back().start.to = m.to;
       at = m.to;
+      closed = false;
       continue;
     }
-    if (paths.empty()) paths.emplace_back();
+    if (paths.empty()) {
+      paths.emplace_back();
+      closed = false;
+    }
     std::vector<PathEntry>& entries = paths.back().entries;
     switch (m.kind) {
-      // A straight move that goes nowhere (the closing move at the cut
-      // level) says nothing to the machine.
       case FillMoveKind::Feed:
         if (!SameMove(at, m.to)) entries.push_back(MakeLine(at, m.to));
         break;
       case FillMoveKind::Rapid:
-        if (!SameMove(m.from, m.to)) entries.push_back(MakeLine(m.from, m.to, kRapidColour));
+        if (SameMove(m.from, m.to)) {  // the fill's closing move
+          at = m.to;
+          close();
+          continue;
+        }
+        entries.push_back(MakeLine(m.from, m.to, kRapidColour));
         break;
       case FillMoveKind::Arc: entries.push_back(MakeArc(m.centre, m.to.z, m.radius, m.a1, m.a2)); break;
       case FillMoveKind::Start: break;
     }
     at = m.to;
   }
+  close();
   return paths;
 }
 

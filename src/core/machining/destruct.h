@@ -20,6 +20,7 @@
 
 #include "base/point.h"
 #include "base/tolerances.h"
+#include "chains/chain_load.h"
 #include "geom/path_list.h"
 #include "geom/path_offset.h"
 #include "geom/region_fill.h"
@@ -53,6 +54,14 @@ struct DestructInput {
   // Entries the combined list may hold (Options/MaximumElements); 0 for no limit.
   int maximumEntries = 0;
 };
+
+// The loader's switches for a destruct run: arcs of more than 180 degrees
+// become two entries for the offset's joins, and a chain starting at a point
+// element starts at a thread point.
+ChainLoadOptions DestructLoadOptions(int maximumElements);
+// Where the path starts when it does not start at its first cut: the thread
+// point of the last chain loaded that has one.
+std::optional<Point2> DestructPathStart(const std::vector<std::optional<Point2>>& threadPoints);
 
 // Auto Select: with Climb the outer chain ends counter-clockwise (its inside
 // on its left) and the islands clockwise; Conventional the other way.
@@ -89,7 +98,8 @@ double DestructCutZ(const OperationParams& p);
 double DestructRapidZ(const OperationParams& p);
 
 // The fill's moves as the writer's paths, one for each start: rapids are
-// straight moves of the rapid colour, arcs keep their sense.
+// straight moves of the rapid colour, arcs keep their sense, and each path
+// ends with a move that stays where its last cut ended (the closing move).
 std::vector<PathList> DestructToPaths(const std::vector<FillMove>& moves);
 
 struct DestructRunResult {

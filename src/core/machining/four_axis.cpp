@@ -211,11 +211,20 @@ std::optional<double> ChordForDeviation(double r, double c) {
   return 2 * std::sqrt(q);
 }
 
+ChainLoadOptions FourAxisLoadOptions(int maximumElements) {
+  ChainLoadOptions o;
+  o.threadPointStart = false;
+  o.splitArcs = false;
+  o.quiet = true;
+  o.initialCapacity = maximumElements;
+  return o;
+}
+
 FourAxisAnalysis AnalyseFourAxis(const std::vector<PathList>& chains, const FourAxisSetup& setup) {
   FourAxisAnalysis a;
   a.chains = static_cast<int>(chains.size());
   if (a.chains > 2)
-    a.notices.push_back({msg::FourAxisTwoChains, msg::FourAxisPathError, mb::Information});
+    a.notices.push_back({msg::FourAxisTwoChains, msg::FourAxisPathError, mb::Information, true});
   const double c = Deviation(setup);
   for (int k = 0; k < std::min(a.chains, 2); ++k) {
     const PathList& chain = chains[static_cast<size_t>(k)];
@@ -225,14 +234,18 @@ FourAxisAnalysis AnalyseFourAxis(const std::vector<PathList>& chains, const Four
     }
     FourAxisChain list = AtLevel(chain, LevelOf(k, setup));
     (k == 0 ? a.xyEntries : a.uvEntries) = static_cast<int>(list.size());
-    if (!setup.byCnc && !OffsetChain(list, setup)) a.offsetFailed = true;
+    if (!setup.byCnc && !a.offsetFailed && !OffsetChain(list, setup)) {
+      a.offsetFailed = true;
+      a.notices.push_back({k == 0 ? msg::FourAxisXYOffsetFails : msg::FourAxisUVOffsetFails, msg::MachiningError,
+                           mb::Exclamation});
+    }
     a.step = SmallestChord(list, c, a.step);
     (k == 0 ? a.xyLength : a.uvLength) = ChainLength(list);
     (k == 0 ? a.xy : a.uv) = std::move(list);
   }
   const bool pointFirst = std::any_of(chains.begin(), chains.end(),
                                       [](const PathList& ch) { return ch.start.colour == kThreadPointColour; });
-  if (pointFirst) a.notices.push_back({msg::FourAxisPointFirst, msg::FourAxisPathErrorBang, mb::Exclamation});
+  if (pointFirst) a.notices.push_back({msg::FourAxisPointFirst, msg::FourAxisPathErrorBang, mb::Exclamation, true});
   a.largestEntries = std::max(a.xyEntries, a.uvEntries);
   a.largestLength = std::max(a.xyLength, a.uvLength);
   a.equalCounts = a.chains == 2 && a.xyEntries == a.uvEntries;

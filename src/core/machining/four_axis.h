@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/point.h"
+#include "chains/chain_load.h"
 #include "chains/chain_record.h"
 #include "geom/path_list.h"
 #include "machining/profile.h"
@@ -52,7 +53,15 @@ struct FourAxisNotice {
   int text = 0;   // message ids
   int title = 0;
   int style = 0;  // mb:: icon
+  // Said when the dialog opens; the others also whenever the analysis runs
+  // again (a level or the chordal deviation changed).
+  bool openingOnly = false;
 };
+
+// The loader's switches for the two chains: every arc stays one entry, so
+// that the chains pair element by element as drawn, and a chain starting at
+// a point keeps that point as its start entry (which the analysis refuses).
+ChainLoadOptions FourAxisLoadOptions(int maximumElements);
 
 // One chain as the four-axis run holds it: its start entry first, every entry
 // at the chain's level, point entries running from the previous point.

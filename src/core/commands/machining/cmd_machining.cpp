@@ -31,6 +31,7 @@
 #include "machining/chain_folder_profile.h"
 #include "machining/destruct.h"
 #include "machining/four_axis.h"
+#include "ops/transforms.h"
 #include "toolpath/record_reader.h"
 #include "workspace/workspace.h"
 
@@ -388,7 +389,7 @@ class OperationCommand : public Command {
     const bool okEnabled = app.chains.anyChainFile();
     if (activating_ || model_.form.empty()) {
       DialogModel fresh = buildModel(c, caption, okEnabled);
-      if (!model_.form.empty()) CarryOver(fresh, model_);
+      if (!model_.form.empty()) carryOver(fresh, model_);
       model_ = std::move(fresh);
       activating_ = false;
     } else {
@@ -425,18 +426,22 @@ class OperationCommand : public Command {
     return true;
   }
 
+  // What an operation's dialog takes afresh on every opening instead of
+  // keeping it from the last showing.
+  virtual bool takenAfreshOnOpening(const std::string&) const { return false; }
+
   // Typed boxes and chosen options of the last showing; the home point
   // comes from the store and shown values from the drawing.
-  static void CarryOver(DialogModel& to, const DialogModel& from) {
+  void carryOver(DialogModel& to, const DialogModel& from) const {
     for (DialogField& f : to.fields) {
-      if (f.readOnly || f.name == opdlg::kHomeX || f.name == opdlg::kHomeY) continue;
+      if (f.readOnly || f.name == opdlg::kHomeX || f.name == opdlg::kHomeY || takenAfreshOnOpening(f.name)) continue;
       if (const DialogField* old = from.field(f.name)) {
         f.text = old->text;
         f.enabled = old->enabled;
       }
     }
     for (DialogOption& o : to.options)
-      if (const DialogOption* old = from.option(o.name); old && o.enabled) {
+      if (const DialogOption* old = from.option(o.name); old && o.enabled && !takenAfreshOnOpening(o.name)) {
         o.checked = old->checked;
         o.enabled = old->enabled;
       }
@@ -483,12 +488,11 @@ class OperationCommand : public Command {
     c.endCommand();
   }
 
-  // The waiting chains as the generators take them; stopped (and said why)
+  // The waiting chains as the generator takes them; stopped (and said why)
   // when a chain file cannot be read or Escape was pressed.
-  static ChainFolderLoad LoadChains(Workspace& app, const RunValues& run) {
+  static ChainFolderLoad LoadChains(Workspace& app, const ChainLoadOptions& options) {
     app.chains.endChainInProgress();
-    return LoadChainFolder(app.chains.files, app.host, app.texts, app.chains.settings.tempDirectory,
-                           ProfileLoadOptions(run, app.settings.maximumElements));
+    return LoadChainFolder(app.chains.files, app.host, app.texts, app.chains.settings.tempDirectory, options);
   }
 
   Operation kind_;
@@ -607,12 +611,13 @@ class DestructOperation final : public OperationWith<DestructDialog> {
     Workspace& app = c.workspace();
     DestructSetup setup;
     if (!read(c, setup)) return;
-    const ChainFolderLoad loaded = LoadChains(app, setup.run);
+    const ChainFolderLoad loaded = LoadChains(app, DestructLoadOptions(app.settings.maximumElements));
     if (loaded.stopped) {
       c.endCommand();
       return;
     }
     DestructInput in;
+    in.threadPoint = DestructPathStart(loaded.threadPoints);
     in.preview = PreviewIn(app);
     in.params = setup.params;
     in.run = setup.run;
@@ -622,10 +627,13 @@ class DestructOperation final : public OperationWith<DestructDialog> {
     in.cut = setup.climb ? CutDirection::Climb : CutDirection::Conventional;
     in.chainingTolerance = app.chains.settings.chainingTolerance;
     const DestructRunResult r = RunDestruct(loaded.chains, in, app.machining.target, app.host, app.texts);
-    // Auto Select turned these chains for the cut: their files follow.
+    // Auto Select turned these chains for the cut: their files follow. A
+    // chain file that starts at a thread point stays as chained: turned
+    // whole, it would start at the contour and end at the thread point.
     ChainContext ctx = app.chains.context();
     for (size_t i = 0; i < r.reversed.size() && i < loaded.files.size(); ++i)
-      if (r.reversed[i]) ReverseChain(ctx, ChainNumberOfFile(loaded.files[i]), ChainReport::Quiet);
+      if (r.reversed[i] && !loaded.threadPoints[i])
+        ReverseChain(ctx, ChainNumberOfFile(loaded.files[i]), ChainReport::Quiet);
     if (r.outcome != RunOutcome::Accepted) {
       c.endCommand();
       return;
@@ -638,22 +646,57 @@ class FourAxisOperation final : public OperationWith<FourAxisDialog> {
  public:
   FourAxisOperation() : OperationWith(kFourAxisButton, Operation::FourAxis) {}
 
- protected:
-  // On opening the two chains are looked at: their entry counts, whether
-  // they can be synchronised, and what stands in the way of a run.
-  DialogModel buildModel(Controller& c, const std::string& caption, bool okEnabled) override {
+  // A level box left goes to the main window's box of the same name, the
+  // chordal deviation to the settings; either way the chains are looked at
+  // again, as the offset without "By CNC" or the XY level check may now
+  // find something else.
+  void onDialogFieldLeft(Controller& c, DialogModel& m, const std::string& name) override {
+    OperationWith::onDialogFieldLeft(c, m, name);
+    if (stage_ != Stage::Operation) return;
+    const bool level = FourAxisDialog::IsLevelBox(name);
+    if (!level && !FourAxisDialog::IsChordBox(name)) return;
+    const std::optional<double> v = FourAxisDialog::BoxValue(m, name);
+    if (!v) return;
     Workspace& app = c.workspace();
+    if (level) {
+      (FourAxisDialog::IsXYLevelBox(name) ? app.drawing.levelXY : app.drawing.levelUV) = DialogNumber(*v);
+      app.host.stateChanged();
+    } else {
+      if (app.ini) app.ini->write("Options", "ChordalDeviation", DialogNumber(*v));
+      app.settings.chordalDeviation = *v > 0 ? *v : kDefaultChordalDeviation;
+    }
+    dialog_.readOptions(m);
     const FourAxisAnalysis a = analyse(app);
     for (const FourAxisNotice& n : a.notices)
-      app.host.messageBox(app.texts(n.text), n.title ? app.texts(n.title) : std::string(), mb::Ok + n.style);
-    return dialog_.model(app.texts, app.registry.get(), app.reg, caption, okEnabled && a.okEnabled,
+      if (!n.openingOnly) Tell(app, n);
+    FourAxisDialog::ShowCounts(m, {a.xyEntries, a.uvEntries, a.syncEnabled});
+  }
+
+ protected:
+  // On opening the two chains are looked at, with "By CNC" ticked as the
+  // dialog opens: their entry counts, whether they can be synchronised, and
+  // what stands in the way of a run.
+  DialogModel buildModel(Controller& c, const std::string& caption, bool okEnabled) override {
+    Workspace& app = c.workspace();
+    dialog_.byCnc = true;
+    const FourAxisAnalysis a = analyse(app);
+    for (const FourAxisNotice& n : a.notices) Tell(app, n);
+    return dialog_.model(app.texts, app.registry.get(), app.reg, app.drawing, caption, okEnabled && a.okEnabled,
                          {a.xyEntries, a.uvEntries, a.syncEnabled}, app.settings.chordalDeviation);
+  }
+
+  bool takenAfreshOnOpening(const std::string& name) const override {
+    return FourAxisDialog::TakenAfreshOnOpening(name);
+  }
+
+  static void Tell(Workspace& app, const FourAxisNotice& n) {
+    app.host.messageBox(app.texts(n.text), n.title ? app.texts(n.title) : std::string(), mb::Ok + n.style);
   }
 
   FourAxisSetup setupOf(const Workspace& app) const {
     FourAxisSetup s;
-    s.xyLevel = Val(app.reg.valXY);
-    s.uvLevel = Val(app.reg.valUV);
+    s.xyLevel = Val(app.drawing.levelXY);
+    s.uvLevel = Val(app.drawing.levelUV);
     s.chordalDeviation = app.settings.chordalDeviation;
     s.byCnc = dialog_.byCnc;
     s.wireDiameter = Val(app.reg.diameter);
@@ -662,9 +705,7 @@ class FourAxisOperation final : public OperationWith<FourAxisDialog> {
   }
 
   FourAxisAnalysis analyse(Workspace& app) {
-    RunValues run;
-    run.profileDialog = false;
-    const ChainFolderLoad loaded = LoadChains(app, run);
+    const ChainFolderLoad loaded = LoadChains(app, FourAxisLoadOptions(app.settings.maximumElements));
     chains_ = loaded.chains;
     files_ = loaded.files;
     return AnalyseFourAxis(chains_, setupOf(app));
@@ -673,8 +714,8 @@ class FourAxisOperation final : public OperationWith<FourAxisDialog> {
     Workspace& app = c.workspace();
     FourAxisBoxes boxes;
     if (!read(c, boxes)) return;
-    app.reg.valXY = DialogNumber(boxes.levelXY);
-    app.reg.valUV = DialogNumber(boxes.levelUV);
+    app.drawing.levelXY = DialogNumber(boxes.levelXY);
+    app.drawing.levelUV = DialogNumber(boxes.levelUV);
     FourAxisInput in;
     in.preview = PreviewIn(app);
     in.setup = setupOf(app);
@@ -700,6 +741,12 @@ class FourAxisOperation final : public OperationWith<FourAxisDialog> {
     in.tempFolder = app.chains.settings.tempDirectory;
     analyse(app);
     const FourAxisRunResult r = RunFourAxis(chains_, in, app.machining.target, app.host, app.texts);
+    // The run has said why the program cannot offset a chain; the dialog
+    // stays for "By CNC" or another side.
+    if (r.status == FourAxisStatus::OffsetFailed) {
+      c.openDialog(model_);
+      return;
+    }
     if (r.outcome != RunOutcome::Accepted) {
       c.endCommand();
       return;

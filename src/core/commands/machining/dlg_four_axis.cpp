@@ -7,8 +7,10 @@
 #include "base/number_text.h"
 #include "base/registry_store.h"
 #include "base/registry_values.h"
+#include "base/value_text.h"
 #include "commands/dlg_fields.h"
 #include "commands/machining/dlg_operation.h"
+#include "files/drawing_state.h"
 #include "workspace/machining_work.h"
 
 namespace zk {
@@ -29,8 +31,8 @@ constexpr const char* kSection = "ToolPathWire";
 }  // namespace
 
 DialogModel FourAxisDialog::model(const MessageTable& t, const RegistryStore* store, const RegistryValues& reg,
-                                  const std::string& caption, bool okEnabled, const FourAxisChainsShown& chains,
-                                  double chordalDeviation) const {
+                                  const DrawingState& drawing, const std::string& caption, bool okEnabled,
+                                  const FourAxisChainsShown& chains, double chordalDeviation) const {
   DialogModel m;
   m.form = "frmPoints";
   m.caption = caption.empty() ? t(msg::FourAxesCaption) : caption;
@@ -39,9 +41,9 @@ DialogModel FourAxisDialog::model(const MessageTable& t, const RegistryStore* st
   DialogField xyCount{"lblChain1(0)", t(msg::PathXYLabel), std::to_string(chains.xyEntries), true, sync, true};
   DialogField uvCount{"lblChain1(1)", t(msg::PathUVLabel), std::to_string(chains.uvEntries), true, sync, true};
   m.fields = {xyCount,
-              {kLevelXY, t(msg::ZWord), reg.valXY, true, sync},
+              {kLevelXY, t(msg::ZWord), drawing.levelXY, true, sync},
               uvCount,
-              {kLevelUV, t(msg::WWord), reg.valUV, true, sync},
+              {kLevelUV, t(msg::WWord), drawing.levelUV, true, sync},
               {kChord, t(msg::ChordalDeviationLabel), DialogNumber(chordalDeviation > 0 ? chordalDeviation : 0.01),
                true, sync},
               {kThreadX, "X", store ? store->get(kSection, kThreadX, "0") : "0", true, thread},
@@ -49,11 +51,11 @@ DialogModel FourAxisDialog::model(const MessageTable& t, const RegistryStore* st
               {"lblExtraZ", "Z", DialogNumber(reg.extraZ), true, guides, true},
               {"lblExtraW", "W", DialogNumber(reg.extraW), true, guides, true}};
   m.options = {
-      {kSync, sync, synchronise && chains.syncEnabled, -1, chains.syncEnabled, true, sync},
+      {kSync, sync, chains.syncEnabled, -1, chains.syncEnabled, true, sync},
       {kCompLeft, t(msg::LeftWord), compensation == kCompensationLeft, 0, true, true, comp},
       {kCompOff, t(msg::OffWord), compensation == kCompensationOff, 0, true, true, comp},
       {kCompRight, t(msg::RightWord), compensation == kCompensationRight, 0, true, true, comp},
-      {kByCnc, t(msg::ByCnc), byCnc, -1, true, true, comp},
+      {kByCnc, t(msg::ByCnc), true, -1, true, true, comp},
   };
   m.buttons.push_back({kSelectThread, t(msg::SelectPointTip), true, true, thread});
   AddCommonControls(m, t, store, kCommentBox, okEnabled);
@@ -61,15 +63,23 @@ DialogModel FourAxisDialog::model(const MessageTable& t, const RegistryStore* st
   return m;
 }
 
+bool FourAxisDialog::TakenAfreshOnOpening(const std::string& name) {
+  return name == kLevelXY || name == kLevelUV || name == kChord || name == kSync || name == kByCnc;
+}
+
 void FourAxisDialog::toggled(DialogModel& m, const std::string& name) { CommonToggled(m, name); }
 
-bool FourAxisDialog::accept(DialogModel& m, const MachiningWork& panel, const RegistryValues& reg, FourAxisBoxes& out,
-                            const std::function<void(int)>& onError) {
+void FourAxisDialog::readOptions(const DialogModel& m) {
   compensation = OptionChecked(m, kCompOff)     ? kCompensationOff
                  : OptionChecked(m, kCompRight) ? kCompensationRight
                                                 : kCompensationLeft;
   byCnc = OptionChecked(m, kByCnc);
-  synchronise = OptionChecked(m, kSync);
+}
+
+bool FourAxisDialog::accept(DialogModel& m, const MachiningWork& panel, const RegistryValues& reg, FourAxisBoxes& out,
+                            const std::function<void(int)>& onError) {
+  readOptions(m);
+  const bool synchronise = OptionChecked(m, kSync);
   std::vector<double> v;
   if (!ReadDialogNumbers(m, {kLevelXY, kLevelUV, kChord, kThreadX, kThreadY}, v, onError)) return false;
   CommonValues common;
@@ -91,6 +101,25 @@ bool FourAxisDialog::accept(DialogModel& m, const MachiningWork& panel, const Re
   out.synchronise = synchronise;
   out.byCnc = byCnc;
   return true;
+}
+
+void FourAxisDialog::ShowCounts(DialogModel& m, const FourAxisChainsShown& chains) {
+  if (DialogField* xy = m.field("lblChain1(0)")) xy->text = std::to_string(chains.xyEntries);
+  if (DialogField* uv = m.field("lblChain1(1)")) uv->text = std::to_string(chains.uvEntries);
+}
+
+bool FourAxisDialog::IsLevelBox(const std::string& name) { return name == kLevelXY || name == kLevelUV; }
+bool FourAxisDialog::IsXYLevelBox(const std::string& name) { return name == kLevelXY; }
+bool FourAxisDialog::IsChordBox(const std::string& name) { return name == kChord; }
+
+std::optional<double> FourAxisDialog::BoxValue(const DialogModel& m, const std::string& name) {
+  const DialogField* f = m.field(name);
+  if (!f) return std::nullopt;
+  std::string text = f->text;
+  bool failed = false;
+  const double v = ParseValue(text, DefaultValueVariables(), [&failed](int) { failed = true; });
+  if (failed) return std::nullopt;
+  return v;
 }
 
 void FourAxisDialog::Store(RegistryStore& store, const DialogModel& m) {

@@ -6,6 +6,7 @@
 // shared operation controls (dlg_operation.h).
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "base/dialog_model.h"
@@ -15,6 +16,7 @@ namespace zk {
 
 class MessageTable;
 class RegistryStore;
+struct DrawingState;
 struct MachiningWork;
 struct RegistryValues;
 
@@ -43,17 +45,34 @@ class FourAxisDialog {
  public:
   double compensation = kCompensationLeft;
   bool byCnc = true;
-  bool synchronise = false;
 
-  // `chordalDeviation` is Options/ChordalDeviation (0.01 when missing or 0).
+  // Opening ticks "By CNC" whatever it was, and "Synchronisation" whenever
+  // the two chains can be paired element by element.
+  // The levels are the main window's boxes (`drawing`); `chordalDeviation`
+  // is Options/ChordalDeviation (0.01 when missing or 0).
   DialogModel model(const MessageTable& texts, const RegistryStore* store, const RegistryValues& reg,
-                    const std::string& caption, bool okEnabled, const FourAxisChainsShown& chains,
-                    double chordalDeviation) const;
+                    const DrawingState& drawing, const std::string& caption, bool okEnabled,
+                    const FourAxisChainsShown& chains, double chordalDeviation) const;
+  // What the dialog takes afresh on every opening, never from its last
+  // showing: the levels of the main window, the stored chordal deviation and
+  // the two toggles the opening ticks.
+  static bool TakenAfreshOnOpening(const std::string& name);
   void toggled(DialogModel& m, const std::string& name);
+  // Compensation and "By CNC" as the dialog shows them.
+  void readOptions(const DialogModel& m);
   bool accept(DialogModel& m, const MachiningWork& panel, const RegistryValues& reg, FourAxisBoxes& out,
               const std::function<void(int)>& onError);
-  // The levels go to the working state, the thread and home points to the store.
+  // The thread and home points go to the store.
   static void Store(RegistryStore& store, const DialogModel& m);
+
+  // The entry counts of the analysis just run.
+  static void ShowCounts(DialogModel& m, const FourAxisChainsShown& chains);
+  static bool IsLevelBox(const std::string& name);  // txtXY or txtUV
+  static bool IsXYLevelBox(const std::string& name);
+  static bool IsChordBox(const std::string& name);
+  // The box's value when its text reads as a number; a box that does not is
+  // told at OK, not while the user moves through the boxes.
+  static std::optional<double> BoxValue(const DialogModel& m, const std::string& name);
 };
 
 }  // namespace zk
