@@ -60,6 +60,7 @@ int Run(const std::vector<std::string>& args) {
   std::vector<std::string> files;
   std::string png, drawing;
   int width = 1600, height = 1000;
+  bool sizeGiven = false;
   BackplotOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -77,6 +78,7 @@ int Run(const std::vector<std::string>& args) {
       if (a == "--drawing") drawing = v;
       if (a == "--size" && !ParseSize(v, width, height))
         return Fail(kUsage, "--size takes WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxSide));
+      if (a == "--size") sizeGiven = true;
     } else if (a.rfind("--", 0) == 0) {
       return Fail(kUsage, "unknown option '" + a + "' (see zelkora-cli backplot --help)");
     } else {
@@ -85,6 +87,7 @@ int Run(const std::vector<std::string>& args) {
   }
   if (files.size() != 1) return Fail(kUsage, "backplot takes one toolpath FILE (see zelkora-cli backplot --help)");
   if (!drawing.empty() && png.empty()) return Fail(kUsage, "--drawing is only drawn with --png");
+  if (sizeGiven && png.empty()) return Fail(kUsage, "--size is the size of the --png picture: give --png too");
 
   CliSession s;
   std::string bytes;

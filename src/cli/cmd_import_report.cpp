@@ -28,6 +28,13 @@ int Run(const std::vector<std::string>& args) {
     }
   }
   if (path.empty()) return Fail(kUsage, "import-report needs a FILE (see zelkora-cli import-report --help)");
+  const ExchangeFormat format = ExchangeFormatOf(path);
+  for (const std::string& a : args) {
+    const ExchangeFormat only = ExchangeOptionFormat(a);
+    if (only != ExchangeFormat::None && format != ExchangeFormat::None && only != format)
+      return Fail(kUsage, a + " applies to " + (only == ExchangeFormat::Dxf ? "DXF" : "IGES") + " files only, not to '" +
+                              path + "'");
+  }
   ImportResult r;
   if (!ReadExchangeFile(path, dxf, iges, r, error)) return Fail(kBadInput, error);
   std::printf("file: %s\n%s", path.c_str(), FormatImportReport(r.report).c_str());

@@ -35,7 +35,7 @@ int ListDialects() {
 
 int Run(const std::vector<std::string>& args) {
   std::string in, out, dialectName(kDefaultDialectName);
-  bool list = false;
+  bool list = false, dialectGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--list-dialects") {
@@ -43,6 +43,7 @@ int Run(const std::vector<std::string>& args) {
     } else if (a == "-o" || a == "--dialect") {
       if (i + 1 >= args.size()) return Fail(kUsage, a + " needs a value (see zelkora-cli post --help)");
       (a == "-o" ? out : dialectName) = args[++i];
+      if (a == "--dialect") dialectGiven = true;
     } else if (a.rfind("-", 0) == 0) {
       return Fail(kUsage, "unknown option '" + a + "' (see zelkora-cli post --help)");
     } else if (in.empty()) {
@@ -51,6 +52,8 @@ int Run(const std::vector<std::string>& args) {
       return Fail(kUsage, "post takes one toolpath file (see zelkora-cli post --help)");
     }
   }
+  if (list && (!in.empty() || !out.empty() || dialectGiven))
+    return Fail(kUsage, "--list-dialects posts nothing: give it alone (see zelkora-cli post --help)");
   if (list) return ListDialects();
   if (in.empty()) return Fail(kUsage, "post needs a toolpath file IN.pst (see zelkora-cli post --help)");
   if (out.empty()) return Fail(kUsage, "post needs -o OUT.nc (see zelkora-cli post --help)");

@@ -28,6 +28,13 @@ bool ExchangeOptionsFromSettingsArg(const std::vector<std::string>& args, DxfOpt
   return true;
 }
 
+ExchangeFormat ExchangeOptionFormat(const std::string& a) {
+  if (a == "--text" || a == "--flat" || a == "--no-polylines" || a == "--mm" || a.rfind("--splines=", 0) == 0)
+    return ExchangeFormat::Dxf;
+  if (a == "--iges-control-splines" || a == "--no-transform") return ExchangeFormat::Iges;
+  return ExchangeFormat::None;
+}
+
 bool ApplyExchangeOption(const std::string& a, DxfOptions& dxf, IgesOptions& iges, std::string& error) {
   if (a.rfind("--settings=", 0) == 0) {
     // read before the other options

@@ -8,6 +8,7 @@
 #include "exchange/dxf_reader.h"
 #include "exchange/dxf_writer.h"
 #include "exchange/iges_reader.h"
+#include "exchange/import_file.h"
 
 namespace zk::cli {
 
@@ -32,5 +33,10 @@ bool ExchangeOptionsFromSettingsArg(const std::vector<std::string>& args, DxfOpt
 // False with `error` set for an option it does not know. --settings= is
 // taken as known: ExchangeOptionsFromSettingsArg reads it first.
 bool ApplyExchangeOption(const std::string& option, DxfOptions& dxf, IgesOptions& iges, std::string& error);
+
+// The one format an option acts on (DXF or IGES), None for one that acts on
+// both or is not a reader option. An option for the other format than the
+// file's would be silently ignored, so it is refused instead.
+ExchangeFormat ExchangeOptionFormat(const std::string& option);
 
 }  // namespace zk::cli

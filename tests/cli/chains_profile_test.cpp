@@ -263,5 +263,29 @@ TEST_F(Drawings, OptionsThatCannotBeHonouredAreRefusedWithTheReason) {
   EXPECT_EQ(Cli("profile " + Quote(square()) + " -o " + out + " --comp off --entry none").status, 0);
 }
 
+// The same rule for the other commands: an option the run would not use is
+// refused with the reason, before anything is read or written.
+TEST_F(Drawings, OtherCommandsRefuseOptionsTheyWouldIgnore) {
+  const std::string path = dir.file("job.pst");
+  ASSERT_EQ(Cli("profile " + Quote(square()) + " -o " + Quote(path)).status, 0);
+  const std::string job = Quote(path), nc = Quote(dir.file("job.nc"));
+  const struct {
+    std::string args;
+    const char* reason;
+  } cases[] = {
+      {"backplot " + job + " --size 200x100", "--size is the size of the --png picture"},
+      {"post " + job + " -o " + nc + " --list-dialects", "--list-dialects posts nothing"},
+      {"import-report part.igs --text", "--text applies to DXF files only"},
+      {"import-report part.iges --splines=points", "--splines=points applies to DXF files only"},
+      {"import-report part.dxf --no-transform", "--no-transform applies to IGES files only"},
+  };
+  for (const auto& c : cases) {
+    const std::string err = dir.file("err.txt");
+    EXPECT_EQ(Cli(c.args, err).status, 2) << c.args;
+    EXPECT_NE(test::ReadFileBytes(err).find(c.reason), std::string::npos) << c.args << ": " << test::ReadFileBytes(err);
+  }
+  EXPECT_FALSE(exists("job.nc"));
+}
+
 }  // namespace
 }  // namespace zk
