@@ -147,6 +147,24 @@ TEST(FourAxisFlow, OpeningTicksSynchronisationAndByCncAgain) {
   }
 }
 
+// With "By CNC" the control offsets the wire, so a diameter of 0 in the panel
+// stops nothing; cleared, the program would offset by it and refuses.
+TEST(FourAxisFlow, ANoughtWireDiameterStopsOnlyTheProgramsOwnOffset) {
+  for (const bool byCnc : {true, false}) {
+    SCOPED_TRACE(byCnc ? "By CNC" : "offset by the program");
+    test::ScriptSession s;
+    const std::string job = s.home.file("four.pst");
+    std::string script = OpenFourAxes("rect_and_square.geo", {0.2, 0}, {30.2, 0}, job);
+    const std::string wire = "field Text1(3) 0.25";
+    script.replace(script.find(wire), wire.size(), "field Text1(3) 0");
+    ScriptOutcome o = s.run(script + (byCnc ? std::string(kAccept) : "check chkOffset off\nvalues\n"));
+    ASSERT_TRUE(o.ok()) << s.transcriptText();
+    EXPECT_EQ(fs::exists(job), byCnc) << s.transcriptText();
+    EXPECT_EQ(s.transcriptText().find("The wire diameter must be greater than 0") == std::string::npos, byCnc)
+        << s.transcriptText();
+  }
+}
+
 // Without "By CNC" the program offsets both chains by the wire radius; a
 // circle of .1 cannot take a wire of .25 inside it. The run says so and the
 // dialog stays, as the user left it, for "By CNC".
