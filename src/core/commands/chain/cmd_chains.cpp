@@ -481,14 +481,7 @@ class GroupsToChains final : public Command {
   }
 
   void onEscape(Controller& c) override {
-    if (group_ == 0) return;
-    hideLabel(c);
-    Workspace& app = c.workspace();
-    app.chains.endChainInProgress();
-    app.chains.assembler->groupMode = false;
-    group_ = 0;
-    pickRules_ = PickRules{};
-    app.refreshChainMenus();
+    if (group_ != 0) stop(c);
   }
 
  private:
@@ -583,7 +576,9 @@ class GroupsToChains final : public Command {
     label_.reset();
   }
 
-  void finish(Controller& c) {
+  // The run is over (or escaped): the chain in progress closed, the label
+  // and the group's pick rules gone.
+  void stop(Controller& c) {
     hideLabel(c);
     Workspace& app = c.workspace();
     app.chains.endChainInProgress();
@@ -591,6 +586,10 @@ class GroupsToChains final : public Command {
     group_ = 0;
     pickRules_ = PickRules{};
     app.refreshChainMenus();
+  }
+
+  void finish(Controller& c) {
+    stop(c);
     c.endCommand();
   }
 
