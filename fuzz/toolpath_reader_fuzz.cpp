@@ -2,7 +2,8 @@
 // without a crash; an error names a line of the input; records read without
 // an error come back the same when written out and read again. The records
 // are also handed to the check of a written path, which must cope with any
-// numbers a damaged file holds.
+// numbers a damaged file holds, and split and written back as the arrange
+// tool does: what it writes splits again into as many operations.
 //
 // Built by `cmake -DZK_BUILD_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++` (target
 // toolpath_reader_fuzz), then:  ./toolpath_reader_fuzz -max_len=4096 corpus/toolpath_reader
@@ -15,6 +16,7 @@
 
 #include "geom/path_list.h"
 #include "machining/gouge_check.h"
+#include "toolpath/operation_list.h"
 #include "toolpath/record_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -37,5 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const zk::PathList square = zk::MakePathList({zk::MakeLine({0, 0, 0}, {10, 0, 0}), zk::MakeLine({10, 0, 0}, {10, 10, 0}),
                                                        zk::MakeLine({10, 10, 0}, {0, 10, 0}), zk::MakeLine({0, 10, 0}, {0, 0, 0})});
   zk::CheckWrittenPath(r.records, square, 0.1);
+  const zk::SplitResult split = zk::SplitToolpath(text);
+  if (split.toolpath && !split.toolpath->operations.empty()) {
+    const zk::SplitResult again2 = zk::SplitToolpath(zk::WriteArrangedToolpath(*split.toolpath));
+    if (!again2.toolpath || again2.toolpath->operations.size() != split.toolpath->operations.size()) std::abort();
+  }
   return 0;
 }

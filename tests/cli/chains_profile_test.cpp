@@ -263,6 +263,34 @@ TEST_F(Drawings, OptionsThatCannotBeHonouredAreRefusedWithTheReason) {
   EXPECT_EQ(Cli("profile " + Quote(square()) + " -o " + out + " --comp off --entry none").status, 0);
 }
 
+// A job of two operations (a profile, then a destruct appended) listed,
+// turned round and written back as the arrange window would.
+TEST_F(Drawings, ArrangeListsReordersAndWritesBackTheOperations) {
+  const std::string job = dir.file("job.pst"), turned = dir.file("turned.pst");
+  ASSERT_EQ(Cli("profile " + Quote(square()) + " -o " + Quote(job)).status, 0);
+  ASSERT_EQ(Cli("destruct " + Quote(square()) + " -o " + Quote(job) + " --append").status, 0);
+  const CliRun list = Cli("arrange " + Quote(job));
+  ASSERT_EQ(list.status, 0);
+  EXPECT_NE(list.out.find("1 WI-1 offset 1"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("2 RO-2 offset 1"), std::string::npos) << list.out;
+
+  ASSERT_EQ(Cli("arrange " + Quote(job) + " -o " + Quote(turned) + " --order 2,1 --program 42").status, 0);
+  std::vector<std::pair<int, double>> headers;  // code, kind
+  for (const ToolpathRecord& r : ReadToolpathRecords(test::ReadFileBytes(turned)).records)
+    if (r.code == rec::Header || r.code == rec::HeaderSameOffset) {
+      headers.push_back({r.code, FieldValue(r.data, 7)});  // a destruct writes kind 8
+      EXPECT_EQ(FieldValue(r.data, 1), 42);
+    }
+  ASSERT_EQ(headers.size(), 2u);
+  EXPECT_EQ(headers[0], std::make_pair(rec::Header, 8.0));
+  EXPECT_EQ(headers[1], std::make_pair(rec::HeaderSameOffset, 4.0)) << "same offset number as the one before";
+
+  EXPECT_EQ(Cli("arrange " + Quote(job) + " -o " + Quote(turned) + " --order 3").status, 2);
+  EXPECT_EQ(Cli("arrange " + Quote(job) + " --order 1").status, 2) << "a change needs -o";
+  test::WriteFileBytes(dir.file("junk.pst"), "not a toolpath\r\n");
+  EXPECT_EQ(Cli("arrange " + Quote(dir.file("junk.pst"))).status, 1);
+}
+
 // The same rule for the other commands: an option the run would not use is
 // refused with the reason, before anything is read or written.
 TEST_F(Drawings, OtherCommandsRefuseOptionsTheyWouldIgnore) {
