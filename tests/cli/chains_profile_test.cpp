@@ -291,6 +291,28 @@ TEST_F(Drawings, ArrangeListsReordersAndWritesBackTheOperations) {
   EXPECT_EQ(Cli("arrange " + Quote(dir.file("junk.pst"))).status, 1);
 }
 
+// A job laid out twice along X: every operation at both places, and the
+// backplot reads the layout.
+TEST_F(Drawings, LayoutRepeatsTheJobAndTheBackplotReadsIt) {
+  const std::string job = dir.file("job.pst"), plate = dir.file("plate.pst");
+  ASSERT_EQ(Cli("profile " + Quote(square()) + " -o " + Quote(job)).status, 0);
+  const CliRun run = Cli("layout " + Quote(job) + " -o " + Quote(plate) + " --repeat 2,1 --step 50,0");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("2 copies laid out"), std::string::npos) << run.out;
+  int rapidsIn = 0, rapidsOut = 0, copies = 0;
+  for (const ToolpathRecord& r : ReadToolpathRecords(test::ReadFileBytes(job)).records) rapidsIn += r.code == rec::Rapid;
+  for (const ToolpathRecord& r : ReadToolpathRecords(test::ReadFileBytes(plate)).records) {
+    rapidsOut += r.code == rec::Rapid;
+    copies += r.code == 61;
+  }
+  EXPECT_EQ(rapidsOut, 2 * rapidsIn);
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(Cli("backplot " + Quote(plate)).status, 0);
+  EXPECT_EQ(Cli("layout " + Quote(job) + " -o " + Quote(job)).status, 2) << "the same file";
+  EXPECT_EQ(Cli("layout " + Quote(job) + " -o " + Quote(plate) + " --repeat 0,1").status, 2);
+  EXPECT_EQ(Cli("layout " + Quote(job) + " -o " + Quote(plate) + " --step 5").status, 2);
+}
+
 // The same rule for the other commands: an option the run would not use is
 // refused with the reason, before anything is read or written.
 TEST_F(Drawings, OtherCommandsRefuseOptionsTheyWouldIgnore) {
