@@ -140,5 +140,6 @@ std::unique_ptr<Command> DestructCommand();
 std::unique_ptr<Command> FourAxisCommand();
 std::unique_ptr<Command> CompanionCommand(Companion which);
 std::unique_ptr<Command> BackplotCommand();
+std::unique_ptr<Command> AutoLayoutCommand();  // machining/cmd_layout.cpp
 
 }  // namespace zk

@@ -111,6 +111,7 @@ void RegisterCommands(CommandRegistry& r) {
   r.add(FourAxisCommand());
   for (Companion c : {Companion::ShapeWizard, Companion::Terminal, Companion::NotePad, Companion::PostProcessor})
     r.add(CompanionCommand(c));
+  r.add(AutoLayoutCommand());
 }
 
 }  // namespace zk

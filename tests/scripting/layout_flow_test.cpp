@@ -1,0 +1,59 @@
+// Auto Layout as a user drives it from the function bar, through the script
+// language: the dialog's checks, the acceptance and the file it writes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "script_session.h"
+#include "toolpath/record_reader.h"
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+
+int Count(const std::string& path, int code) {
+  int n = 0;
+  for (const ToolpathRecord& r : ReadToolpathRecords(test::ReadFileBytes(path)).records) n += r.code == code;
+  return n;
+}
+
+TEST(LayoutFlow, TheJobIsLaidOutIntoTheReceivingFileOnceAccepted) {
+  test::ScriptSession s;
+  const std::string job = test::ScriptCasesFolder() + "/circle_seam.pst", plate = s.home.file("plate.pst");
+  const std::string open = "menu tbButton 0\nmenu tbFunction 4\nfield txtInput \"" + job + "\"\nfield txtOutput \"" +
+                           plate + "\"\nfield Text1(5) 3\nfield Text1(1) 40\n";
+  // Refused first: the same file twice, then a count of copies that is no
+  // whole number; the dialog stays with what was typed.
+  ScriptOutcome o = s.run("menu tbButton 0\nmenu tbFunction 4\nfield txtInput \"" + job + "\"\nfield txtOutput \"" +
+                          job + "\"\nvalues\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  EXPECT_NE(s.transcriptText().find("Filenames Must be different"), std::string::npos) << s.transcriptText();
+  EXPECT_EQ(s.controller->dialog().form, "frmLayout");
+  o = s.run("field txtOutput \"" + plate + "\"\nfield Text1(5) 2.5\nvalues\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  EXPECT_NE(s.transcriptText().find("The repetitions must be whole numbers"), std::string::npos);
+  // Not accepted: nothing written. Accepted: three copies.
+  o = s.run("cancel\n" + open + "answer no\nvalues\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  EXPECT_FALSE(fs::exists(plate));
+  o = s.run("answer yes\nvalues\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  ASSERT_TRUE(fs::exists(plate));
+  EXPECT_EQ(Count(plate, rec::Rapid), 3 * Count(job, rec::Rapid));
+  EXPECT_EQ(Count(plate, 61), 2);
+  EXPECT_NE(s.transcriptText().find("message Machining Start: Accept Toolpath"), std::string::npos);
+  // A second acceptance adds to the file.
+  o = s.run("answer yes\nvalues\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  EXPECT_EQ(Count(plate, rec::Rapid), 6 * Count(job, rec::Rapid));
+  EXPECT_NE(s.transcriptText().find("message Machining Continued: Accept Toolpath"), std::string::npos);
+  // A turn relabels the rows box.
+  o = s.run("field Text1(7) 90\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  EXPECT_EQ(s.controller->dialog().field("Text1(6)")->label, " Rotational Repeats");
+}
+
+}  // namespace
+}  // namespace zk
