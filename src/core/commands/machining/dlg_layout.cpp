@@ -26,19 +26,21 @@ DialogModel LayoutDialog::model(const MessageTable& t, const RegistryStore* stor
   DialogModel m;
   m.form = "frmLayout";
   m.caption = t(msg::AutoLayoutCaption);
-  const std::string details = t(msg::TransformationDetails), files = t(msg::LayoutFilenames),
-                    info = t(msg::Information);
+  const std::string details = t(msg::TransformationDetails), info = t(msg::Information);
   const int labels[7] = {msg::XIncrementalLength, msg::YIncrementalLength, msg::XOffsetLabel, msg::YOffsetLabel,
                          msg::RepetitionsInX,     msg::RepetitionsInY,     msg::RotationAngle};
   for (int i = 0; i < 7; ++i) m.fields.push_back({Box(i + 1), t(labels[i]), boxes[i], true, details});
-  m.fields.push_back({kOutput, t(msg::AddLayoutTo), output, true, files});
-  m.fields.push_back({kInput, t(msg::FileToLayout), input, true, files});
+  // Each file in a frame of its own with its "Change", so the two buttons
+  // cannot be taken for each other.
+  const std::string to = t(msg::AddLayoutTo), from = t(msg::FileToLayout);
+  m.fields.push_back({kOutput, "", output, true, to});
+  m.fields.push_back({kInput, "", input, true, from});
   m.fields.push_back({kInputCount, t(msg::InputFileOperations), "", true, info, true});
   m.fields.push_back({kOutputCount, t(msg::OutputFileOperations), "", true, info, true});
   const bool horizontal = !store || store->get(kSection, kDirectionKey, "1") != "0";
   m.options.push_back({kHorizontal, t(msg::HorizontalCheck), horizontal, -1, true, true, details});
-  m.buttons.push_back({kChangeOutput, t(msg::ChangeWord), true, true, files});
-  m.buttons.push_back({kChangeInput, t(msg::ChangeWord), true, true, files});
+  m.buttons.push_back({kChangeOutput, t(msg::ChangeWord), true, true, to});
+  m.buttons.push_back({kChangeInput, t(msg::ChangeWord), true, true, from});
   AngleLeft(m, t);
   m.focus = Box(1);
   return m;
