@@ -39,6 +39,7 @@ MachiningBars::MachiningBars(QMainWindow* window, QToolBar* mainBar, std::vector
   addButton(functionBar_, "tbFunction", 6, {}, ToQ(t(322)), false);  // "CNC Terminal"
   addButton(functionBar_, "tbFunction", 7, {}, ToQ(t(321)), false);  // "CNC NotePad"
   addButton(functionBar_, "tbFunction", 8, QStringLiteral("post"), ToQ(t(zk::msg::PostProcessorButton)), false);
+  addButton(functionBar_, "tbFunction", 3, {}, ToQ(t(zk::msg::ArrangeCaption)), false);
   addButton(functionBar_, "tbFunction", 4, {}, ToQ(t(zk::msg::AutoLayoutCaption)), false);
   // A row of its own under the main bar, so none of it folds away.
   window->addToolBarBreak(Qt::TopToolBarArea);

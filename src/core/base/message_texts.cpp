@@ -735,6 +735,11 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1612, "Filenames Must be different"},
       {1613, "Nothing to lay out in ["},
       {1614, "The repetitions must be whole numbers from 1 to 1000"},
+      {1615, "Invalid or Empty Toolpath File!"},
+      {1616, "Refresh List"},
+      {1617, "Add Toolpath"},
+      {1618, "Electrolyte"},
+      {1619, "Operation"},
       {1500, "Wire path leaves the area to clear at "},
       {1650, "The wire offset of the XY chain fails: the chain is too small for the wire, or a corner does not "
              "join. Tick \"By CNC\" to let the machine compensate, or change the side."},

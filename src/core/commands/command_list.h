@@ -141,5 +141,6 @@ std::unique_ptr<Command> FourAxisCommand();
 std::unique_ptr<Command> CompanionCommand(Companion which);
 std::unique_ptr<Command> BackplotCommand();
 std::unique_ptr<Command> AutoLayoutCommand();  // machining/cmd_layout.cpp
+std::unique_ptr<Command> ArrangeCommand();     // machining/cmd_arrange.cpp
 
 }  // namespace zk

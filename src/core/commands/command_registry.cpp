@@ -112,6 +112,7 @@ void RegisterCommands(CommandRegistry& r) {
   for (Companion c : {Companion::ShapeWizard, Companion::Terminal, Companion::NotePad, Companion::PostProcessor})
     r.add(CompanionCommand(c));
   r.add(AutoLayoutCommand());
+  r.add(ArrangeCommand());
 }
 
 }  // namespace zk

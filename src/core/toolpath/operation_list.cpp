@@ -12,6 +12,9 @@ namespace {
 
 bool IsHeaderCode(int code) { return code == rec::Header || code == rec::HeaderSameOffset; }
 
+// What the writer puts in front of a header: comment, home and tool.
+bool IsPreambleCode(int code) { return code == rec::Comment || code == rec::Preamble || code == rec::Tool; }
+
 // Records that follow a point cycle's list and are dropped once a cycle has
 // been written back: the cycle carries them.
 bool IsPointListRecord(int code) { return code >= 70 && code <= 72; }
@@ -91,14 +94,15 @@ class Writer {
   }
 
   void writeOperation(const ToolpathOperation& op, const ToolpathOperation* before) {
-    bool cycleWritten = false;
+    bool cycleWritten = false, headerWritten = false;
     int previousCode = -1;
     for (size_t i = 0; i < op.records.size(); ++i) {
       const ToolpathRecord& r = op.records[i];
       const std::string data = StripTrailingBlanks(r.data);
       if (IsHeaderCode(r.code)) {
-        const bool same = before && i == 0 ? before->offsetNumber == op.offsetNumber : false;
-        put(i == 0 ? (same ? rec::HeaderSameOffset : rec::Header) : r.code, Joined(headerFields(r, op)));
+        const bool same = before && !headerWritten && before->offsetNumber == op.offsetNumber;
+        put(headerWritten ? r.code : (same ? rec::HeaderSameOffset : rec::Header), Joined(headerFields(r, op)));
+        headerWritten = true;
       } else if (r.code == rec::OperationEnd) {
         std::string end = Joined(headerFields(r, op));
         if (!t_.versionStamp.empty()) end += " " + t_.versionStamp + "#";
@@ -163,7 +167,17 @@ SplitResult SplitToolpath(std::string_view text) {
     if (IsHeaderCode(r.code)) {
       if (!headerSeen) t.programNumber = FieldValue(r.data, 1);
       headerSeen = true;
-      t.operations.push_back(OperationFrom(r, static_cast<int>(t.operations.size()) + 1));
+      ToolpathOperation next = OperationFrom(r, static_cast<int>(t.operations.size()) + 1);
+      // The writer puts an operation's comment, home and tool records in
+      // front of its header: they belong to it, not to the one before.
+      std::vector<ToolpathRecord>& before = t.operations.empty() ? t.leading : t.operations.back().records;
+      size_t from = before.size();
+      while (from > 0 && before.size() - from < 3 && IsPreambleCode(before[from - 1].code)) --from;
+      next.records.assign(before.begin() + static_cast<std::ptrdiff_t>(from), before.end());
+      before.erase(before.begin() + static_cast<std::ptrdiff_t>(from), before.end());
+      for (const ToolpathRecord& p : next.records)
+        if (p.code == rec::Comment) next.comment = StripTrailingBlanks(p.data);
+      t.operations.push_back(std::move(next));
     }
     if (t.operations.empty()) {
       t.leading.push_back(r);

@@ -1,0 +1,166 @@
+// Modify/Arrange Toolpath, from the function bar: a toolpath file split into
+// its operations, which the user reorders, deletes and edits, and writes back
+// on OK.
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "base/ini_text.h"
+#include "base/message_table.h"
+#include "base/msg_ids.h"
+#include "base/paths.h"
+#include "commands/command_list.h"
+#include "commands/controller.h"
+#include "commands/dlg_fields.h"
+#include "commands/machining/dlg_arrange.h"
+#include "files/file_system.h"
+#include "workspace/workspace.h"
+
+namespace zk {
+
+namespace {
+
+constexpr const char* kFunctions = "tbFunction";
+constexpr int kArrangeButton = 3;
+
+// The toolpath folder's files ending in ".pst" (any case), sorted by name.
+std::vector<std::string> ToolpathFiles(const std::string& folder) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > 4 && ini::EqualNoCase(name.substr(name.size() - 4), ".pst") && it->is_regular_file(ec))
+      out.push_back(it->path().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class Arrange final : public Command {
+ public:
+  Arrange() : Command(ControlInfo()) {}
+
+  bool run(Controller& c) override {
+    Workspace& app = c.workspace();
+    app.machining.functionBar = false;
+    app.host.setStatus("");
+    app.host.stateChanged();
+    c.escape();
+    dialog_ = ArrangeDialog{};
+    dialog_.files = ToolpathFiles(app.folders.toolpath);
+    std::string first = app.machining.target.path;
+    if (first.empty() || !FileExists(first)) first = dialog_.files.empty() ? std::string() : dialog_.files.front();
+    DialogModel m = dialog_.model(app.texts);
+    if (!first.empty()) load(c, m, first, false);
+    c.openDialog(m);
+    return true;
+  }
+
+  void onDialogChoice(Controller& c, DialogModel& m, const std::string& name) override {
+    Workspace& app = c.workspace();
+    if (name == arrangedlg::kOperations) {
+      if (!dialog_.readPanel(m, errors(c))) return c.reshowDialog();
+      if (const DialogChoice* list = m.choice(name)) dialog_.selected = list->selected;
+    } else if (name == arrangedlg::kFile) {
+      const DialogChoice* files = m.choice(name);
+      if (files && files->selected >= 0 && files->selected < static_cast<int>(dialog_.files.size()))
+        load(c, m, dialog_.files[static_cast<size_t>(files->selected)], false);
+    }
+    dialog_.refresh(m, app.texts);
+    c.reshowDialog();
+  }
+
+  void onDialogButton(Controller& c, DialogModel& m, const std::string& name) override {
+    using namespace arrangedlg;
+    Workspace& app = c.workspace();
+    if (!dialog_.readPanel(m, errors(c))) return c.reshowDialog();
+    if (name == kUp || name == kDown) {
+      dialog_.move(name == kUp);
+    } else if (name == kDelete) {
+      dialog_.removeSelected();
+    } else if (name == kRefresh) {
+      dialog_.files = ToolpathFiles(app.folders.toolpath);
+      if (DialogChoice* f = m.choice(kFile)) {
+        f->items.clear();
+        for (const std::string& p : dialog_.files) f->items.push_back(FileNameOf(p));
+      }
+    } else if (name == kAdd) {
+      FileRequest req;
+      req.title = app.texts(msg::AddToolpath);
+      req.filter = "Toolpath Files *.pst|*.pst";
+      req.initialDir = app.folders.toolpath;
+      const FileAnswer a = app.host.chooseFile(req);
+      if (a.accepted) load(c, m, a.path, true);
+    }
+    dialog_.refresh(m, app.texts);
+    c.reshowDialog();
+  }
+
+  // OK: the operations written back in their order; with none left the
+  // file goes.
+  void onDialog(Controller& c, const std::vector<double>&) override {
+    Workspace& app = c.workspace();
+    DialogModel& m = c.dialog();
+    if (dialog_.path.empty()) return;
+    if (!dialog_.readPanel(m, errors(c))) return c.openDialog(m);
+    const std::string text = WriteArrangedToolpath(dialog_.toolpath);
+    if (text.empty()) {
+      RemoveFile(dialog_.path);
+      // The next accepted run creates the file afresh.
+      if (app.machining.target.path == dialog_.path) app.machining.fileReceived = false;
+      return;
+    }
+    if (const FsError e = WriteFileAtomically(dialog_.path, text)) {
+      app.host.messageBox(e.description + " [" + dialog_.path + "]", app.texts(msg::FileOpenBracket) + dialog_.path + "]",
+                          mb::Ok + mb::Critical);
+      c.openDialog(m);
+    }
+  }
+
+ private:
+  static CommandInfo ControlInfo() {
+    CommandInfo info = Command::Info(0, kFunctions, 0, PickKind::None);
+    info.controlIndex = kArrangeButton;
+    return info;
+  }
+
+  static std::function<void(int)> errors(Controller& c) {
+    return [&c](int code) { c.showGeometryError(code); };
+  }
+
+  // The file split into operations (added after the present ones with
+  // `append`); one that cannot be split is said and leaves the list as it is.
+  void load(Controller& c, DialogModel& m, const std::string& path, bool append) {
+    Workspace& app = c.workspace();
+    std::string bytes;
+    SplitResult split;
+    if (!ReadWholeFile(path, bytes)) split = SplitToolpath(bytes);
+    if (!split.toolpath) {
+      app.host.messageBox(app.texts(msg::InvalidToolpathFile), app.texts(msg::FileOpenBracket) + path + "]",
+                          mb::Ok + mb::Exclamation);
+      return;
+    }
+    if (append && !dialog_.path.empty()) {
+      const int first = static_cast<int>(dialog_.toolpath.operations.size());
+      for (ToolpathOperation& op : split.toolpath->operations) dialog_.toolpath.operations.push_back(std::move(op));
+      if (dialog_.selected < 0 && first < static_cast<int>(dialog_.toolpath.operations.size())) dialog_.selected = first;
+    } else {
+      dialog_.path = path;
+      dialog_.toolpath = std::move(*split.toolpath);
+      dialog_.selected = dialog_.toolpath.operations.empty() ? -1 : 0;
+      if (DialogChoice* f = m.choice(arrangedlg::kFile)) f->text = FileNameOf(path);
+    }
+    dialog_.refresh(m, app.texts);
+  }
+
+  ArrangeDialog dialog_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> ArrangeCommand() { return std::make_unique<Arrange>(); }
+
+}  // namespace zk

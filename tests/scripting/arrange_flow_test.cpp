@@ -1,0 +1,84 @@
+// Modify/Arrange Toolpath as a user drives it from the function bar, through
+// the script language: a job's operations turned round, one edited, one
+// deleted, and the file written back.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/paths.h"
+#include "script_session.h"
+#include "toolpath/record_reader.h"
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Header {
+  int code;
+  double offset, feed;
+};
+std::vector<Header> Headers(const std::string& path) {
+  std::vector<Header> out;
+  for (const ToolpathRecord& r : ReadToolpathRecords(test::ReadFileBytes(path)).records)
+    if (r.code == rec::Header || r.code == rec::HeaderSameOffset) out.push_back({r.code, FieldValue(r.data, 4), FieldValue(r.data, 9)});
+  return out;
+}
+
+// A job of two operations in the toolpath folder: the same circle cut with
+// offset numbers 1 and 3.
+std::string TwoOperationJob(test::ScriptSession& s) {
+  std::string one = test::ReadFileBytes(test::ScriptCasesFolder() + "/circle_seam.pst");
+  std::string two = one;
+  const std::string header = "1 -1 0 1 1 0 4";
+  two.replace(two.find(header), header.size(), "1 -1 0 3 1 0 4");
+  MakeFolder(s.app->folders.toolpath);
+  const std::string path = JoinPath(s.app->folders.toolpath, "job.pst");
+  test::WriteFileBytes(path, one + two);
+  return path;
+}
+
+TEST(ArrangeFlow, OperationsAreReorderedEditedAndWrittenBack) {
+  test::ScriptSession s;
+  const std::string job = TwoOperationJob(s);
+  ScriptOutcome o = s.run("menu tbButton 0\nmenu tbFunction 3\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  const DialogModel& d = s.controller->dialog();
+  ASSERT_EQ(d.form, "frmScroll");
+  ASSERT_EQ(d.choices[1].items.size(), 2u);
+  EXPECT_EQ(d.choices[1].items[0].substr(0, 5), "WI-1 ");
+  // The second moves up and gets a feed of 5; the header of the old first
+  // becomes 10, its offset number differing.
+  o = s.run("item lstOperations \"" + d.choices[1].items[1] + "\"\nfield txtFeed 5\nbutton cmdUp\nvalues\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  std::vector<Header> h = Headers(job);
+  ASSERT_EQ(h.size(), 2u);
+  EXPECT_EQ(h[0].offset, 3);
+  EXPECT_EQ(h[0].feed, 5);
+  EXPECT_EQ(h[1].offset, 1);
+  EXPECT_EQ(h[1].code, rec::Header);
+  // Deleting one leaves one; deleting both deletes the file.
+  o = s.run("menu tbButton 0\nmenu tbFunction 3\nbutton cmdDelete\nvalues\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  EXPECT_EQ(Headers(job).size(), 1u);
+  o = s.run("menu tbButton 0\nmenu tbFunction 3\nbutton cmdDelete\nvalues\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  EXPECT_FALSE(fs::exists(job));
+}
+
+TEST(ArrangeFlow, AFileThatIsNoToolpathIsSaidAndLeftAlone) {
+  test::ScriptSession s;
+  MakeFolder(s.app->folders.toolpath);
+  const std::string junk = JoinPath(s.app->folders.toolpath, "junk.pst");
+  test::WriteFileBytes(junk, "not a toolpath\r\n");
+  ScriptOutcome o = s.run("menu tbButton 0\nmenu tbFunction 3\nvalues\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  EXPECT_NE(s.transcriptText().find("Invalid or Empty Toolpath File!"), std::string::npos) << s.transcriptText();
+  EXPECT_EQ(test::ReadFileBytes(junk), "not a toolpath\r\n");
+}
+
+}  // namespace
+}  // namespace zk
