@@ -10,6 +10,7 @@
 
 #include "base/paths.h"
 #include "script_session.h"
+#include "toolpath/operation_list.h"
 #include "toolpath/record_reader.h"
 
 namespace zk {
@@ -67,6 +68,28 @@ TEST(ArrangeFlow, OperationsAreReorderedEditedAndWrittenBack) {
   o = s.run("menu tbButton 0\nmenu tbFunction 3\nbutton cmdDelete\nvalues\n");
   ASSERT_TRUE(o.ok()) << s.transcriptText();
   EXPECT_FALSE(fs::exists(job));
+}
+
+// The grid editor takes the file as it stands, and takes over a file of more
+// operations than the window lists.
+TEST(ArrangeFlow, TheGridEditorIsStartedOnTheFile) {
+  test::ScriptSession s;
+  const std::string job = TwoOperationJob(s);
+  ScriptOutcome o = s.run("menu tbButton 0\nmenu tbFunction 3\nbutton cmdGrid\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  ASSERT_EQ(s.host.launches.size(), 1u) << s.transcriptText();
+  EXPECT_NE(s.host.launches[0].program.find("xgridtool"), std::string::npos);
+  EXPECT_EQ(s.host.launches[0].arguments.at(0), job);
+  EXPECT_FALSE(s.controller->dialog().open);
+  std::string many;
+  const std::string one = test::ReadFileBytes(test::ScriptCasesFolder() + "/circle_seam.pst");
+  for (size_t i = 0; i <= kMostArrangedOperations; ++i) many += one;
+  test::WriteFileBytes(job, many);
+  s.host.runningSlots.clear();
+  o = s.run("menu tbButton 0\nmenu tbFunction 3\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  EXPECT_EQ(s.host.launches.size(), 2u);
+  EXPECT_FALSE(s.controller->dialog().open);
 }
 
 TEST(ArrangeFlow, AFileThatIsNoToolpathIsSaidAndLeftAlone) {

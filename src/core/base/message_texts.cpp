@@ -740,6 +740,7 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1617, "Add Toolpath"},
       {1618, "Electrolyte"},
       {1619, "Operation"},
+      {1620, "Grid Style Editor"},
       {1500, "Wire path leaves the area to clear at "},
       {1650, "The wire offset of the XY chain fails: the chain is too small for the wire, or a corner does not "
              "join. Tick \"By CNC\" to let the machine compensate, or change the side."},

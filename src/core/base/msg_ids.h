@@ -456,6 +456,7 @@ enum : int {
   AddToolpath = 1617,          // "Add Toolpath"
   ElectrolyteCheck = 1618,     // "Electrolyte"
   OperationLabelCaption = 1619,  // "Operation"
+  GridStyleEditor = 1620,      // "Grid Style Editor"
   XIncrementalLength = 1602,   // " X Incremental Length"
   YIncrementalLength = 1603,   // " Y Incremental Length"
   XOffsetLabel = 1604,         // " X Offset"

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/companions.h"
 #include "base/ini_text.h"
 #include "base/message_table.h"
 #include "base/msg_ids.h"
@@ -54,7 +55,7 @@ class Arrange final : public Command {
     std::string first = app.machining.target.path;
     if (first.empty() || !FileExists(first)) first = dialog_.files.empty() ? std::string() : dialog_.files.front();
     DialogModel m = dialog_.model(app.texts);
-    if (!first.empty()) load(c, m, first, false);
+    if (!first.empty() && load(c, m, first, false) == Loaded::ToGridEditor) return true;
     c.openDialog(m);
     return true;
   }
@@ -76,6 +77,13 @@ class Arrange final : public Command {
   void onDialogButton(Controller& c, DialogModel& m, const std::string& name) override {
     using namespace arrangedlg;
     Workspace& app = c.workspace();
+    if (name == kGrid) {
+      // The grid editor takes the file as it stands; the list is left unwritten.
+      const std::string path = dialog_.path;
+      c.hideDialog();
+      startGridEditor(c, path);
+      return;
+    }
     if (!dialog_.readPanel(m, errors(c))) return c.reshowDialog();
     if (name == kUp || name == kDown) {
       dialog_.move(name == kUp);
@@ -127,13 +135,21 @@ class Arrange final : public Command {
     return info;
   }
 
+  static void startGridEditor(Controller& c, const std::string& path) {
+    Workspace& app = c.workspace();
+    const CompanionLaunch launch = CompanionLaunchFor(Companion::GridTool, app.folders.program, {}, path);
+    if (app.host.startCompanion(launch) == CompanionStart::NotFound)
+      app.host.messageBox(CompanionNotFoundText(launch, app.texts(msg::NotFound)), "", mb::Ok);
+  }
+
   static std::function<void(int)> errors(Controller& c) {
     return [&c](int code) { c.showGeometryError(code); };
   }
 
   // The file split into operations (added after the present ones with
   // `append`); one that cannot be split is said and leaves the list as it is.
-  void load(Controller& c, DialogModel& m, const std::string& path, bool append) {
+  enum class Loaded { Listed, Refused, ToGridEditor };
+  Loaded load(Controller& c, DialogModel& m, const std::string& path, bool append) {
     Workspace& app = c.workspace();
     std::string bytes;
     SplitResult split;
@@ -141,7 +157,12 @@ class Arrange final : public Command {
     if (!split.toolpath) {
       app.host.messageBox(app.texts(msg::InvalidToolpathFile), app.texts(msg::FileOpenBracket) + path + "]",
                           mb::Ok + mb::Exclamation);
-      return;
+      return Loaded::Refused;
+    }
+    // Too many to list: the grid editor is made for such files.
+    if (!append && split.toolpath->operations.size() > kMostArrangedOperations) {
+      startGridEditor(c, path);
+      return Loaded::ToGridEditor;
     }
     if (append && !dialog_.path.empty()) {
       const int first = static_cast<int>(dialog_.toolpath.operations.size());
@@ -154,6 +175,7 @@ class Arrange final : public Command {
       if (DialogChoice* f = m.choice(arrangedlg::kFile)) f->text = FileNameOf(path);
     }
     dialog_.refresh(m, app.texts);
+    return Loaded::Listed;
   }
 
   ArrangeDialog dialog_;

@@ -41,6 +41,7 @@ DialogModel ArrangeDialog::model(const MessageTable& t) const {
   m.buttons.push_back({kUp, t(msg::MoveOperationUp), true, true, panel});
   m.buttons.push_back({kDown, t(msg::MoveOperationDown), true, true, panel});
   m.buttons.push_back({kDelete, t(msg::DeleteSelectedOperation), true, true, panel});
+  m.buttons.push_back({kGrid, t(msg::GridStyleEditor)});
   refresh(m, t);
   return m;
 }
@@ -76,6 +77,7 @@ void ArrangeDialog::refresh(DialogModel& m, const MessageTable&) const {
   if (DialogButton* b = m.button(kDown)) b->enabled = any && selected + 1 < static_cast<int>(toolpath.operations.size());
   if (DialogButton* b = m.button(kDelete)) b->enabled = any;
   m.okEnabled = !path.empty();
+  if (DialogButton* b = m.button(kGrid)) b->enabled = !path.empty();
 }
 
 bool ArrangeDialog::readPanel(DialogModel& m, const std::function<void(int)>& onError) {

@@ -31,6 +31,7 @@ inline constexpr const char* kDown = "cmdDown";
 inline constexpr const char* kDelete = "cmdDelete";
 inline constexpr const char* kRefresh = "cmdRefresh";
 inline constexpr const char* kAdd = "cmdAdd";
+inline constexpr const char* kGrid = "cmdGrid";
 }  // namespace arrangedlg
 
 class ArrangeDialog {
