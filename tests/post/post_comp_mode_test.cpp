@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "../cli/cli_run.h"
@@ -107,9 +108,9 @@ Posted PostAndReplay(const std::string& toolpath, const PostDialect& d) {
 
 std::string Profile(const test::TempDir& dir, const std::string& drawing, const std::string& mode,
                     const std::string& options) {
-  const std::string out = dir.file(drawing + "-" + mode + ".pst");
+  const std::string out = dir.file(std::filesystem::path(drawing).filename().string() + "-" + mode + ".pst");
   const std::string err = dir.file("err.txt");
-  const cli_test::CliRun r = cli_test::Cli("profile " + cli_test::Quote(std::string(ZK_SOURCE_DIR) + "/data/examples/" + drawing) +
+  const cli_test::CliRun r = cli_test::Cli("profile " + cli_test::Quote(std::string(ZK_SOURCE_DIR) + "/" + drawing) +
                                            " -o " + cli_test::Quote(out) + " --comp-mode " + mode + " " + options, err);
   EXPECT_EQ(r.status, 0) << drawing << " " << mode << "\n" << test::ReadFileBytes(err);
   return test::ReadFileBytes(out);
@@ -138,10 +139,13 @@ TEST(CompensationMode, EachModeRetracesItsPathAndTheControlsOffsetOfTheContourIs
   test::TempDir dir;
   const std::pair<const char*, const char*> jobs[] = {
       // An outline from outside and a hole from inside, arcs and lines, rolled corners.
-      {"punch.geo", "--by-layer --edge-allowance .05 --offset-number 3"},
-      // Sharp corners, a right-hand cut, line leads, starts moved to the middle of a line.
-      {"rounded-rectangle.geo", "--comp right --corner sharp --entry-radius 0 --line 2 --start middle"},
-      {"die-outline.geo", "--side die --wire-diameter .3 --home 5,-5"},
+      {"data/examples/punch.geo", "--by-layer --edge-allowance .05 --offset-number 3"},
+      // Sharp corners, a right-hand cut, line leads, started in the middle of a line.
+      {"data/examples/rounded-rectangle.geo", "--comp right --corner sharp --entry-radius 0 --line 2 --start middle"},
+      {"data/examples/die-outline.geo", "--side die --wire-diameter .3 --home 5,-5"},
+      // A die chained from a corner: the plan moves its start to the middle of
+      // a side, where the drawn contour must start too.
+      {"tests/scripts/cases/square.geo", "--side die --edge-allowance .1"},
   };
   for (const auto& [drawing, options] : jobs) {
     SCOPED_TRACE(drawing);
