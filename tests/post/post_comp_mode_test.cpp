@@ -287,6 +287,24 @@ TEST(CompensationMode, TheDialectPlacesTheCompensationWordsAndNamesTheControlsRe
   EXPECT_EQ(replay.program.moves[1].comp, 42);
   EXPECT_EQ(replay.program.moves[1].compRegister, 3);
   EXPECT_EQ(replay.program.moves.back().comp, 40);
+
+  // A control that threads after the approach gets G41/G42 on the first cut.
+  d.compOwnBlock = false;
+  d.compOnCut = true;
+  const PostResult onCut = PostToolpath(text, d);
+  ASSERT_FALSE(onCut.error);
+  for (const char* s : {"N40 G00 X10.\r\nN50 M60\r\nN60 G03 G42 H03 X12. Y2.", "G01 G40 X20."})
+    EXPECT_NE(onCut.program.find(s), std::string::npos) << s << "\n" << onCut.program;
+  ExpectSamePath(text, d);
+  // The dialect names the placement as one of its three words.
+  std::string ini = test::ReadFileBytes(ShippedFolder() + "/iso.ini");
+  ini.replace(ini.find("CompPlacement=move"), 18, "CompPlacement=first");
+  const DialectRead bad = ReadDialect(ini, "iso");
+  ASSERT_TRUE(bad.error);
+  EXPECT_EQ(bad.error->key, "CompPlacement");
+  ini.replace(ini.find("CompPlacement=first"), 19, "CompPlacement=Cut");
+  ASSERT_TRUE(ReadDialect(ini, "iso").dialect);
+  EXPECT_TRUE(ReadDialect(ini, "iso").dialect->compOnCut);
 }
 
 // The command line takes the mode by name and refuses it where it has no effect.

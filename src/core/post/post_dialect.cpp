@@ -154,7 +154,11 @@ DialectRead ReadDialect(std::string_view iniText, std::string_view name) {
   r.word("CompOff", d.compOff, false);
   r.word("CompRegister", d.compRegisterWord, true);
   r.number("CompRegisterDigits", d.compRegisterDigits, 0, 6);
-  r.choice("CompPlacement", "move", "block", d.compOwnBlock);
+  std::string placement;
+  r.text("CompPlacement", placement);
+  if (ini::EqualNoCase(placement, "block")) d.compOwnBlock = true;
+  else if (ini::EqualNoCase(placement, "cut")) d.compOnCut = true;
+  else if (!r.error() && !ini::EqualNoCase(placement, "move")) r.fail(DialectError::Problem::InvalidValue, "CompPlacement");
   // A control offsetting the contour must be told which register holds it.
   r.word("ControlRegister", d.controlRegisterWord, false);
   bool tword = false;

@@ -56,6 +56,9 @@ struct PostDialect {
   int compRegisterDigits = 2;
   // G41/G42 and G40 in a block of their own before the move, rather than in it.
   bool compOwnBlock = false;
+  // G41/G42 never on a rapid: the first cutting move turns them on, so the
+  // wire is threaded where the program says.
+  bool compOnCut = false;
   // The register word G41/G42 name when the control offsets the path as
   // drawn (its value the whole offset, listed at the program's start).
   std::string controlRegisterWord = "D";

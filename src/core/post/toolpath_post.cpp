@@ -196,6 +196,7 @@ class NcWriter {
     const OperationHeader h = ReadHeader(r);
     ++report_.operations;
     offsetNumber_ = wholeNumber(h.offsetNumber);
+    compOnCutPending_ = kCompInForce;
     feed_ = h.feed;
     level_ = h.workingZ;
     // Without threading at the start the wire is taken to be in already.
@@ -274,8 +275,16 @@ class NcWriter {
 
   // The compensation words a move carries; with the dialect placing them in
   // a block of their own they are written here and the move carries none.
-  std::string compWords(int code) {
+  std::string compWords(int code, bool rapid = false) {
     std::string w;
+    if (d_.compOnCut && (code == kCompCodeLeft || code == kCompCodeRight || code == kCompInForce)) {
+      if (rapid && code != kCompInForce) {
+        compOnCutPending_ = code;  // the first cut turns it on
+        return w;
+      }
+      if (!rapid && code == kCompInForce && compOnCutPending_ != kCompInForce) code = compOnCutPending_;
+      if (!rapid) compOnCutPending_ = kCompInForce;
+    }
     if (compMode_ == CompMode::Computer) {
       // The path is the wire's own: the control must not move it again.
       pendingCompOff_ = false;
@@ -340,8 +349,8 @@ class NcWriter {
     const bool compChange = code == kCompCodeLeft || code == kCompCodeRight || code == kCompCodeOff || pendingCompOff_;
     atPath_ = f.to.xy();
     if (to == at_ && !compChange) return;  // nothing moves
-    const std::string comp = compWords(code);
-    if (to == at_ && comp.empty()) return;  // the change went into its own block, or was none
+    const std::string comp = compWords(code, rapid);
+    if (to == at_ && comp.empty()) return;  // the change went into its own block, waits, or was none
     std::string b = rapid ? "G00" : "G01";
     if (!comp.empty()) b += " " + comp;
     // The move a compensation change applies to names both axes, as the control reads it.
@@ -511,6 +520,7 @@ class NcWriter {
   bool pendingCompOff_ = false;
   CompMode compMode_ = CompMode::Wear;  // from the operation's tool record
   bool ownCompBlock_ = false;  // the last compensation words went into a block of their own
+  int compOnCutPending_ = kCompInForce;  // G41/G42 a rapid asked for, for the first cut
 };
 
 }  // namespace
