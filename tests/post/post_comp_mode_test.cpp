@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "../cli/cli_run.h"
@@ -110,7 +111,7 @@ std::string Profile(const test::TempDir& dir, const std::string& drawing, const 
                     const std::string& options) {
   const std::string out = dir.file(std::filesystem::path(drawing).filename().string() + "-" + mode + ".pst");
   const std::string err = dir.file("err.txt");
-  const cli_test::CliRun r = cli_test::Cli("profile " + cli_test::Quote(std::string(ZK_SOURCE_DIR) + "/" + drawing) +
+  const cli_test::CliRun r = cli_test::Cli("profile " + cli_test::Quote(drawing[0] == '/' ? drawing : std::string(ZK_SOURCE_DIR) + "/" + drawing) +
                                            " -o " + cli_test::Quote(out) + " --comp-mode " + mode + " " + options, err);
   EXPECT_EQ(r.status, 0) << drawing << " " << mode << "\n" << test::ReadFileBytes(err);
   return test::ReadFileBytes(out);
@@ -135,9 +136,22 @@ std::vector<ToolpathRecord> WithoutMode(const std::string& text) {
 // by the post's reader: the program's own path without G41/G42; the drawn
 // contour that the listed register values offset into that same path; and
 // the wear mode exactly as before.
+// Two arcs meeting in sharp corners: cut as a die from a corner no entry is
+// clear, and the start moves to the middle of an arc.
+constexpr const char* kLens =
+    "WINDOW##  0, 0, 0, 0, 0, 0, 2, 0 , 0 , 0 ,-1 , 5.165, 10\r\nELEMENTS 2 ,0,0\r\nFONTS,Arial, 10, 3\r\n"
+    "LAYER    1111111111, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9,0,1,2,3,4,5,6,7,8,9\r\n"
+    "ARC      0,  -6,  0,  10,  36.869897645844,  143.130102354156, 1, 14, 0, 1,  0\r\n"
+    "ARC      0,  6,  0,  10,  216.869897645844,  323.130102354156, 1, 14, 0, 1,  0\r\n";
+
 TEST(CompensationMode, EachModeRetracesItsPathAndTheControlsOffsetOfTheContourIsTheProgramsPath) {
   test::TempDir dir;
-  const std::pair<const char*, const char*> jobs[] = {
+  const std::string lens = dir.file("lens.geo");
+  {
+    std::ofstream f(lens, std::ios::binary);
+    f << kLens;
+  }
+  const std::pair<std::string, const char*> jobs[] = {
       // An outline from outside and a hole from inside, arcs and lines, rolled corners.
       {"data/examples/punch.geo", "--by-layer --edge-allowance .05 --offset-number 3"},
       // Sharp corners, a right-hand cut, line leads, started in the middle of a line.
@@ -146,6 +160,7 @@ TEST(CompensationMode, EachModeRetracesItsPathAndTheControlsOffsetOfTheContourIs
       // A die chained from a corner: the plan moves its start to the middle of
       // a side, where the drawn contour must start too.
       {"tests/scripts/cases/square.geo", "--side die --edge-allowance .1"},
+      {lens, "--side die --entry-radius 2 --exit-radius 2"},
   };
   for (const auto& [drawing, options] : jobs) {
     SCOPED_TRACE(drawing);
