@@ -96,6 +96,13 @@ bool TakeProfileOption(const std::vector<std::string>& args, size_t& i, ProfileO
                      b.compensation, error);
     return true;
   }
+  if (TakeOptionValue(args, i, "--comp-mode", word, error)) {
+    if (error.empty())
+      Choose<CompMode>("--comp-mode", word,
+                       {{"wear", CompMode::Wear}, {"computer", CompMode::Computer}, {"control", CompMode::Control}},
+                       b.compMode, error);
+    return true;
+  }
   if (TakeOptionValue(args, i, "--corner", word, error)) {
     if (error.empty())
       Choose<double>("--corner", word, {{"roll", kCornerRoll}, {"sharp", kCornerSharp}}, b.cornerStyle, error);
@@ -147,7 +154,7 @@ int CheckHonoured(const std::vector<std::string>& args, const ProfileOptions& o)
   if (b.entryStyle == EntryStyle::None && compOn)
     return Fail(kUsage, "--entry none is available only with --comp off");
   if (!compOn) {
-    for (const char* name : {"--edge-allowance", "--corner", "--entry-radius", "--exit-radius", "--line", "--side"})
+    for (const char* name : {"--edge-allowance", "--corner", "--entry-radius", "--exit-radius", "--line", "--side", "--comp-mode"})
       if (Given(args, name))
         return Fail(kUsage, std::string(name) + " has no effect with --comp off: the path is cut as drawn");
     if (Given(args, "--entry") && b.entryStyle != EntryStyle::None)
@@ -277,6 +284,12 @@ ZK_CLI_COMMAND({"profile", "cut every contour of a drawing as a wire profile",
                 "  --append               add to an existing OUT instead of replacing it\n"
                 "  --wire-diameter D      [.25]\n"
                 "  --comp left|right|off  compensation side [left]\n"
+                "  --comp-mode wear|computer|control  who offsets the wire: this program,\n"
+                "                         the post still writing G41/G42 with a register kept\n"
+                "                         at the wear value (wear); this program alone, no\n"
+                "                         G41/G42 (computer); the control, the path cut as\n"
+                "                         drawn and the register holding wire radius plus\n"
+                "                         edge allowance (control) [wear]\n"
                 "  --corner roll|sharp    outside corners [roll]\n"
                 "  --entry radius|line|none  lead-in style [radius]; none only with --comp off\n"
                 "  --entry-radius R       [1]; 0 with --line L gives a line entry\n"

@@ -423,5 +423,48 @@ TEST(MachiningFlow, FourAxisDialogShowsTheEntryCountsAndRunsThePair) {
   EXPECT_GT(wireMoves, 4);
 }
 
+// "Offset by" the control: the tool record says so with the register's value,
+// the contour is written as drawn, and the choice is kept; compensation Off
+// leaves nobody to offset and disables the choice.
+TEST(MachiningFlow, TheControlOffsettingGetsTheDrawnSquareAndTheRegisterValue) {
+  test::ScriptSession s;
+  const std::string job = s.home.file("job.pst");
+  const ScriptOutcome o = s.run(Prelude(job) + "option optCompMode(2)\nfield txtData(6) .05\nanswer yes\nanswer no\nvalues\n");
+  ASSERT_FALSE(o.error) << o.error->message << "\n" << s.transcriptText();
+  const ToolpathReadResult r = ReadToolpathRecords(test::ReadFileBytes(job));
+  ASSERT_FALSE(r.error);
+  int tools = 0, onContour = 0;
+  bool inContour = false;
+  for (const ToolpathRecord& rec : r.records) {
+    if (rec.code == rec::Tool) {
+      ++tools;
+      EXPECT_EQ(FieldValue(rec.data, kToolCompModeField), 2) << rec.data;
+      EXPECT_DOUBLE_EQ(FieldValue(rec.data, kToolCompValueField), .175) << rec.data;
+    }
+    if (rec.code == rec::Contour) inContour = rec.data == kContourStartKeyword;
+    if (rec.code == rec::CompOff) inContour = false;  // the lead-out follows
+    const std::optional<MoveRecord> m = ReadMove(rec);
+    if (!inContour || !m) continue;
+    ++onContour;
+    const auto edge = [](double v) { return std::fabs(v) < 1e-9 || std::fabs(v - 40) < 1e-9; };
+    EXPECT_TRUE(edge(m->to.x) || edge(m->to.y)) << rec.data;
+    EXPECT_TRUE(m->to.x > -1e-9 && m->to.x < 40 + 1e-9 && m->to.y > -1e-9 && m->to.y < 40 + 1e-9) << rec.data;
+  }
+  EXPECT_EQ(tools, 1);
+  EXPECT_GE(onContour, 4);
+  EXPECT_EQ(s.app->registry->get("ToolPathWire", "CompModeWire"), "2");
+
+  // Opened again, the dialog shows the kept choice; compensation Off disables it.
+  ScriptOutcome again = s.run("menu tbButton 1\n");
+  ASSERT_FALSE(again.error) << again.error->message;
+  ASSERT_TRUE(s.controller->dialog().option("optCompMode(2)"));
+  EXPECT_TRUE(s.controller->dialog().option("optCompMode(2)")->checked);
+  EXPECT_TRUE(s.controller->dialog().option("optCompMode(0)")->enabled);
+  again = s.run("option optComp(0)\n");
+  ASSERT_FALSE(again.error) << again.error->message;
+  for (const char* mode : {"optCompMode(0)", "optCompMode(1)", "optCompMode(2)"})
+    EXPECT_FALSE(s.controller->dialog().option(mode)->enabled) << mode;
+}
+
 }  // namespace
 }  // namespace zk

@@ -747,6 +747,11 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1651, "The wire offset of the UV chain fails: the chain is too small for the wire, or a corner does not "
              "join. Tick \"By CNC\" to let the machine compensate, or change the side."},
       {1700, "Import Stopped, Nothing Added ["},
+      {1750, ": the control offsets two operations by one register with two values"},
+      {1751, "Offset by"},
+      {1752, "Program, G41/G42 for wear"},
+      {1753, "Program only"},
+      {1754, "Control (D = wire radius + allowance)"},
   };
   return kTexts;
 }

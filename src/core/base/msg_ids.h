@@ -473,5 +473,10 @@ enum : int {
   PathLeavesRegion = 1500,     // "Wire path leaves the area to clear at "
   FourAxisXYOffsetFails = 1650,  // "The wire offset of the XY chain fails: ..."
   FourAxisUVOffsetFails = 1651,  // "The wire offset of the UV chain fails: ..."
+  PostRegisterConflict = 1750, // ": the control offsets two operations by one register with two values"
+  CompFrame = 1751,            // "Offset by"
+  CompModeWear = 1752,         // "Program, G41/G42 for wear"
+  CompModeComputer = 1753,     // "Program only"
+  CompModeControl = 1754,      // "Control (D = wire radius + allowance)"
 };
 }  // namespace zk::msg

@@ -53,6 +53,8 @@ class ChainEmitter {
     w_.emit(rec::Preamble, pre);
     FieldList tool;
     tool.add(CompensationCode(p_)).add(p_.wireDiameter).add(p_.leadLine).add(0).add(kPlainPathMarker).add(0);
+    // Files cut the way they always were stay as they were.
+    if (run_.compMode != CompMode::Wear) tool.add(static_cast<int>(run_.compMode)).add(in_.compValue);
     w_.emit(rec::Tool, tool);
     header_ = headerValues();
     // Record 14 carries no edge allowance, and record 12 repeats the header as written.

@@ -77,6 +77,9 @@ struct ChainWriteInput {
   // The wire is threaded here: the approach rapids to it and cuts from it to
   // the lead-in.
   std::optional<Point2> threadPoint;
+  // Wire radius plus edge allowance: the register value the tool record
+  // names when the control offsets the path.
+  double compValue = 0;
 };
 
 // Writes the chain's records. The comment and the index are written once and

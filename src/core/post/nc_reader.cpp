@@ -106,7 +106,10 @@ class Replay {
           case 1: motion_ = NcMove::Kind::Feed; cycle_ = false; break;
           case 2: motion_ = NcMove::Kind::ArcCw; cycle_ = false; break;
           case 3: motion_ = NcMove::Kind::ArcCcw; cycle_ = false; break;
-          case 40: case 41: case 42: break;
+          case 40: case 41: case 42:
+            comp_ = static_cast<int>(g);
+            if (comp_ == 40) compRegister_ = -1;
+            break;
           case 50: taper_ = 0; break;
           case 51: taper_ = 1; break;
           case 52: taper_ = -1; break;
@@ -127,6 +130,8 @@ class Replay {
         out_.blockNumbers.push_back(std::llround(w.value));
       } else if (w.letter == 'O') {
         out_.programNumber = w.text;
+      } else if (o_.registerWords.find(w.letter) != std::string::npos && w.value >= 0 && w.value <= kLargestCode) {
+        compRegister_ = std::llround(w.value);
       } else if (w.letter == 'T') {
         out_.taperAngles.push_back(w.value);
       } else {
@@ -161,6 +166,8 @@ class Replay {
     m.fourAxis = uv;
     m.uvTo = o_.uvRelative ? Point2{to.x + uvWord_.x, to.y + uvWord_.y} : uvWord_;
     m.line = lineNo;
+    m.comp = comp_;
+    m.compRegister = compRegister_;
     if (m.kind == NcMove::Kind::ArcCw || m.kind == NcMove::Kind::ArcCcw) {
       const bool ccw = m.kind == NcMove::Kind::ArcCcw;
       if (v.count('I') || v.count('J')) {
@@ -191,6 +198,8 @@ class Replay {
   bool cycle_ = false;
   int taper_ = 0;
   bool taperBlock_ = false;
+  int comp_ = 40;
+  long long compRegister_ = -1;
 };
 
 }  // namespace
@@ -199,6 +208,7 @@ NcReadOptions NcReadOptionsFor(const PostDialect& d) {
   NcReadOptions o;
   o.absoluteCentre = d.absoluteCentre;
   o.uvRelative = d.uvRelative;
+  o.registerWords = d.compRegisterWord + d.controlRegisterWord;
   return o;
 }
 

@@ -3,7 +3,8 @@
 // so that a posted program can be checked against its toolpath: G00 to G03
 // with I/J or R, G40 to G42, G50 to G52, G90/G91, G92, G80/G81, U and V,
 // M codes, N words, "(...)" and ";" comments, "%" and O lines. Other words
-// (D, H, E, F, A, T, Z, W ...) are read and kept only where they matter.
+// (D, H, E, F, A, T, Z, W ...) are read and kept only where they matter: the
+// register G41/G42 name is kept with the moves they apply to.
 
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@ struct NcReadOptions {
   bool absoluteCentre = false;  // I, J give the centre itself
   bool uvRelative = false;      // U, V give the upper guide's offset from X, Y
   Point2 start;                 // where the wire is before the first block
+  std::string registerWords = "D";  // the letters that name a compensation register
 };
 NcReadOptions NcReadOptionsFor(const PostDialect& d);
 
@@ -32,6 +34,10 @@ struct NcMove {
   Point2 uvTo;      // the upper guide's position after the move
   bool fourAxis = false;  // the block carried U or V
   int line = 0;     // NC line from 1
+  // The compensation in force for the move (40 none, 41 left, 42 right) and
+  // the register G41/G42 named, -1 for none.
+  int comp = 40;
+  long long compRegister = -1;
 };
 
 struct NcProgramRead {

@@ -111,7 +111,7 @@ const std::vector<std::string_view>& DialectKeys() {
       "MaxLineLength", "BlockNumbers",     "BlockNumberStart", "BlockNumberStep",    "Positioning",
       "SetPosition",   "ArcOutput",        "ArcCentre",        "SplitFullCircles",   "Decimals",
       "TrailingZeros", "LeadingZero",      "CompLeft",         "CompRight",          "CompOff",
-      "CompRegister",  "CompRegisterDigits", "TaperStyle",     "TaperLeft",          "TaperRight",
+      "CompRegister",  "CompRegisterDigits", "CompPlacement", "ControlRegister", "TaperStyle",     "TaperLeft",          "TaperRight",
       "TaperOff",      "TaperAngle",       "TaperWord",        "StopWord",           "WireThread",
       "WireCut",       "ThreadAtStart",    "CutAtEnd",         "CutAtStop",          "FeedWord",
       "RegisterWord",  "RegisterDigits",   "UVMode",           "GuideLevels",        "PointCycles",
@@ -154,6 +154,13 @@ DialectRead ReadDialect(std::string_view iniText, std::string_view name) {
   r.word("CompOff", d.compOff, false);
   r.word("CompRegister", d.compRegisterWord, true);
   r.number("CompRegisterDigits", d.compRegisterDigits, 0, 6);
+  std::string placement;
+  r.text("CompPlacement", placement);
+  if (ini::EqualNoCase(placement, "block")) d.compOwnBlock = true;
+  else if (ini::EqualNoCase(placement, "cut")) d.compOnCut = true;
+  else if (!r.error() && !ini::EqualNoCase(placement, "move")) r.fail(DialectError::Problem::InvalidValue, "CompPlacement");
+  // A control offsetting the contour must be told which register holds it.
+  r.word("ControlRegister", d.controlRegisterWord, false);
   bool tword = false;
   r.choice("TaperStyle", "G", "T", tword);
   d.taperForm = tword ? PostDialect::TaperForm::TWord : PostDialect::TaperForm::GCodes;

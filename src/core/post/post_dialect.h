@@ -54,6 +54,14 @@ struct PostDialect {
   std::string compLeft = "G41", compRight = "G42", compOff = "G40";
   std::string compRegisterWord = "D";
   int compRegisterDigits = 2;
+  // G41/G42 and G40 in a block of their own before the move, rather than in it.
+  bool compOwnBlock = false;
+  // G41/G42 never on a rapid: the first cutting move turns them on, so the
+  // wire is threaded where the program says.
+  bool compOnCut = false;
+  // The register word G41/G42 name when the control offsets the path as
+  // drawn (its value the whole offset, listed at the program's start).
+  std::string controlRegisterWord = "D";
 
   enum class TaperForm { GCodes, TWord };
   TaperForm taperForm = TaperForm::GCodes;

@@ -10,6 +10,7 @@
 #include "base/point.h"
 #include "base/tolerances.h"
 #include "post/nc_number.h"
+#include "toolpath/operation_params.h"
 #include "toolpath/toolpath_records.h"
 
 namespace zk {
@@ -24,6 +25,13 @@ constexpr int kPointMarkerFirst = 70, kPointMarkerLast = 72;
 constexpr size_t kProgramRoomBeyondToolpath = 4096;
 // Record 5 and 11 fields read here.
 constexpr int kToolWireField = 2;
+
+CompMode ToolCompMode(const ToolpathRecord& r) {
+  const double v = FieldValue(r.data, kToolCompModeField);
+  if (v == static_cast<double>(CompMode::Computer)) return CompMode::Computer;
+  if (v == static_cast<double>(CompMode::Control)) return CompMode::Control;
+  return CompMode::Wear;
+}
 
 // A position in units of the dialect's last decimal.
 struct UnitPoint {
@@ -77,6 +85,7 @@ class NcWriter {
   void run(const std::vector<ToolpathRecord>& records) {
     const ToolpathRecord& firstHeader = checkOrder(records);
     writeStart(firstHeader);
+    listControlRegisters(records);
     for (const ToolpathRecord& r : records) {
       line_ = r.line;
       record(r);
@@ -115,6 +124,32 @@ class NcWriter {
     block(d_.incremental ? "G91" : "G90");
   }
 
+  // The value each register must hold for the operations the control
+  // offsets, before anything moves: the operator sets them from this list.
+  // One register asked for two values cannot be set for both.
+  void listControlRegisters(const std::vector<ToolpathRecord>& records) {
+    std::map<long long, long long> values;  // offset number -> value in units
+    CompMode mode = CompMode::Wear;
+    double value = 0;
+    int toolLine = 0;
+    for (const ToolpathRecord& r : records) {
+      line_ = r.line;
+      if (r.code == rec::Tool) {
+        mode = ToolCompMode(r);
+        value = FieldValue(r.data, kToolCompValueField);
+        toolLine = r.line;
+      } else if (IsHeaderCode(r.code) && mode == CompMode::Control) {
+        const long long number = wholeNumber(ReadHeader(r).offsetNumber);
+        const long long v = units(value);
+        const auto [at, added] = values.emplace(number, v);
+        if (!added && at->second != v) throw Abort{{PostError::Problem::RegisterConflict, toolLine, std::nullopt}};
+        mode = CompMode::Wear;  // a header without its own tool record is the program's
+      }
+    }
+    for (const auto& [number, v] : values)
+      comment(d_.controlRegisterWord + PaddedNumber(number, d_.compRegisterDigits) + " = " + text(v));
+  }
+
   void writeEnd() {
     endCycle();
     endCut();
@@ -132,7 +167,10 @@ class NcWriter {
       case 6: case 7: case 8: fourAxis(r); break;
       case rec::CompOff: pendingCompOff_ = true; break;
       case rec::Header: case rec::HeaderSameOffset: header(r); break;
-      case rec::Tool: info("WIRE " + fieldText(r, kToolWireField)); break;
+      case rec::Tool:
+        compMode_ = ToolCompMode(r);
+        info("WIRE " + fieldText(r, kToolWireField));
+        break;
       case rec::OperationEnd: endCut(); info("END OF OPERATION"); break;
       case rec::Contour: contour(r); break;
       case rec::Comment: if (!r.data.empty()) comment(r.data); break;
@@ -158,6 +196,7 @@ class NcWriter {
     const OperationHeader h = ReadHeader(r);
     ++report_.operations;
     offsetNumber_ = wholeNumber(h.offsetNumber);
+    compOnCutPending_ = kCompInForce;
     feed_ = h.feed;
     level_ = h.workingZ;
     // Without threading at the start the wire is taken to be in already.
@@ -234,15 +273,36 @@ class NcWriter {
     return (a > 0 ? d_.taperLeft : d_.taperRight) + " " + d_.taperAngleWord + text(a < 0 ? -a : a);
   }
 
-  std::string compWords(int code) {
+  // The compensation words a move carries; with the dialect placing them in
+  // a block of their own they are written here and the move carries none.
+  std::string compWords(int code, bool rapid = false) {
     std::string w;
+    if (d_.compOnCut && (code == kCompCodeLeft || code == kCompCodeRight || code == kCompInForce)) {
+      if (rapid && code != kCompInForce) {
+        compOnCutPending_ = code;  // the first cut turns it on
+        return w;
+      }
+      if (!rapid && code == kCompInForce && compOnCutPending_ != kCompInForce) code = compOnCutPending_;
+      if (!rapid) compOnCutPending_ = kCompInForce;
+    }
+    if (compMode_ == CompMode::Computer) {
+      // The path is the wire's own: the control must not move it again.
+      pendingCompOff_ = false;
+      return w;
+    }
     if (code == kCompCodeLeft || code == kCompCodeRight) {
       w = code == kCompCodeLeft ? d_.compLeft : d_.compRight;
-      if (!d_.compRegisterWord.empty()) w += " " + d_.compRegisterWord + PaddedNumber(offsetNumber_, d_.compRegisterDigits);
+      const std::string& reg = compMode_ == CompMode::Control ? d_.controlRegisterWord : d_.compRegisterWord;
+      if (!reg.empty()) w += " " + reg + PaddedNumber(offsetNumber_, d_.compRegisterDigits);
       pendingCompOff_ = false;
     } else if (code == kCompCodeOff || pendingCompOff_) {
       w = d_.compOff;
       pendingCompOff_ = false;
+    }
+    ownCompBlock_ = d_.compOwnBlock && !w.empty();
+    if (ownCompBlock_) {
+      block(w);
+      w.clear();
     }
     return w;
   }
@@ -289,10 +349,12 @@ class NcWriter {
     const bool compChange = code == kCompCodeLeft || code == kCompCodeRight || code == kCompCodeOff || pendingCompOff_;
     atPath_ = f.to.xy();
     if (to == at_ && !compChange) return;  // nothing moves
-    const std::string comp = compWords(code);
+    const std::string comp = compWords(code, rapid);
+    if (to == at_ && comp.empty()) return;  // the change went into its own block, waits, or was none
     std::string b = rapid ? "G00" : "G01";
     if (!comp.empty()) b += " " + comp;
-    b += " " + xyWords(to, !comp.empty());
+    // The move a compensation change applies to names both axes, as the control reads it.
+    b += " " + xyWords(to, !comp.empty() || ownCompBlock_);
     if (!rapid) b += feedWord(f.feed);
     motion(b);
     at_ = to;
@@ -456,6 +518,9 @@ class NcWriter {
   bool cycle_ = false;  // a G81 is in force
   bool threaded_ = false;
   bool pendingCompOff_ = false;
+  CompMode compMode_ = CompMode::Wear;  // from the operation's tool record
+  bool ownCompBlock_ = false;  // the last compensation words went into a block of their own
+  int compOnCutPending_ = kCompInForce;  // G41/G42 a rapid asked for, for the first cut
 };
 
 }  // namespace
@@ -490,6 +555,7 @@ std::string PostErrorText(const MessageTable& texts, const PostError& e) {
     case P::ArcNotOnCircle: return s + texts(msg::PostArcNotOnCircle);
     case P::ValueTooLarge: return s + texts(msg::PostValueTooLarge);
     case P::BlockTooLong: return s + texts(msg::PostBlockTooLong);
+    case P::RegisterConflict: return s + texts(msg::PostRegisterConflict);
     case P::Unreadable: case P::NoOperation: break;
   }
   return s;

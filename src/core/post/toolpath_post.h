@@ -2,6 +2,10 @@
 // The post-processor: a toolpath file's records turned into the NC program
 // of one dialect. The text is taken in memory so that it can be fuzzed.
 //
+// Each operation's tool record says who offsets the wire (toolpath_records.h):
+// with the program alone no G41/G42 is written; with the control the start
+// of the program lists the value each register it names must hold.
+//
 // A fault that would make the machine move where the path does not (an arc
 // whose centre is not equally far from its ends, a value no machine has, a
 // move before any operation header, a damaged record) stops the post with
@@ -28,7 +32,10 @@ struct PostReport {
 };
 
 struct PostError {
-  enum class Problem { Unreadable, NoOperation, MoveBeforeHeader, ArcNotOnCircle, ValueTooLarge, BlockTooLong };
+  enum class Problem {
+    Unreadable, NoOperation, MoveBeforeHeader, ArcNotOnCircle, ValueTooLarge, BlockTooLong,
+    RegisterConflict,  // two operations the control offsets ask one register for two values
+  };
   Problem problem = Problem::Unreadable;
   int line = 0;  // toolpath file line (from 1) of the record
   std::optional<ToolpathReadError> read;  // for Unreadable

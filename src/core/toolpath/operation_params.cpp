@@ -52,6 +52,8 @@ ProfileSetup ProfileParameters(const ProfileBoxes& b) {
   s.run.exitLength = p.exitRadius;
   s.run.indexSet = b.indexSet;
   s.run.index = b.index;
+  // Without compensation nobody offsets the wire.
+  s.run.compMode = compensated ? b.compMode : CompMode::Wear;
   return s;
 }
 

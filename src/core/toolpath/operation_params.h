@@ -53,6 +53,14 @@ std::array<double, 18> ParameterValues(const OperationParams& p);
 int CompensationCode(const OperationParams& p);
 bool CompensationOn(const OperationParams& p);
 
+// Who offsets the wire by its radius and the edge allowance. Wear: the
+// program does and the post still turns G41/G42 on with the offset number's
+// register, which the operator keeps at the wear value (normally 0).
+// Computer: the program does and the post writes no G41/G42. Control: the
+// path is the contour as drawn and the register holds the whole offset.
+// The value is the tool record's field 7; older files have none: wear.
+enum class CompMode { Wear = 0, Computer = 1, Control = 2 };
+
 // What the dialog sets besides the parameter set.
 struct RunValues {
   std::string comment;      // record 15, written once per run
@@ -65,6 +73,7 @@ struct RunValues {
   double exitLength = 0;       // the copy of parameter 12
   bool indexSet = false;       // record 91, written once when set
   double index = 0;
+  CompMode compMode = CompMode::Wear;
 };
 
 // The profile dialog's boxes as typed (numbers already read).
@@ -89,6 +98,7 @@ struct ProfileBoxes {
   std::string comment;
   bool indexSet = false;
   double index = 0;
+  CompMode compMode = CompMode::Wear;
 };
 
 struct ProfileSetup {

@@ -52,6 +52,13 @@ inline constexpr std::string_view kContourEndKeyword = "End_C";
 inline constexpr std::string_view kVersionStamp = "5.165";
 // Record 11, field 5: a plain path.
 inline constexpr int kPlainPathMarker = 3;
+// Record 11, fields 7 and 8, written only when the program does not offset
+// the way it always did: who offsets the wire (1 the program alone, 2 the
+// control; none or 0: the program, with G41/G42 on a wear register), and
+// the offset the control's register must hold (wire radius plus edge
+// allowance).
+inline constexpr int kToolCompModeField = 7;
+inline constexpr int kToolCompValueField = 8;
 
 // Compensation codes of a move's field 1; every move after the first of an
 // operation carries kCompInForce.

@@ -28,6 +28,10 @@ constexpr const char* kStartChained = "optStart(1)";
 constexpr const char* kSidePart = "optSide(0)";
 constexpr const char* kSideDie = "optSide(1)";
 constexpr const char* kSideChained = "optSide(2)";
+constexpr const char* kModeWear = "optCompMode(0)";
+constexpr const char* kModeComputer = "optCompMode(1)";
+constexpr const char* kModeControl = "optCompMode(2)";
+constexpr const char* kCompModeKey = "CompModeWire";
 constexpr const char* kStartKey = "StartWire";
 constexpr const char* kSideKey = "SideWire";
 constexpr int kTaperBox = 0, kLandBox = 1, kExitBox = 2, kCommentBox = 4, kEdgeBox = 6, kLineBox = 7, kEntryBox = 8;
@@ -59,7 +63,8 @@ EntryStyle CheckedEntry(const DialogModel& m) {
 // What the options allow, from their checked state.
 void ApplyEnabling(DialogModel& m) {
   const bool compOn = !OptionChecked(m, kCompOff);
-  for (const char* o : {kEntryRadius, kEntryLine, kRoll, kSharp, kStartAuto, kStartChained, kSidePart, kSideDie, kSideChained})
+  for (const char* o : {kEntryRadius, kEntryLine, kRoll, kSharp, kStartAuto, kStartChained, kSidePart, kSideDie, kSideChained,
+                        kModeWear, kModeComputer, kModeControl})
     Enable(m, o, compOn);
   Enable(m, kEntryNone, !compOn);
   Enable(m, DataBox(kEdgeBox), compOn);
@@ -78,6 +83,8 @@ DialogModel ProfileDialog::model(const MessageTable& t, const RegistryStore* sto
     start = StoredValue(store, kStartKey, "0") == "1" ? ChainStart::AsChained : ChainStart::Auto;
     const std::string sideText = StoredValue(store, kSideKey, "0");
     side = sideText == "1" ? ContourSide::Die : sideText == "2" ? ContourSide::AsChained : ContourSide::Part;
+    const std::string modeText = StoredValue(store, kCompModeKey, "0");
+    compMode = modeText == "1" ? CompMode::Computer : modeText == "2" ? CompMode::Control : CompMode::Wear;
   }
   DialogModel m;
   m.form = "frmWire";
@@ -98,6 +105,9 @@ DialogModel ProfileDialog::model(const MessageTable& t, const RegistryStore* sto
       {kSidePart, t(msg::PartWord), side == ContourSide::Part, 4, true, true, t(msg::SideFrame)},
       {kSideDie, t(msg::DieWord), side == ContourSide::Die, 4, true, true, t(msg::SideFrame)},
       {kSideChained, t(msg::AsChainedWord), side == ContourSide::AsChained, 4, true, true, t(msg::SideFrame)},
+      {kModeWear, t(msg::CompModeWear), compMode == CompMode::Wear, 5, true, true, t(msg::CompFrame)},
+      {kModeComputer, t(msg::CompModeComputer), compMode == CompMode::Computer, 5, true, true, t(msg::CompFrame)},
+      {kModeControl, t(msg::CompModeControl), compMode == CompMode::Control, 5, true, true, t(msg::CompFrame)},
   };
   const std::pair<int, int> boxes[] = {{kEntryBox, msg::EntryRadiusLabel}, {kExitBox, msg::ExitRadiusLabel},
                                        {kLineBox, msg::LineCaption},       {kTaperBox, msg::InitialTaperLabel},
@@ -134,6 +144,9 @@ bool ProfileDialog::accept(DialogModel& m, const MachiningWork& panel, const Reg
   start = OptionChecked(m, kStartChained) ? ChainStart::AsChained : ChainStart::Auto;
   side = OptionChecked(m, kSideDie) ? ContourSide::Die : OptionChecked(m, kSideChained) ? ContourSide::AsChained
                                                                                         : ContourSide::Part;
+  compMode = OptionChecked(m, kModeComputer) ? CompMode::Computer
+             : OptionChecked(m, kModeControl) ? CompMode::Control
+                                              : CompMode::Wear;
   std::vector<double> v;
   const std::vector<std::string> names = {DataBox(kEntryBox), DataBox(kExitBox), DataBox(kLineBox),
                                           DataBox(kTaperBox), DataBox(kLandBox), DataBox(kEdgeBox)};
@@ -162,6 +175,7 @@ bool ProfileDialog::accept(DialogModel& m, const MachiningWork& panel, const Reg
   out.comment = common.comment;
   out.indexSet = common.indexSet;
   out.index = common.index;
+  out.compMode = compMode;
   return true;
 }
 
@@ -170,6 +184,7 @@ void ProfileDialog::Store(RegistryStore& store, const DialogModel& m) {
              kSuffix);
   StoreValue(store, kStartKey, OptionChecked(m, kStartChained) ? "1" : "0");
   StoreValue(store, kSideKey, OptionChecked(m, kSideDie) ? "1" : OptionChecked(m, kSideChained) ? "2" : "0");
+  StoreValue(store, kCompModeKey, OptionChecked(m, kModeComputer) ? "1" : OptionChecked(m, kModeControl) ? "2" : "0");
   StoreHome(store, m);
 }
 

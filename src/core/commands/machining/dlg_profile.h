@@ -30,6 +30,8 @@ class ProfileDialog {
   // is cut; stored with the boxes, kept while the program runs.
   ChainStart start = ChainStart::Auto;
   ContourSide side = ContourSide::Part;
+  // Who offsets the wire; stored with the boxes, kept while the program runs.
+  CompMode compMode = CompMode::Wear;
 
   // The boxes take their stored values (0 when none).
   DialogModel model(const MessageTable& texts, const RegistryStore* store, const std::string& caption,
