@@ -28,6 +28,9 @@ bool StartMovable(const PathList& chain);
 // split in two (a line at its midpoint, an arc at its middle angle), the walk
 // beginning with its second half and ending with its first.
 PathList StartAtMiddleOf(const PathList& closed, size_t index);
+// The same walked from the point `at` of entry `index` (on a line, or on an
+// arc at the angle where it lies).
+PathList StartAtPointOf(const PathList& closed, size_t index, Point2 at);
 
 // The same closed contour walked from the middle of its longest line. A
 // chain that is open, has no line, or is not movable comes back as it is.

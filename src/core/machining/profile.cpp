@@ -9,6 +9,7 @@
 #include "base/number_text.h"
 #include "base/support.h"
 #include "base/tolerances.h"
+#include "machining/chain_start.h"
 #include "geom/region_fill.h"
 #include "machining/profile_records.h"
 #include "machining/toolpath_output.h"
@@ -119,37 +120,6 @@ bool PathClear(const PathList& path, const CurveGrid& contours, double clearance
   return true;
 }
 
-// The drawn contour walked from `at` on its entry `index`, where the
-// moved cut meets it: split there as the compensated path was split, so that
-// the control's offset of it starts where the program's own path starts.
-PathList DrawnFrom(const PathList& closed, size_t index, Point2 at) {
-  const PathEntry& split = closed.entries[index];
-  PathEntry firstHalf = split, secondHalf = split;
-  Point3 mid{at.x, at.y, split.kind == PathKind::Arc ? split.z : split.from.z};
-  if (split.kind == PathKind::Arc) {
-    // The angle as far along from the start as the point lies, in the arc's sense.
-    const double sense = split.radius > 0 ? 1 : -1;
-    double along = std::fmod(sense * (QZRADTODEG(QZANG(at.x - split.centre.x, at.y - split.centre.y)) - split.a1), 360.0);
-    if (along < 0) along += 360.0;
-    const double m = split.a1 + sense * along;
-    firstHalf.a2 = m;
-    secondHalf.a1 = m;
-  }
-  firstHalf.to = mid;
-  secondHalf.from = mid;
-  std::vector<PathEntry> walk;
-  walk.reserve(closed.entries.size() + 1);
-  walk.push_back(secondHalf);
-  walk.insert(walk.end(), closed.entries.begin() + static_cast<std::ptrdiff_t>(index) + 1, closed.entries.end());
-  walk.insert(walk.end(), closed.entries.begin(), closed.entries.begin() + static_cast<std::ptrdiff_t>(index));
-  walk.push_back(firstHalf);
-  PathList out = closed;
-  out.entries = std::move(walk);
-  out.start.from = mid;
-  out.start.to = mid;
-  out.start.colour = split.colour;
-  return out;
-}
 
 // A lead on the drawn contour that the control's offset turns into the
 // program's own lead: an arc about the same centre, a line from the same point.
@@ -247,7 +217,7 @@ ChainProfile ProfileChain(const ChainToCut& toCut, bool wireInside, const CurveG
     const auto first = std::find_if(cut.entries.begin(), cut.entries.end(), [](const PathEntry& e) { return IsLineOrArc(e); });
     const bool split = out.entry.moved && first != cut.entries.end() && first->source >= 0 &&
                        static_cast<size_t>(first->source) < chain.entries.size();
-    wi.path = split ? DrawnFrom(chain, static_cast<size_t>(first->source), out.entry.contourStart) : chain;
+    wi.path = split ? StartAtPointOf(chain, static_cast<size_t>(first->source), out.entry.contourStart) : chain;
     const Lead entry = wi.entryLead ? *wi.entryLead : EntryLead(in.params, wi.openContour);
     const Lead exit = wi.exitLead ? *wi.exitLead : ExitLead(in.params, wi.openContour);
     wi.entryLead = GrownBy(entry, c.clearance);
