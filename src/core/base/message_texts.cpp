@@ -728,6 +728,7 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1651, "The wire offset of the UV chain fails: the chain is too small for the wire, or a corner does not "
              "join. Tick \"By CNC\" to let the machine compensate, or change the side."},
       {1700, "Import Stopped, Nothing Added ["},
+      {1800, "no straight element long enough for the tab"},
   };
   return kTexts;
 }

@@ -430,5 +430,6 @@ enum : int {
   PathLeavesRegion = 1500,     // "Wire path leaves the area to clear at "
   FourAxisXYOffsetFails = 1650,  // "The wire offset of the XY chain fails: ..."
   FourAxisUVOffsetFails = 1651,  // "The wire offset of the UV chain fails: ..."
+  ChainNoRoomForTab = 1800,    // "no straight element long enough for the tab"
 };
 }  // namespace zk::msg

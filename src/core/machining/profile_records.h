@@ -77,6 +77,10 @@ struct ChainWriteInput {
   // The wire is threaded here: the approach rapids to it and cuts from it to
   // the lead-in.
   std::optional<Point2> threadPoint;
+  // A tab follows: the wire stops where the contour ends (a pass leaving the
+  // tab) or before it approaches (the tab's own cut).
+  bool stopAfterContour = false;
+  bool stopBeforeApproach = false;
 };
 
 // Writes the chain's records. The comment and the index are written once and
