@@ -431,5 +431,16 @@ enum : int {
   FourAxisXYOffsetFails = 1650,  // "The wire offset of the XY chain fails: ..."
   FourAxisUVOffsetFails = 1651,  // "The wire offset of the UV chain fails: ..."
   ChainNoRoomForTab = 1800,    // "no straight element long enough for the tab"
+  PassesFrame = 1801,          // "Passes (empty rough allowance: one pass)"
+  RoughAllowanceLabel = 1802,  // "Rough: allowance"
+  SkimAllowanceLabel = 1803,   // "Skim {n}: allowance"
+  PassOffsetNumberLabel = 1804,  // "  offset number (D)"
+  PassGeneratorLabel = 1805,   // "  generator (E)"
+  PassFeedLabel = 1806,        // "  feed"
+  PassReverseCaption = 1807,   // "reverse"
+  TabFrame = 1808,             // "Tab"
+  TabLengthLabel = 1809,       // "Tab length (0: none)"
+  TabAtXLabel = 1810,          // "On the contour near X (empty: longest line)"
+  TabAtYLabel = 1811,          // "Y"
 };
 }  // namespace zk::msg

@@ -303,6 +303,7 @@ ProfileRunResult RunProfile(std::vector<ChainToCut> chains, ProfileInput in, Too
   }
   result.outcome = AcceptRun(question, records, in.params.offsetNumber, target, host, texts, in.preview);
   if (result.outcome == RunOutcome::Accepted) result.toolFileUsed = target.path;
+  if (result.outcome == RunOutcome::Accepted) result.records = records;
   return result;
 }
 

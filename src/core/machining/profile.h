@@ -181,6 +181,8 @@ struct ProfileRunResult {
   bool nothingCut() const;
   // Set on acceptance: the value of PostProcessor/ToolFileUsed.
   std::string toolFileUsed;
+  // Set on acceptance: every record written, in the file's order.
+  std::string records;
 };
 
 // The whole run: every chain, the acceptance question and the copy into the

@@ -254,6 +254,7 @@ ProfileRunResult RunProfilePasses(std::vector<ChainToCut> chains, ProfileInput i
   }
   result.outcome = AcceptRun(question, cut.records, in.passes.back().offsetNumber, target, host, texts, in.preview);
   if (result.outcome == RunOutcome::Accepted) result.toolFileUsed = target.path;
+  if (result.outcome == RunOutcome::Accepted) result.records = cut.records;
   return result;
 }
 
