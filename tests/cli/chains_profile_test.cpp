@@ -326,7 +326,7 @@ TEST_F(Drawings, ATabIsCutLastAfterAStop) {
   EXPECT_EQ(stops(ops[1]), 0);
   EXPECT_EQ(stops(ops[2]), 1);
   const std::string err = dir.file("err.txt");
-  EXPECT_EQ(Cli("profile " + Quote(square()) + " -o " + Quote(path) + " --tab 12", err).status, 1);
+  EXPECT_EQ(Cli("profile " + Quote(square()) + " -o " + Quote(path) + " --tab 12@5,0", err).status, 1);
   EXPECT_NE(test::ReadFileBytes(err).find("Chain 1 left out: no straight element long enough for the tab"),
             std::string::npos)
       << test::ReadFileBytes(err);

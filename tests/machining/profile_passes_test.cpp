@@ -343,7 +343,9 @@ TEST_F(PassFixture, TheRoughAndSkimsLeaveExactlyTheTabWhichIsCutLastAfterAStop) 
   }
 }
 
-TEST_F(PassFixture, AContourWithNoLineLongEnoughForTheTabIsLeftOutAndNamed) {
+// A contour with no line long enough for the tab is cut whole and named, as
+// a drawing's round holes are; when the tab was picked on it, it is left out.
+TEST_F(PassFixture, AContourWithNoRoomForTheTabIsCutWholeUnlessTheTabWasPickedOnIt) {
   ProfileInput in = Wire(0.25);
   in.settings.side = ContourSide::Part;
   in.params.entry = in.params.exit = 0.5;
@@ -351,13 +353,24 @@ TEST_F(PassFixture, AContourWithNoLineLongEnoughForTheTabIsLeftOutAndNamed) {
   in.tab = {9.6, std::nullopt};  // with the rough's clearance (0.225) at both ends it needs 10.05
   const PathList small = Square(true);
   const PathList large = Polygon({{20, 0}, {40, 0}, {40, 10}, {20, 10}});
-  const ProfileRunResult r = run({small, large, MakePathList({MakeArc({60, 5}, 0, 3, 0, 360)})}, in);
+  const PathList round = MakePathList({MakeArc({60, 5}, 0, 3, 0, 360)});
+  ProfileRunResult r = run({small, large, round}, in);
+  ASSERT_EQ(r.outcome, RunOutcome::Accepted);
+  for (const ChainProfile& c : r.chains) EXPECT_EQ(c.verdict, ChainVerdict::Cut);
+  EXPECT_NE(r.notes[0].find("Chain 1"), std::string::npos) << r.notes[0];
+  EXPECT_NE(r.notes[0].find("cut without a tab: no straight element long enough for it"), std::string::npos) << r.notes[0];
+  EXPECT_EQ(r.notes[1].find("tab"), std::string::npos) << r.notes[1];
+  EXPECT_NE(r.notes[2].find("cut without a tab"), std::string::npos) << r.notes[2];
+  // The small square and the circle whole, the large one's pass and its tab.
+  EXPECT_EQ(written().size(), 4u);
+
+  in.tab.at = Point2{5, -1};  // picked on the small square
+  r = run({small, large, round}, in);
   ASSERT_EQ(r.outcome, RunOutcome::Accepted);
   EXPECT_EQ(r.chains[0].verdict, ChainVerdict::NoRoomForTab);
-  EXPECT_EQ(r.chains[1].verdict, ChainVerdict::Cut);
-  EXPECT_EQ(r.chains[2].verdict, ChainVerdict::NoRoomForTab) << "a circle has no line";
   EXPECT_EQ(r.notes[0], "Chain 1 left out: no straight element long enough for the tab");
-  EXPECT_EQ(written().size(), 2u) << "the large contour's pass and its tab";
+  EXPECT_EQ(r.chains[1].verdict, ChainVerdict::Cut);
+  EXPECT_EQ(r.notes[1].find("tab"), std::string::npos) << "only the picked contour has a tab";
 }
 
 }  // namespace

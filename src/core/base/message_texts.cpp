@@ -740,6 +740,7 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1809, "Tab length (0: none)"},
       {1810, "On the contour near X (empty: longest line)"},
       {1811, "Y"},
+      {1812, " cut without a tab: no straight element long enough for it"},
   };
   return kTexts;
 }

@@ -442,5 +442,6 @@ enum : int {
   TabLengthLabel = 1809,       // "Tab length (0: none)"
   TabAtXLabel = 1810,          // "On the contour near X (empty: longest line)"
   TabAtYLabel = 1811,          // "Y"
+  CutWithoutTab = 1812,        // " cut without a tab: no straight element long enough for it"
 };
 }  // namespace zk::msg

@@ -133,9 +133,12 @@ std::map<size_t, ChainProfile> PartlyCut(const PassRun& r) {
 }
 
 // Where each chain's tab lies: on every closed chain, or on the one nearest
-// the picked point. A chain with no room for it is left out.
+// the picked point. A chain with no room for a tab of its own is cut whole
+// (a drawing's round holes have no line for one); the chain picked for it is
+// left out, since the user asked for the tab there.
 std::vector<std::optional<TabPlace>> PlaceTabs(const std::vector<ChainToCut>& chains, const ProfileInput& in,
-                                               std::set<size_t>& excluded, std::map<size_t, ChainProfile>& leftOut) {
+                                               std::set<size_t>& excluded, std::map<size_t, ChainProfile>& leftOut,
+                                               std::set<size_t>& untabbed) {
   std::vector<std::optional<TabPlace>> out(chains.size());
   if (in.tab.length <= 0 || !CompensationOn(in.params)) return out;
   double margin = 0;
@@ -153,6 +156,10 @@ std::vector<std::optional<TabPlace>> PlaceTabs(const std::vector<ChainToCut>& ch
     const TabPlace place = PlaceTab(chains[i].path, in.tab, margin);
     if (place.found) {
       out[i] = place;
+      continue;
+    }
+    if (!in.tab.at) {
+      untabbed.insert(i);
       continue;
     }
     ChainProfile none;
@@ -187,7 +194,8 @@ ProfileRunResult RunProfilePasses(std::vector<ChainToCut> chains, ProfileInput i
   // until every pass keeps the same chains.
   std::set<size_t> excluded;
   std::map<size_t, ChainProfile> leftOut;
-  const std::vector<std::optional<TabPlace>> tabs = PlaceTabs(chains, in, excluded, leftOut);
+  std::set<size_t> untabbed;
+  const std::vector<std::optional<TabPlace>> tabs = PlaceTabs(chains, in, excluded, leftOut, untabbed);
   PassRun cut;
   RunValues run;
   for (;;) {
@@ -228,7 +236,10 @@ ProfileRunResult RunProfilePasses(std::vector<ChainToCut> chains, ProfileInput i
     result.intersectionFailure =
         std::max(result.intersectionFailure, one.leftOut() ? 0 : one.compensated.intersectionFailure);
     result.dissolved = result.dissolved || one.dissolved;
-    result.notes.push_back(ChainNote(texts, one, static_cast<int>(i) + 1));
+    std::string note = ChainNote(texts, one, static_cast<int>(i) + 1);
+    if (untabbed.count(i) && !one.leftOut())
+      note += (note.empty() ? texts(msg::ChainWord) + std::to_string(i + 1) : ";") + texts(msg::CutWithoutTab);
+    result.notes.push_back(note);
     result.chains.push_back(std::move(one));
   }
   const RunRefusal& refuse = in.settings.refuse;
