@@ -11,6 +11,7 @@
 #include "files/file_system.h"
 #include "machining/chain_folder_profile.h"
 #include "machining/toolpath_output.h"
+#include "pass_options.h"
 
 namespace zk::cli {
 namespace {
@@ -35,6 +36,8 @@ struct ProfileOptions {
   ContourSide side = ContourSide::Part;
   bool append = false;
   bool force = false;
+  std::vector<PassOption> passes;  // --pass, the rough first
+  TabRequest tab;
 };
 
 // A word option ("--comp left"): false with `error` set for a word it does
@@ -136,6 +139,14 @@ bool TakeProfileOption(const std::vector<std::string>& args, size_t& i, ProfileO
     if (error.empty() && !ParseHome(word, b)) error = "--home takes X,Y as two numbers, not '" + word + "'";
     return true;
   }
+  if (TakeOptionValue(args, i, "--pass", word, error)) {
+    if (error.empty()) ParsePassOption(word, o.passes.emplace_back(), error);
+    return true;
+  }
+  if (TakeOptionValue(args, i, "--tab", word, error)) {
+    if (error.empty()) ParseTabOption(word, o.tab, error);
+    return true;
+  }
   if (TakeOptionValue(args, i, "--comment", b.comment, error)) return true;
   return TakeOptionValue(args, i, "-o", o.out, error) || TakeChainOption(args, i, o.chaining, error);
 }
@@ -166,6 +177,16 @@ int CheckHonoured(const std::vector<std::string>& args, const ProfileOptions& o)
   }
   if (b.entryStyle == EntryStyle::None && Given(args, "--line"))
     return Fail(kUsage, "--line has no effect with --entry none");
+  if (!compOn && Given(args, "--tab"))
+    return Fail(kUsage, "--tab has no effect with --comp off: the path is cut as drawn");
+  if (!o.passes.empty()) {
+    if (!compOn) return Fail(kUsage, "--pass has no effect with --comp off: the path is cut as drawn, once");
+    if (Given(args, "--edge-allowance"))
+      return Fail(kUsage, "--edge-allowance has no effect with --pass: each pass gives its own");
+    if (o.passes.size() > static_cast<size_t>(1 + kMaxSkimPasses))
+      return Fail(kUsage, "--pass is given at most " + std::to_string(1 + kMaxSkimPasses) +
+                              " times: a rough pass and " + std::to_string(kMaxSkimPasses) + " skims");
+  }
   if (b.entryRadius < 0 || b.exitRadius < 0 || b.line < 0)
     return Fail(kUsage, "--entry-radius, --exit-radius and --line take a length of 0 or more");
   return kOk;
@@ -261,6 +282,8 @@ int Run(const std::vector<std::string>& args) {
   in.profile.settings.cutOpenChains = o.side == ContourSide::AsChained;
   in.profile.settings.leaveOutFailing = !o.force;
   in.profile.settings.refuse = {false, true, false};
+  in.profile.tab = o.tab;
+  in.profile.passes = ResolvePasses(o.passes, setup.params.offsetNumber, setup.params.generatorRegister, setup.params.feed);
   const ChainFolderProfileResult result = ProfileChainFolder(job.files, in, target, s.host, s.texts);
   PrintRunMessages(s, told);
   return Report(result, target.path, s.texts);
@@ -300,6 +323,18 @@ ZK_CLI_COMMAND({"profile", "cut every contour of a drawing as a wire profile",
                 "  --land H               land height [0]\n"
                 "  --feed F               [0]\n"
                 "  --offset-number N      [1]\n"
+                "  --pass A[:e=N][:d=N][:f=F][:reverse]  one pass leaving edge allowance A,\n"
+                "                         with generator register e, offset number d, feed f,\n"
+                "                         against the chain's direction when reverse; given\n"
+                "                         again for each skim, the rough first (at most 8).\n"
+                "                         Each pass is an operation of its own; d defaults to\n"
+                "                         --offset-number plus the pass's place from 0, e to 0,\n"
+                "                         f to --feed. Not with --edge-allowance\n"
+                "  --tab L[@X,Y]          leave a tab L long on each closed contour (on its\n"
+                "                         longest line), or only on the line nearest X,Y;\n"
+                "                         every pass enters beside it and leaves it uncut,\n"
+                "                         the rough stops there, and the tab is cut last at\n"
+                "                         the last pass's values after a stop [0: none]\n"
                 "  --program N            program number [0]\n"
                 "  --start auto|as-chained|middle  where a closed chain starts its cut: where\n"
                 "                         it was chained when its entry is clear, else where\n"

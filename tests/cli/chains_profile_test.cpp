@@ -225,6 +225,9 @@ TEST_F(Drawings, ValuesThatAreNotNumbersAreUsageErrors) {
       "--wire-diameter abc", "--feed 1O",          "--entry-radius",      "--home 1",
       "--home 1,y",          "--tolerance=",       "--offset-number 1,5", "--taper nan",
       "--comp middle",       "--wire-diameter -1", "--entry-radius 0",    "--edge-allowance ' 2'",
+      "--pass x",            "--pass 0.1:q=2",     "--pass 0.1:d=-1",     "--pass 0.1:e=",
+      "--pass 0.1:d=2:d=3",  "--pass :reverse",    "--pass 0.1:backwards", "--tab -1",
+      "--tab 2@3",           "--tab 2@3,y",        "--tab x",
   };
   for (const char* args : bad) {
     const std::string err = dir.file("err.txt");
@@ -248,6 +251,11 @@ TEST_F(Drawings, OptionsThatCannotBeHonouredAreRefusedWithTheReason) {
       {"profile {} --comp off --side die", "--side has no effect with --comp off"},
       {"profile {} --entry line --entry-radius 2 --line 1", "--entry-radius has no effect with --entry line"},
       {"profile {} --entry-radius -1", "take a length of 0 or more"},
+      {"profile {} --comp off --pass 0.1", "--pass has no effect with --comp off"},
+      {"profile {} --comp off --tab 2", "--tab has no effect with --comp off"},
+      {"profile {} --edge-allowance 0.1 --pass 0.1 --pass 0", "--edge-allowance has no effect with --pass"},
+      {"profile {} --pass .3 --pass .2 --pass .1 --pass .05 --pass .04 --pass .03 --pass .02 --pass .01 --pass 0",
+       "at most 8 times"},
       {"fouraxis {} --xy-layer 0 --uv-layer 1 --no-cnc --comp off", "--no-cnc offsets both contours"},
       {"fouraxis {} --xy-layer 0 --uv-layer 1 --skip-line --whole", "--skip-line joins straight entries"},
       {"fouraxis {} --xy-layer 0 --uv-layer 1 --layers 0", "--by-layer and --layers have no effect"},
@@ -311,6 +319,67 @@ TEST_F(Drawings, LayoutRepeatsTheJobAndTheBackplotReadsIt) {
   EXPECT_EQ(Cli("layout " + Quote(job) + " -o " + Quote(job)).status, 2) << "the same file";
   EXPECT_EQ(Cli("layout " + Quote(job) + " -o " + Quote(plate) + " --repeat 0,1").status, 2);
   EXPECT_EQ(Cli("layout " + Quote(job) + " -o " + Quote(plate) + " --step 5").status, 2);
+}
+
+// Each --pass is an operation of its own with the values it names and the
+// operation's for the rest; reverse walks the contour the other way.
+TEST_F(Drawings, EachPassIsWrittenAsAnOperation) {
+  const std::string path = dir.file("job.pst");
+  ASSERT_EQ(Cli("profile " + Quote(square()) + " -o " + Quote(path) +
+                " --feed 3 --offset-number 4 --pass 0.1:e=21 --pass 0.02:d=9:f=7:reverse --pass 0")
+                .status,
+            0);
+  const ToolpathReadResult r = ReadToolpathRecords(test::ReadFileBytes(path));
+  ASSERT_FALSE(r.error);
+  std::vector<OperationHeader> headers;
+  std::vector<double> windings;  // the sign of the area each contour encloses
+  bool inside = false;
+  Point3 at;
+  for (const ToolpathRecord& rec : r.records) {
+    if (rec.code == 10 || rec.code == 14) headers.push_back(ReadHeader(rec)), windings.push_back(0);
+    if (rec.code == 13) inside = rec.data == "Start_C";
+    if (const auto m = ReadMove(rec)) {
+      if (inside) windings.back() += at.x * m->to.y - m->to.x * at.y;
+      at = m->to;
+    }
+  }
+  ASSERT_EQ(headers.size(), 3u);
+  const struct {
+    double allowance, d, e, feed;
+  } want[] = {{0.1, 4, 21, 3}, {0.02, 9, 0, 7}, {0, 6, 0, 3}};
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(headers[k].edgeAllowance, want[k].allowance) << k;
+    EXPECT_EQ(headers[k].offsetNumber, want[k].d) << k;
+    EXPECT_EQ(headers[k].generatorRegister, want[k].e) << k;
+    EXPECT_EQ(headers[k].feed, want[k].feed) << k;
+  }
+  EXPECT_LT(windings[0] * windings[1], 0) << "the second pass runs the other way";
+  EXPECT_GT(windings[0] * windings[2], 0);
+}
+
+// A tab: the passes stop short of it, the rough with a stop, and it is cut
+// last after a stop; a contour with no line long enough for it is named.
+TEST_F(Drawings, ATabIsCutLastAfterAStop) {
+  const std::string path = dir.file("job.pst");
+  ASSERT_EQ(Cli("profile " + Quote(square()) + " -o " + Quote(path) + " --pass 0.1 --pass 0:reverse --tab 2@5,-1").status,
+            0);
+  const ToolpathReadResult r = ReadToolpathRecords(test::ReadFileBytes(path));
+  ASSERT_FALSE(r.error);
+  std::vector<std::vector<int>> ops;  // the codes of each operation
+  for (const ToolpathRecord& rec : r.records) {
+    if (rec.code == 10 || rec.code == 14) ops.emplace_back();
+    if (!ops.empty()) ops.back().push_back(rec.code);
+  }
+  ASSERT_EQ(ops.size(), 3u);
+  const auto stops = [](const std::vector<int>& codes) { return std::count(codes.begin(), codes.end(), 18); };
+  EXPECT_EQ(stops(ops[0]), 1);
+  EXPECT_EQ(stops(ops[1]), 0);
+  EXPECT_EQ(stops(ops[2]), 1);
+  const std::string err = dir.file("err.txt");
+  EXPECT_EQ(Cli("profile " + Quote(square()) + " -o " + Quote(path) + " --tab 12@5,0", err).status, 1);
+  EXPECT_NE(test::ReadFileBytes(err).find("Chain 1 left out: no straight element long enough for the tab"),
+            std::string::npos)
+      << test::ReadFileBytes(err);
 }
 
 // The same rule for the other commands: an option the run would not use is

@@ -290,5 +290,58 @@ TEST(Corpus, ACamDrawingsHolesAndOutlineAreCutFromTheirLayers) {
   EXPECT_EQ(Cli("profile " + Quote(drawing) + " -o " + Quote(pst) + " --layers 0,x", "/dev/null", env).status, 2);
 }
 
+// A punch and a die of the corpus cut as a shop cuts them: a rough pass, a
+// reversed skim and a finish skim, and a tab on the outline (the round holes
+// have no line for one and are cut whole). Every contour move of each
+// operation runs at the wire radius plus that pass's allowance from the
+// contour it cuts.
+TEST(Corpus, APunchAndADieAreCutInThreePassesWithATab) {
+  ZK_SKIP_WITHOUT_CORPUS();
+  const std::string drawing = DxfFolder() + "/r12_autopol_sheet_metal_arc_circle_line_ezdxf.dxf";
+  test::TempDir dir;
+  const std::string env = "ZELKORA_HOME=" + dir.path().string() + " ";
+  std::vector<Contour> contours;
+  for (PathList& p : ReadChains(Cli("chains " + Quote(drawing), "/dev/null", env).out)) contours.emplace_back(std::move(p));
+  ASSERT_EQ(contours.size(), 3u);
+  for (const char* side : {"part", "die"}) {
+    SCOPED_TRACE(side);
+    const std::string pst = dir.file(std::string(side) + ".pst");
+    const CliRun run = Cli("profile " + Quote(drawing) + " -o " + Quote(pst) + " --side " + side +
+                               " --pass 0.1 --pass 0.02:reverse --pass 0 --tab 1",
+                           "/dev/null", env);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find(": 3 chains profiled"), std::string::npos) << run.out;
+    const ToolpathReadResult r = ReadToolpathRecords(test::ReadFileBytes(pst));
+    ASSERT_FALSE(r.error);
+    // Every chain's rough, then every skim, then the tab.
+    const double allowance[] = {0.1, 0.1, 0.1, 0.02, 0.02, 0.02, 0, 0, 0, 0};
+    int op = -1, stops = 0;
+    std::vector<int> checked(10);  // the contour moves measured, per operation
+    bool inside = false;
+    Point2 at;
+    for (const ToolpathRecord& rec : r.records) {
+      if (rec.code == 10 || rec.code == 14) ++op;
+      if (rec.code == 13) inside = rec.data == "Start_C";
+      if (rec.code == 4) inside = false;  // compensation off: the lead-out follows
+      if (rec.code == 18) ++stops;
+      const std::optional<MoveRecord> m = ReadMove(rec);
+      if (!m) continue;
+      if (inside && m->code != 0) {
+        ASSERT_LT(op, 10);
+        ++checked[static_cast<size_t>(op)];
+        for (const Point2 q : Samples(*m, at)) {
+          double nearest = 1e300;
+          for (const Contour& c : contours) nearest = std::min(nearest, c.distance(q));
+          ASSERT_NEAR(nearest, kWireRadius + allowance[op], kPosted) << "operation " << op + 1 << " at " << q.x << " " << q.y;
+        }
+      }
+      at = m->to.xy();
+    }
+    EXPECT_EQ(op, 9) << "nine passes and the tab";
+    for (int k = 0; k < 10; ++k) EXPECT_GT(checked[static_cast<size_t>(k)], 0) << "operation " << k + 1;
+    EXPECT_EQ(stops, 2) << "the rough at the tab, and before the tab's cut";
+  }
+}
+
 }  // namespace
 }  // namespace zk

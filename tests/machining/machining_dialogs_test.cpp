@@ -97,6 +97,61 @@ TEST(ProfileDialog, OkHandsTheBoxesAndThePanelOn) {
   EXPECT_EQ(errors, 1);
 }
 
+// The pass table: filled rows in order, empty boxes standing for the panel's
+// values (the offset number counting up from the panel's), and the tab.
+TEST(ProfileDialog, OkReadsThePassTableAndTheTab) {
+  MessageTable texts;
+  ProfileDialog d;
+  DialogModel m = d.model(texts, nullptr, "", true);
+  MachiningWork panel;
+  panel.toolNumber = "3";
+  RegistryValues reg;
+  reg.diameter = "0.25";
+  reg.feedrate = "4";
+  reg.spindle = "7";
+  ProfileBoxes b;
+  ASSERT_TRUE(d.accept(m, panel, reg, b, {}));
+  EXPECT_TRUE(d.passes.empty()) << "an empty rough row: one pass, from the edge allowance box";
+  EXPECT_EQ(d.tab.length, 0);
+
+  m.field("txtPass(0)")->text = "0.1";
+  m.field("txtPassE(0)")->text = "21";
+  m.field("txtPass(2)")->text = "0.02";  // row 1 left empty: not cut
+  m.field("txtPassD(2)")->text = "9";
+  m.field("txtPassF(2)")->text = "2*3";
+  m.option("chkPassReverse(2)")->checked = true;
+  m.field("txtPass(3)")->text = "0";
+  m.field("txtTabLength")->text = "1.5";
+  ASSERT_TRUE(d.accept(m, panel, reg, b, {}));
+  const struct {
+    double allowance, d, e, feed;
+    bool reverse;
+  } want[] = {{0.1, 3, 21, 4, false}, {0.02, 9, 7, 6, true}, {0, 5, 7, 4, false}};
+  ASSERT_EQ(d.passes.size(), 3u);
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_DOUBLE_EQ(d.passes[k].edgeAllowance, want[k].allowance) << k;
+    EXPECT_DOUBLE_EQ(d.passes[k].offsetNumber, want[k].d) << k;
+    EXPECT_DOUBLE_EQ(d.passes[k].generatorRegister, want[k].e) << k;
+    EXPECT_DOUBLE_EQ(d.passes[k].feed, want[k].feed) << k;
+    EXPECT_EQ(d.passes[k].reverse, want[k].reverse) << k;
+  }
+  EXPECT_DOUBLE_EQ(d.tab.length, 1.5);
+  EXPECT_FALSE(d.tab.at) << "no point: on the longest line";
+
+  m.field("txtTabX")->text = "5";
+  m.field("txtTabY")->text = "-1";
+  ASSERT_TRUE(d.accept(m, panel, reg, b, {}));
+  ASSERT_TRUE(d.tab.at);
+  EXPECT_DOUBLE_EQ(d.tab.at->x, 5);
+  EXPECT_DOUBLE_EQ(d.tab.at->y, -1);
+
+  m.field("txtPassD(3)")->text = "x";
+  int errors = 0;
+  EXPECT_FALSE(d.accept(m, panel, reg, b, [&](int) { ++errors; }));
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(m.focus, "txtPassD(3)") << "the typing goes where the fault is";
+}
+
 TEST(DialogSpin, StepsWrapPastEitherEnd) {
   struct Case {
     double min, max, step;

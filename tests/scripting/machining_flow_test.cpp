@@ -64,6 +64,40 @@ TEST(MachiningFlow, AcceptedProfileWritesTheToolpathFileAndTheDrawingBesideIt) {
   EXPECT_EQ(s.app->registry->get("ToolPathWire", "8Wire"), "1");
 }
 
+// The pass table and the tab through the dialog: each pass an operation,
+// the tab last after a stop, and no offer to repeat with a new allowance.
+TEST(MachiningFlow, RoughSkimsAndATabFromTheDialog) {
+  test::ScriptSession s;
+  const std::string job = s.home.file("job.pst");
+  const ScriptOutcome o = s.run(Prelude(job) +
+                                "field txtPass(0) 0.1\nfield txtPass(1) 0.02\ncheck chkPassReverse(1) on\n"
+                                "field txtPass(2) 0\nfield txtPassF(2) 5\nfield txtTabLength 2\n"
+                                "answer yes\nanswer no\nvalues\n");
+  ASSERT_FALSE(o.error) << o.error->message << "\n" << s.transcriptText();
+  EXPECT_EQ(s.transcriptText().find("Repeat with a new Edge Allowance"), std::string::npos) << s.transcriptText();
+  const ToolpathReadResult r = ReadToolpathRecords(test::ReadFileBytes(job));
+  ASSERT_FALSE(r.error);
+  std::vector<OperationHeader> headers;
+  std::vector<int> stops;  // per operation
+  for (const ToolpathRecord& rec : r.records) {
+    if (rec.code == rec::Header || rec.code == rec::HeaderSameOffset) {
+      headers.push_back(ReadHeader(rec));
+      stops.push_back(0);
+    }
+    if (rec.code == rec::Stop) ++stops.back();
+  }
+  ASSERT_EQ(headers.size(), 4u) << "rough, two skims, the tab";
+  const double allowance[] = {0.1, 0.02, 0, 0}, offset[] = {3, 4, 5, 5}, feed[] = {2, 2, 5, 5};
+  for (size_t k = 0; k < 4; ++k) {
+    EXPECT_DOUBLE_EQ(headers[k].edgeAllowance, k < 3 ? allowance[k] : 0) << k;
+    EXPECT_DOUBLE_EQ(headers[k].offsetNumber, offset[k]) << k;
+    EXPECT_DOUBLE_EQ(headers[k].feed, feed[k]) << k;
+  }
+  EXPECT_EQ(stops, (std::vector<int>{1, 0, 0, 1}));
+  // The table is kept for next time.
+  EXPECT_EQ(s.app->registry->get("ToolPathWire", "PassWiretxtPass(1)"), "0.02");
+}
+
 TEST(MachiningFlow, ARejectedRunWritesNothingAndTheNextOneStillCreatesTheFile) {
   test::ScriptSession s;
   const std::string job = s.home.file("job.pst");

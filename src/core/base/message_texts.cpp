@@ -752,6 +752,19 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1752, "Program, G41/G42 for wear"},
       {1753, "Program only"},
       {1754, "Control (D = wire radius + allowance)"},
+      {1800, "no straight element long enough for the tab"},
+      {1801, "Passes (empty rough allowance: one pass)"},
+      {1802, "Rough: allowance"},
+      {1803, "Skim {n}: allowance"},
+      {1804, "  offset number (D)"},
+      {1805, "  generator (E)"},
+      {1806, "  feed"},
+      {1807, "reverse"},
+      {1808, "Tab"},
+      {1809, "Tab length (0: none)"},
+      {1810, "On the contour near X (empty: longest line)"},
+      {1811, "Y"},
+      {1812, " cut without a tab: no straight element long enough for it"},
   };
   return kTexts;
 }

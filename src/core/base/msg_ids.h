@@ -478,5 +478,18 @@ enum : int {
   CompModeWear = 1752,         // "Program, G41/G42 for wear"
   CompModeComputer = 1753,     // "Program only"
   CompModeControl = 1754,      // "Control (D = wire radius + allowance)"
+  ChainNoRoomForTab = 1800,    // "no straight element long enough for the tab"
+  PassesFrame = 1801,          // "Passes (empty rough allowance: one pass)"
+  RoughAllowanceLabel = 1802,  // "Rough: allowance"
+  SkimAllowanceLabel = 1803,   // "Skim {n}: allowance"
+  PassOffsetNumberLabel = 1804,  // "  offset number (D)"
+  PassGeneratorLabel = 1805,   // "  generator (E)"
+  PassFeedLabel = 1806,        // "  feed"
+  PassReverseCaption = 1807,   // "reverse"
+  TabFrame = 1808,             // "Tab"
+  TabLengthLabel = 1809,       // "Tab length (0: none)"
+  TabAtXLabel = 1810,          // "On the contour near X (empty: longest line)"
+  TabAtYLabel = 1811,          // "Y"
+  CutWithoutTab = 1812,        // " cut without a tab: no straight element long enough for it"
 };
 }  // namespace zk::msg

@@ -196,6 +196,9 @@ ChainProfile ProfileChain(const ChainToCut& toCut, bool wireInside, const CurveG
   // The path the records are written from is lent to the writer and given back.
   PathList& written = out.entry.moved ? out.entry.path : out.compensated.path;
   wi.path = std::move(written);
+  if (toCut.tab != TabCut::Whole) TabPart(wi.path, toCut.tab, toCut.tabLength);
+  wi.stopAfterContour = toCut.stopAfterContour;
+  wi.stopBeforeApproach = toCut.stopBeforeApproach;
   RecordWriter w;
   wi.headerCode = headerCode;
   wi.referenceZ = in.referenceZ;
@@ -248,6 +251,7 @@ ProfileRunResult RunProfile(const std::vector<PathList>& chains, ProfileInput in
 
 ProfileRunResult RunProfile(std::vector<ChainToCut> chains, ProfileInput in, ToolpathTarget& target, Host& host,
                             const MessageTable& texts) {
+  if ((!in.passes.empty() || in.tab.length > 0) && !chains.empty()) return RunProfilePasses(std::move(chains), std::move(in), target, host, texts);
   ProfileRunResult result;
   if (chains.empty()) {
     host.beep();
@@ -327,6 +331,7 @@ ProfileRunResult RunProfile(std::vector<ChainToCut> chains, ProfileInput in, Too
   }
   result.outcome = AcceptRun(question, records, in.params.offsetNumber, target, host, texts, in.preview);
   if (result.outcome == RunOutcome::Accepted) result.toolFileUsed = target.path;
+  if (result.outcome == RunOutcome::Accepted) result.records = records;
   return result;
 }
 
@@ -342,6 +347,7 @@ int LeftOutReason(ChainVerdict v) {
     case ChainVerdict::OpenLeftOut: return msg::ChainOpenLeftOut;
     case ChainVerdict::FailedJoin: return msg::ChainJoinFailed;
     case ChainVerdict::FailedCheck: return msg::ChainFailsCheck;
+    case ChainVerdict::NoRoomForTab: return msg::ChainNoRoomForTab;
     default: return 0;
   }
 }

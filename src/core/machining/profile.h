@@ -27,6 +27,8 @@
 #include "machining/contour_side.h"
 #include "machining/entry_plan.h"
 #include "machining/gouge_check.h"
+#include "machining/profile_passes.h"
+#include "machining/profile_tabs.h"
 #include "machining/toolpath_output.h"
 #include "toolpath/operation_params.h"
 
@@ -75,6 +77,13 @@ struct ChainToCut {
   PathList path;
   std::optional<Point2> threadPoint;  // the chain starts at a thread point
   bool startPicked = false;           // the user picked where it starts
+  // A chain split at its tab (profile_tabs.h): the part of it cut, and where
+  // the wire stops: after the contour when a pass leaves the tab, before the
+  // approach when the tab itself is cut.
+  TabCut tab = TabCut::Whole;
+  double tabLength = 0;
+  bool stopAfterContour = false;
+  bool stopBeforeApproach = false;
 };
 
 struct ProfileInput {
@@ -83,6 +92,11 @@ struct ProfileInput {
   ProfileSettings settings;
   double referenceZ = 0;
   PathPreview preview;  // the window draws the path before the question
+  // The rough pass first, then the skims (profile_passes.h). Empty: one
+  // pass with `params` as they stand.
+  std::vector<WirePass> passes;
+  // Left uncut by every pass and cut last at the last pass's values.
+  TabRequest tab;
 };
 
 // The signed distance the chain is offset by: wire radius plus edge
@@ -118,6 +132,7 @@ enum class ChainVerdict {
   NoRoomForEntry,         // no clear entry anywhere on it
   ThreadPointWrongSide,   // its thread point lies where the wire does not cut
   ThreadApproachCrosses,  // the cut from its thread point crosses a contour
+  NoRoomForTab,           // no line of it is long enough for the tab asked for
   FailedCheck,            // left out: its written path fails the check
   FailedJoin,             // left out: an offset join found no intersection
 };
@@ -166,6 +181,8 @@ struct ProfileRunResult {
   bool nothingCut() const;
   // Set on acceptance: the value of PostProcessor/ToolFileUsed.
   std::string toolFileUsed;
+  // Set on acceptance: every record written, in the file's order.
+  std::string records;
 };
 
 // The whole run: every chain, the acceptance question and the copy into the

@@ -105,6 +105,7 @@ class ChainEmitter {
     const LeadMove in = LeadIn(entry, s, inDir);
     const Point2 leadStart = entry.shape == Lead::Shape::None ? s : in.from;
     const double taper = k == 1 ? p_.initialTaper : 0;
+    if (in_.stopBeforeApproach && k == 1) w_.emitText(rec::Stop, kStopKeyword);
     if (in_.threadPoint) {
       writeApproach(*in_.threadPoint, taper);
       if (!SamePathPoint(*in_.threadPoint, leadStart)) writeCut(leadStart);
@@ -115,6 +116,7 @@ class ChainEmitter {
     w_.emitText(rec::Contour, kContourStartKeyword);
     const bool hasExit = exit.shape != Lead::Shape::None && last >= 0;
     writeEntries(last, hasExit);
+    if (in_.stopAfterContour && lastPass_) w_.emitText(rec::Stop, kStopKeyword);
     if (hasExit) {
       writeFinalMarkers();
       writeLead(LeadOut(exit, EntryEnd(in_.path.entries[last]).xy(), outDir));

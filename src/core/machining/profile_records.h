@@ -80,6 +80,10 @@ struct ChainWriteInput {
   // Wire radius plus edge allowance: the register value the tool record
   // names when the control offsets the path.
   double compValue = 0;
+  // A tab follows: the wire stops where the contour ends (a pass leaving the
+  // tab) or before it approaches (the tab's own cut).
+  bool stopAfterContour = false;
+  bool stopBeforeApproach = false;
 };
 
 // Writes the chain's records. The comment and the index are written once and

@@ -584,6 +584,8 @@ class ProfileOperation final : public OperationWith<ProfileDialog> {
     in.profile.settings.start = dialog_.start;
     in.profile.settings.side = dialog_.side;
     in.profile.preview = PreviewIn(app);
+    in.profile.passes = dialog_.passes;
+    in.profile.tab = dialog_.tab;
     const std::set<int>& picked = app.chains.pickedStarts;
     in.startPicked = [&picked](const std::string& file) { return picked.count(ChainNumberOfFile(file)) > 0; };
     const ChainFolderProfileResult result =
@@ -592,9 +594,10 @@ class ProfileOperation final : public OperationWith<ProfileDialog> {
       c.endCommand();
       return;
     }
-    std::string records;
-    for (const ChainProfile& one : result.run.chains) records += one.records;
-    finish(c, records, setup.params, result.loaded.files);
+    // A run of passes ends at the finish: there is no allowance left to repeat with.
+    OperationParams done = setup.params;
+    if (!dialog_.passes.empty()) done.edgeAllowance = 0;
+    finish(c, result.run.records, done, result.loaded.files);
   }
 };
 

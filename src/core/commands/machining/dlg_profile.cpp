@@ -9,6 +9,7 @@
 #include "base/registry_values.h"
 #include "commands/dlg_fields.h"
 #include "commands/machining/dlg_operation.h"
+#include "commands/machining/pass_table.h"
 #include "workspace/machining_work.h"
 
 namespace zk {
@@ -114,6 +115,7 @@ DialogModel ProfileDialog::model(const MessageTable& t, const RegistryStore* sto
                                        {kLandBox, msg::LandHeightLabel},   {kEdgeBox, msg::EdgeAllowanceLabel}};
   for (const auto& [box, label] : boxes)
     m.fields.push_back({DataBox(box), t(label), StoredBox(store, box, kSuffix), true, ""});
+  AddPassTable(m, t, store);
   AddCommonControls(m, t, store, kCommentBox, okEnabled);
   if (DialogField* c = m.field(DataBox(kCommentBox))) c->text = StoredBox(store, kCommentBox, kSuffix, "");
   if (DialogField* f = m.field(opdlg::kIndexValue)) f->text = StoredBox(store, opdlg::kIndexBox, kSuffix);
@@ -153,6 +155,10 @@ bool ProfileDialog::accept(DialogModel& m, const MachiningWork& panel, const Reg
   if (!ReadDialogNumbers(m, names, v, onError)) return false;
   CommonValues common;
   if (!ReadCommonValues(m, kCommentBox, common, onError)) return false;
+  const double offsetNumber = Val(panel.toolNumber);
+  if (!ReadPassTable(m, {offsetNumber == 0 ? 1 : offsetNumber, Val(reg.spindle), Val(reg.feedrate)}, passes, tab,
+                     onError))
+    return false;
 
   out = ProfileBoxes{};
   out.offsetNumber = Val(panel.toolNumber);
@@ -186,6 +192,7 @@ void ProfileDialog::Store(RegistryStore& store, const DialogModel& m) {
   StoreValue(store, kSideKey, OptionChecked(m, kSideDie) ? "1" : OptionChecked(m, kSideChained) ? "2" : "0");
   StoreValue(store, kCompModeKey, OptionChecked(m, kModeComputer) ? "1" : OptionChecked(m, kModeControl) ? "2" : "0");
   StoreHome(store, m);
+  StorePassTable(store, m);
 }
 
 }  // namespace zk

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "base/dialog_model.h"
+#include "machining/profile_passes.h"
+#include "machining/profile_tabs.h"
 #include "machining/chain_start.h"
 #include "machining/contour_side.h"
 #include "toolpath/operation_params.h"
@@ -32,6 +34,10 @@ class ProfileDialog {
   ContourSide side = ContourSide::Part;
   // Who offsets the wire; stored with the boxes, kept while the program runs.
   CompMode compMode = CompMode::Wear;
+  // The pass table and the tab as the last OK read them (pass_table.h):
+  // no passes when the rough's allowance is empty.
+  std::vector<WirePass> passes;
+  TabRequest tab;
 
   // The boxes take their stored values (0 when none).
   DialogModel model(const MessageTable& texts, const RegistryStore* store, const std::string& caption,

@@ -1,0 +1,108 @@
+#include "commands/machining/pass_table.h"
+
+#include <string>
+
+#include "base/message_table.h"
+#include "base/msg_ids.h"
+#include "base/value_text.h"
+#include "commands/dlg_fields.h"
+#include "commands/machining/dlg_operation.h"
+
+namespace zk {
+
+namespace passdlg {
+std::string AllowanceBox(int row) { return "txtPass(" + std::to_string(row) + ")"; }
+std::string OffsetNumberBox(int row) { return "txtPassD(" + std::to_string(row) + ")"; }
+std::string GeneratorBox(int row) { return "txtPassE(" + std::to_string(row) + ")"; }
+std::string FeedBox(int row) { return "txtPassF(" + std::to_string(row) + ")"; }
+std::string ReverseBox(int row) { return "chkPassReverse(" + std::to_string(row) + ")"; }
+}  // namespace passdlg
+
+namespace {
+
+constexpr int kRows = 1 + kMaxSkimPasses;
+const std::string kKey = "PassWire";
+
+std::string Key(const std::string& box) { return kKey + box; }
+
+std::vector<std::string> RowBoxes(int row) {
+  return {passdlg::AllowanceBox(row), passdlg::OffsetNumberBox(row), passdlg::GeneratorBox(row),
+          passdlg::FeedBox(row)};
+}
+
+std::string Trimmed(const DialogModel& m, const std::string& name) {
+  std::string t = FieldText(m, name);
+  const size_t a = t.find_first_not_of(" \t"), b = t.find_last_not_of(" \t");
+  return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+}
+
+// An empty box stands for `fallback`; false after onError when it is no number.
+bool ReadOr(DialogModel& m, const std::string& name, double fallback, double& out,
+            const std::function<void(int)>& onError) {
+  if (Trimmed(m, name).empty()) {
+    out = fallback;
+    return true;
+  }
+  std::vector<double> v;
+  if (!ReadDialogNumbers(m, {name}, v, onError)) return false;
+  out = v[0];
+  return true;
+}
+
+}  // namespace
+
+void AddPassTable(DialogModel& m, const MessageTable& t, const RegistryStore* store) {
+  const std::string frame = t(msg::PassesFrame);
+  for (int row = 0; row < kRows; ++row) {
+    std::string label = t(row == 0 ? msg::RoughAllowanceLabel : msg::SkimAllowanceLabel);
+    if (const size_t at = label.find("{n}"); at != std::string::npos) label.replace(at, 3, std::to_string(row));
+    const int labels[] = {0, msg::PassOffsetNumberLabel, msg::PassGeneratorLabel, msg::PassFeedLabel};
+    const std::vector<std::string> boxes = RowBoxes(row);
+    for (size_t k = 0; k < boxes.size(); ++k)
+      m.fields.push_back({boxes[k], k == 0 ? label : t(labels[k]), StoredValue(store, Key(boxes[k]), ""), true, frame});
+    m.options.push_back({passdlg::ReverseBox(row), t(msg::PassReverseCaption),
+                         StoredValue(store, Key(passdlg::ReverseBox(row)), "0") == "1", -1, true, true, frame});
+  }
+  const std::string tab = t(msg::TabFrame);
+  m.fields.push_back({passdlg::kTabLength, t(msg::TabLengthLabel), StoredValue(store, Key(passdlg::kTabLength), "0"),
+                      true, tab});
+  m.fields.push_back({passdlg::kTabX, t(msg::TabAtXLabel), StoredValue(store, Key(passdlg::kTabX), ""), true, tab});
+  m.fields.push_back({passdlg::kTabY, t(msg::TabAtYLabel), StoredValue(store, Key(passdlg::kTabY), ""), true, tab});
+}
+
+bool ReadPassTable(DialogModel& m, const PassDefaults& d, std::vector<WirePass>& passes, TabRequest& tab,
+                   const std::function<void(int)>& onError) {
+  passes.clear();
+  tab = {};
+  for (int row = 0; row < kRows; ++row) {
+    if (Trimmed(m, passdlg::AllowanceBox(row)).empty()) continue;
+    WirePass p;
+    if (!ReadOr(m, passdlg::AllowanceBox(row), 0, p.edgeAllowance, onError) ||
+        !ReadOr(m, passdlg::OffsetNumberBox(row), d.offsetNumber + static_cast<double>(passes.size()), p.offsetNumber,
+                onError) ||
+        !ReadOr(m, passdlg::GeneratorBox(row), d.generatorRegister, p.generatorRegister, onError) ||
+        !ReadOr(m, passdlg::FeedBox(row), d.feed, p.feed, onError))
+      return false;
+    p.reverse = OptionChecked(m, passdlg::ReverseBox(row));
+    passes.push_back(p);
+  }
+  if (!ReadOr(m, passdlg::kTabLength, 0, tab.length, onError)) return false;
+  if (!Trimmed(m, passdlg::kTabX).empty() || !Trimmed(m, passdlg::kTabY).empty()) {
+    Point2 at;
+    if (!ReadOr(m, passdlg::kTabX, 0, at.x, onError) || !ReadOr(m, passdlg::kTabY, 0, at.y, onError)) return false;
+    tab.at = at;
+  }
+  // A negative length is read as none, as an empty box is.
+  if (tab.length < 0) tab.length = 0;
+  return true;
+}
+
+void StorePassTable(RegistryStore& store, const DialogModel& m) {
+  for (int row = 0; row < kRows; ++row) {
+    for (const std::string& box : RowBoxes(row)) StoreValue(store, Key(box), FieldText(m, box));
+    StoreValue(store, Key(passdlg::ReverseBox(row)), OptionChecked(m, passdlg::ReverseBox(row)) ? "1" : "0");
+  }
+  for (const char* box : {passdlg::kTabLength, passdlg::kTabX, passdlg::kTabY}) StoreValue(store, Key(box), FieldText(m, box));
+}
+
+}  // namespace zk
