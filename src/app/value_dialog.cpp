@@ -15,12 +15,20 @@
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <set>
 
 #include "qt_host.h"
 
 namespace zkapp {
+
+namespace {
+// Room left on the screen for the title bar and OK and Cancel.
+constexpr int kScreenMargin = 140;
+}  // namespace
 
 ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent) {
   setModal(true);
@@ -193,6 +201,20 @@ void ValueDialog::present(zk::DialogModel& model) {
   right->addStretch(1);
   ok_->setEnabled(model.okEnabled);
   ok_->setText(model.okCaption.empty() ? tr("OK") : ToQ(model.okCaption));
+  // A dialog taller than the screen (the profile dialog with its pass table)
+  // scrolls its controls, so OK and Cancel stay in sight below them.
+  const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+  const int room = screen ? screen->availableGeometry().height() - kScreenMargin : 0;
+  if (room > 0 && root_->sizeHint().height() > room) {
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    const int width = root_->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width();
+    scroll->setWidget(root_);
+    scroll->setMinimumSize(width, room);
+    root_ = scroll;  // cleared with the controls
+  }
   body_->addWidget(root_);
   adjustSize();
 

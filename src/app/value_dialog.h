@@ -108,7 +108,7 @@ class ValueDialog : public QDialog {
   std::vector<ButtonControl> buttons_;
   std::vector<zk::SpinRange> spins_;  // per field
   QTabBar* tabs_ = nullptr;
-  QWidget* root_ = nullptr;  // content_, or the tabs with content_ below them
+  QWidget* root_ = nullptr;  // content_, or the tabs with content_ below them; in a scroll area when too tall
   std::string tabsName_;
   std::vector<std::pair<std::string, QWidget*>> frames_;
   bool finishing_ = false;
