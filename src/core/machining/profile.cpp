@@ -306,6 +306,11 @@ ProfileRunResult RunProfile(std::vector<ChainToCut> chains, ProfileInput in, Too
     result.notes.push_back(ChainNote(texts, one, static_cast<int>(i) + 1));
     result.chains.push_back(std::move(one));
   }
+  return FinishProfileRun(std::move(result), records, in.params.offsetNumber, in, target, host, texts);
+}
+
+ProfileRunResult FinishProfileRun(ProfileRunResult result, const std::string& records, double offsetNumber,
+                                  const ProfileInput& in, ToolpathTarget& target, Host& host, const MessageTable& texts) {
   if (Refused(result, in.settings.refuse)) {
     host.setStatus(texts(msg::ToolpathNotSaved));
     result.outcome = RunOutcome::Refused;
@@ -329,9 +334,11 @@ ProfileRunResult RunProfile(std::vector<ChainToCut> chains, ProfileInput in, Too
     result.outcome = RunOutcome::Rejected;
     return result;
   }
-  result.outcome = AcceptRun(question, records, in.params.offsetNumber, target, host, texts, in.preview);
-  if (result.outcome == RunOutcome::Accepted) result.toolFileUsed = target.path;
-  if (result.outcome == RunOutcome::Accepted) result.records = records;
+  result.outcome = AcceptRun(question, records, offsetNumber, target, host, texts, in.preview);
+  if (result.outcome == RunOutcome::Accepted) {
+    result.toolFileUsed = target.path;
+    result.records = records;
+  }
   return result;
 }
 

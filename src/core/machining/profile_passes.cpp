@@ -242,31 +242,7 @@ ProfileRunResult RunProfilePasses(std::vector<ChainToCut> chains, ProfileInput i
     result.notes.push_back(note);
     result.chains.push_back(std::move(one));
   }
-  const RunRefusal& refuse = in.settings.refuse;
-  if ((refuse.failedCheck && result.checkFailed()) || (refuse.nothingCut && cut.records.empty()) ||
-      (refuse.failedJoin && result.intersectionFailure != 0)) {
-    host.setStatus(texts(msg::ToolpathNotSaved));
-    result.outcome = RunOutcome::Refused;
-    return result;
-  }
-  AcceptQuestion question{result.intersectionFailure, false, {}, {}};
-  for (const ChainProfile& one : result.chains)
-    if (!one.leftOut() && !one.check.clean() && question.warning.empty())
-      question.warning = PathCheckText(texts, one.check.problems.front());
-  for (const std::string& note : result.notes)
-    if (!note.empty()) question.notes += (question.notes.empty() ? "" : "\n") + note;
-  if (cut.records.empty()) {
-    host.beep();
-    host.messageBox(question.notes + (question.notes.empty() ? "" : "\n\n") + texts(msg::ToolpathNotSaved),
-                    texts(msg::MachiningError), mb::Ok + mb::Exclamation);
-    host.setStatus(texts(msg::ToolpathNotSaved));
-    result.outcome = RunOutcome::Rejected;
-    return result;
-  }
-  result.outcome = AcceptRun(question, cut.records, in.passes.back().offsetNumber, target, host, texts, in.preview);
-  if (result.outcome == RunOutcome::Accepted) result.toolFileUsed = target.path;
-  if (result.outcome == RunOutcome::Accepted) result.records = cut.records;
-  return result;
+  return FinishProfileRun(std::move(result), cut.records, in.passes.back().offsetNumber, in, target, host, texts);
 }
 
 }  // namespace zk

@@ -43,6 +43,12 @@ inline constexpr int kMaxSkimPasses = 7;
 // The operation's parameters for one pass.
 OperationParams PassParameters(const OperationParams& p, const WirePass& pass);
 
+// What a run of one pass and a run of passes end with: refused for a caller
+// that refuses, told when nothing was cut, else the acceptance question with
+// the chains' notes and the first failed check, and the records written.
+ProfileRunResult FinishProfileRun(ProfileRunResult result, const std::string& records, double offsetNumber,
+                                  const ProfileInput& in, ToolpathTarget& target, Host& host, const MessageTable& texts);
+
 // The run of ProfileInput::passes (profile.h hands a run with passes here).
 ProfileRunResult RunProfilePasses(std::vector<ChainToCut> chains, ProfileInput in, ToolpathTarget& target, Host& host,
                                   const MessageTable& texts);
