@@ -16,6 +16,7 @@
 #include "commands/command_list.h"
 #include "commands/controller.h"
 #include "commands/dlg_fields.h"
+#include "commands/machining/function_bar.h"
 #include "commands/machining/dlg_arrange.h"
 #include "files/file_system.h"
 #include "workspace/workspace.h"
@@ -24,7 +25,6 @@ namespace zk {
 
 namespace {
 
-constexpr const char* kFunctions = "tbFunction";
 constexpr int kArrangeButton = 3;
 
 // The toolpath folder's files ending in ".pst" (any case), sorted by name.
@@ -42,13 +42,11 @@ std::vector<std::string> ToolpathFiles(const std::string& folder) {
 
 class Arrange final : public Command {
  public:
-  Arrange() : Command(ControlInfo()) {}
+  Arrange() : Command(FunctionButtonInfo(kArrangeButton)) {}
 
   bool run(Controller& c) override {
     Workspace& app = c.workspace();
-    app.machining.functionBar = false;
-    app.host.setStatus("");
-    app.host.stateChanged();
+    LeaveFunctionBar(app);
     c.escape();
     dialog_ = ArrangeDialog{};
     dialog_.files = ToolpathFiles(app.folders.toolpath);
@@ -129,17 +127,9 @@ class Arrange final : public Command {
   }
 
  private:
-  static CommandInfo ControlInfo() {
-    CommandInfo info = Command::Info(0, kFunctions, 0, PickKind::None);
-    info.controlIndex = kArrangeButton;
-    return info;
-  }
-
   static void startGridEditor(Controller& c, const std::string& path) {
     Workspace& app = c.workspace();
-    const CompanionLaunch launch = CompanionLaunchFor(Companion::GridTool, app.folders.program, {}, path);
-    if (app.host.startCompanion(launch) == CompanionStart::NotFound)
-      app.host.messageBox(CompanionNotFoundText(launch, app.texts(msg::NotFound)), "", mb::Ok);
+    StartCompanion(app, CompanionLaunchFor(Companion::GridTool, app.folders.program, {}, path));
   }
 
   static std::function<void(int)> errors(Controller& c) {

@@ -13,6 +13,7 @@
 #include "commands/dlg_fields.h"
 #include "commands/command_list.h"
 #include "commands/controller.h"
+#include "commands/machining/function_bar.h"
 #include "commands/machining/dlg_layout.h"
 #include "files/file_system.h"
 #include "toolpath/auto_layout.h"
@@ -22,20 +23,17 @@ namespace zk {
 
 namespace {
 
-constexpr const char* kFunctions = "tbFunction";
 constexpr int kLayoutButton = 4;
 constexpr const char* kLayoutFilter =
     "Toolpath Files *.pst|*.pst|V3 Toolpath Files *.cnk|*.cnk|DOS Toolpath Files *.lnk|*.lnk";
 
 class AutoLayout final : public Command {
  public:
-  AutoLayout() : Command(ControlInfo()) {}
+  AutoLayout() : Command(FunctionButtonInfo(kLayoutButton)) {}
 
   bool run(Controller& c) override {
     Workspace& app = c.workspace();
-    app.machining.functionBar = false;
-    app.host.setStatus("");
-    app.host.stateChanged();
+    LeaveFunctionBar(app);
     c.escape();
     if (input_.empty()) input_ = app.machining.target.path;
     if (output_.empty()) output_ = JoinPath(app.folders.toolpath, "Layout.pst");
@@ -135,12 +133,6 @@ class AutoLayout final : public Command {
   }
 
  private:
-  static CommandInfo ControlInfo() {
-    CommandInfo info = Command::Info(0, kFunctions, 0, PickKind::None);
-    info.controlIndex = kLayoutButton;
-    return info;
-  }
-
   static bool SameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
     return a == b || std::filesystem::equivalent(a, b, ec);

@@ -26,6 +26,7 @@
 #include "commands/machining/dlg_operation.h"
 #include "commands/machining/dlg_profile.h"
 #include "commands/machining/dlg_wire_setup.h"
+#include "commands/machining/function_bar.h"
 #include "commands/machining/toolpath_choice.h"
 #include "exchange/backplot.h"
 #include "machining/chain_folder_profile.h"
@@ -41,7 +42,6 @@ namespace {
 
 using P = PickKind;
 constexpr const char* kToolbar = "tbButton";
-constexpr const char* kFunctions = "tbFunction";
 constexpr int kMachiningModeButton = 10;
 constexpr int kFunctionBarButton = 0;
 constexpr int kProfileButton = 1;
@@ -160,16 +160,13 @@ class PanelToggle final : public Command {
 // A function button: the bar hides and the companion starts or comes forward.
 class CompanionButton final : public Command {
  public:
-  explicit CompanionButton(Companion which) : Command(ControlInfo(kFunctions, static_cast<int>(which))), which_(which) {}
+  explicit CompanionButton(Companion which) : Command(FunctionButtonInfo(static_cast<int>(which))), which_(which) {}
   bool run(Controller& c) override {
     Workspace& app = c.workspace();
-    app.machining.functionBar = false;
-    app.host.setStatus("");
+    LeaveFunctionBar(app);
     std::string post;
     if (app.ini) post = app.ini->read("PostProcessor", "Program");
-    const CompanionLaunch launch = CompanionLaunchFor(which_, app.folders.program, post);
-    if (app.host.startCompanion(launch) == CompanionStart::NotFound)
-      app.host.messageBox(CompanionNotFoundText(launch, app.texts(msg::NotFound)), "", mb::Ok);
+    StartCompanion(app, CompanionLaunchFor(which_, app.folders.program, post));
     app.host.stateChanged();
     return true;
   }
@@ -774,7 +771,7 @@ void MachiningControlState(const Workspace& app, const std::string& c, int index
     if (index == kProfileButton || index == kDestructButton || index == kFourAxisButton) s.visible = m.machiningMode;
     if (index == kFunctionBarButton) s.checked = m.functionBar;
   }
-  if (c == kFunctions) s.visible = m.functionBar;
+  if (c == kFunctionBar) s.visible = m.functionBar;
   if (c == "chkCool") s.checked = m.electrolyte;
   if (c == "btnToolPath") s.visible = app.settings.zelkoraV5Style;
 }
