@@ -214,7 +214,7 @@ class PassWriter {
   void copy(const Pass& p, double sx, double sy, double r, bool firstCopy) {
     if (!firstCopy) {
       const Point2 at{first_.at.x + sx, first_.at.y + sy};
-      put(kCopyStart, Fields({static_cast<double>(++marker_), at.x, at.y, first_.z, static_cast<double>(g_.nx),
+      put(kCopyStart, JoinedFields({static_cast<double>(++marker_), at.x, at.y, first_.z, static_cast<double>(g_.nx),
                               static_cast<double>(g_.ny), at.x - lastWritten_.x, at.y - lastWritten_.y}));
     }
     for (const Item& it : p.items) {
@@ -222,7 +222,7 @@ class PassWriter {
         case rec::Rapid:
         case rec::Feed: {
           const Point2 q = place(it.at, r, sx, sy);
-          put(it.code, Fields({it.comp, q.x, q.y, it.z, it.feed}));
+          put(it.code, JoinedFields({it.comp, q.x, q.y, it.z, it.feed}));
           lastWritten_ = q;
           break;
         }
@@ -231,7 +231,7 @@ class PassWriter {
           const Point2 c = place(it.at, r, sx, sy);
           const double a = (it.endAngle + r) * kPi / 180, rad = std::fabs(it.radius);
           const Point2 end{c.x + rad * std::cos(a), c.y + rad * std::sin(a)};
-          put(it.code, Fields({it.comp, 0, end.x, end.y, c.x, c.y, it.z, it.feed}));
+          put(it.code, JoinedFields({it.comp, 0, end.x, end.y, c.x, c.y, it.z, it.feed}));
           lastWritten_ = end;
           break;
         }
@@ -272,21 +272,7 @@ class PassWriter {
     return s;
   }
 
-  static std::string Fields(std::initializer_list<double> values) {
-    std::string s;
-    for (double v : values) {
-      if (!s.empty()) s += ' ';
-      s += FieldNumber(v);
-    }
-    return s;
-  }
-
-  void put(int code, const std::string& data) {
-    out_ += std::to_string(code);
-    out_ += "\r\n";
-    out_ += data;
-    out_ += "\r\n";
-  }
+  void put(int code, const std::string& data) { AppendRecord(out_, code, data); }
 
   const LayoutGrid& g_;
   std::string& out_;

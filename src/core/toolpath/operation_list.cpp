@@ -47,15 +47,6 @@ std::vector<double> Numbers(std::string_view data, int count) {
   return v;
 }
 
-std::string Joined(const std::vector<double>& v) {
-  std::string s;
-  for (double x : v) {
-    if (!s.empty()) s += ' ';
-    s += FieldNumber(x);
-  }
-  return s;
-}
-
 class Writer {
  public:
   Writer(const ArrangedToolpath& t) : t_(t) {}
@@ -71,12 +62,7 @@ class Writer {
   }
 
  private:
-  void put(int code, const std::string& data) {
-    out_ += std::to_string(code);
-    out_ += "\r\n";
-    out_ += data;
-    out_ += "\r\n";
-  }
+  void put(int code, const std::string& data) { AppendRecord(out_, code, data); }
 
   // The header values the arrange panel edits, over the header's own.
   std::vector<double> headerFields(const ToolpathRecord& r, const ToolpathOperation& op) const {
@@ -101,10 +87,10 @@ class Writer {
       const std::string data = StripTrailingBlanks(r.data);
       if (IsHeaderCode(r.code)) {
         const bool same = before && !headerWritten && before->offsetNumber == op.offsetNumber;
-        put(headerWritten ? r.code : (same ? rec::HeaderSameOffset : rec::Header), Joined(headerFields(r, op)));
+        put(headerWritten ? r.code : (same ? rec::HeaderSameOffset : rec::Header), JoinedFields(headerFields(r, op)));
         headerWritten = true;
       } else if (r.code == rec::OperationEnd) {
-        std::string end = Joined(headerFields(r, op));
+        std::string end = JoinedFields(headerFields(r, op));
         if (!t_.versionStamp.empty()) end += " " + t_.versionStamp + "#";
         put(r.code, end);
       } else if (r.code == rec::Preamble) {
@@ -112,18 +98,18 @@ class Writer {
         v[2] = op.homeX;
         v[3] = op.homeY;
         v[4] = op.homeZ;
-        put(r.code, Joined(v));
+        put(r.code, JoinedFields(v));
       } else if (r.code == rec::Comment && (i == 0 || IsHeaderCode(previousCode))) {
         put(r.code, op.comment);
       } else if (IsMoveCode(r.code)) {
         const int count = IsStraightMoveCode(r.code) ? 5 : 8;
         std::vector<double> v = Numbers(data, count);
         if (v.back() != 0) v.back() = op.feed;
-        put(r.code, Joined(v));
+        put(r.code, JoinedFields(v));
       } else if (r.code == rec::PointCycle) {
         std::vector<double> v = Numbers(data, 12);
         v[5] = op.feed;
-        put(r.code, Joined(v));
+        put(r.code, JoinedFields(v));
         cycleWritten = true;
       } else if (!(cycleWritten && IsPointListRecord(r.code))) {
         put(r.code, data);

@@ -103,12 +103,25 @@ std::string RecordWriter::take() {
   return s;
 }
 
-void RecordWriter::append(int code, std::string_view data) {
-  out_ += std::to_string(code);
-  out_ += kLineEnd;
+std::string JoinedFields(const std::vector<double>& values) {
+  std::string s;
+  for (double v : values) {
+    if (!s.empty()) s += ' ';
+    s += FieldNumber(v);
+  }
+  return s;
+}
+
+void AppendRecord(std::string& out, int code, std::string_view data) {
+  out += std::to_string(code);
+  out += kLineEnd;
   // A data line never holds a line break: it would split the record.
-  for (char c : data) out_ += (c == '\r' || c == '\n') ? ' ' : c;
-  out_ += kLineEnd;
+  for (char c : data) out += (c == '\r' || c == '\n') ? ' ' : c;
+  out += kLineEnd;
+}
+
+void RecordWriter::append(int code, std::string_view data) {
+  AppendRecord(out_, code, data);
   lastCode_ = code;
   ++records_;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/point.h"
 #include "toolpath/toolpath_records.h"
@@ -20,6 +21,13 @@ std::string FieldNumber(double v);
 // An arc value taken from the toolpath element list: at least one digit before
 // and after the point, at most nine decimals ("0.5", "12.0", "0.000010000").
 std::string ArcFieldNumber(double v);
+
+// Numbers as a finished data line: each in FieldNumber's form, joined by
+// single blanks (what arrange and layout write back).
+std::string JoinedFields(const std::vector<double>& values);
+// A record appended to a file's text as it is: code line and data line, each
+// ended by CR LF; a line break inside the data becomes a blank.
+void AppendRecord(std::string& out, int code, std::string_view data);
 
 // Fields joined with the writer's separator, ready for emit().
 class FieldList {
