@@ -148,6 +148,8 @@ TEST(AutoLayout, LongEmptyOrStoppedRunsWriteNothing) {
   EXPECT_EQ(LayOutToolpath(file + Rec(1, "0 1 1 0 2"), {}).problem, LayoutProblem::TooLong);
   EXPECT_EQ(LayOutToolpath("", {}).problem, LayoutProblem::Empty);
   EXPECT_EQ(LayOutToolpath("text\r\n", {}).problem, LayoutProblem::Damaged);
+  EXPECT_EQ(LayOutToolpath(Rec(0, "SECTION") + Rec(10, "12.5") + Rec(0, "EOF"), {}).problem, LayoutProblem::Damaged)
+      << "a DXF file reads as code and value lines";
   LayoutGrid g;
   g.nx = 3;
   int asked = 0;

@@ -142,6 +142,11 @@ TEST(OperationList, EmptyOrDamagedFilesAreRefused) {
   EXPECT_EQ(SplitToolpath("\r\n\r\n").problem, SplitProblem::Empty);
   EXPECT_EQ(SplitToolpath("DIE 7\r\n1 2 3\r\n").problem, SplitProblem::NotARecord);
   EXPECT_EQ(SplitToolpath(Operation(10, 3, 4, "a") + "x\r\n1\r\n").problem, SplitProblem::NotARecord);
+  // A DXF file is code and value lines too; its "10" is an X coordinate.
+  const std::string dxf = Rec(0, "SECTION") + Rec(2, "ENTITIES") + Rec(0, "LINE") + Rec(8, "0") + Rec(10, "12.5") +
+                          Rec(20, "3") + Rec(0, "ENDSEC") + Rec(0, "EOF");
+  EXPECT_EQ(SplitToolpath(dxf).problem, SplitProblem::NotARecord);
+  EXPECT_EQ(SplitToolpath(Rec(15, "no header") + Rec(1, "0 1 1 0 2")).problem, SplitProblem::NotARecord);
 }
 
 TEST(OperationList, LabelsByKind) {

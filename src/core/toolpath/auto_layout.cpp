@@ -316,6 +316,10 @@ LayoutResult LayOutToolpath(std::string_view input, const LayoutGrid& grid, cons
     result.problem = read.error ? LayoutProblem::Damaged : LayoutProblem::Empty;
     return result;
   }
+  if (!HasToolpathHeaders(read.records)) {
+    result.problem = LayoutProblem::Damaged;
+    return result;
+  }
   LayoutGrid g = grid;
   g.nx = std::max(g.nx, 1);
   g.ny = std::max(g.ny, 1);

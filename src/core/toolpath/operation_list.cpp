@@ -147,6 +147,10 @@ SplitResult SplitToolpath(std::string_view text) {
     result.problem = SplitProblem::Empty;
     return result;
   }
+  if (!HasToolpathHeaders(read.records)) {
+    result.problem = SplitProblem::NotARecord;
+    return result;
+  }
   bool headerSeen = false;
   int previousCode = -1;
   for (const ToolpathRecord& r : read.records) {

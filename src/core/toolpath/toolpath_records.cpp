@@ -45,6 +45,16 @@ std::vector<std::string_view> SplitFields(std::string_view data) {
   return out;
 }
 
+bool HasToolpathHeaders(const std::vector<ToolpathRecord>& records) {
+  bool any = false;
+  for (const ToolpathRecord& r : records) {
+    if (r.code != rec::Header && r.code != rec::HeaderSameOffset) continue;
+    if (SplitFields(r.data).size() < static_cast<size_t>(kHeaderFields)) return false;
+    any = true;
+  }
+  return any;
+}
+
 double FieldValue(std::string_view data, int n) {
   if (n < 1) return 0;
   int k = 0;

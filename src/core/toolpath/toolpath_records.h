@@ -105,6 +105,11 @@ inline constexpr int kHeaderFields = 18;
 std::array<double, kHeaderFields> HeaderValues(const OperationHeader& h);
 OperationHeader HeaderFromValues(const std::array<double, kHeaderFields>& v);
 
+// Whether records read without a fault are a toolpath and not some other
+// file of code and value lines (a DXF file reads the same way): at least one
+// operation header, and every header with its full set of fields.
+bool HasToolpathHeaders(const std::vector<ToolpathRecord>& records);
+
 // The data line's fields: split at blanks (a run of blanks counts as one).
 std::vector<std::string_view> SplitFields(std::string_view data);
 // Field n (from 1) read as the longest leading decimal number of its text;
