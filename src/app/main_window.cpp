@@ -19,6 +19,7 @@
 #include "commands/backplot_session.h"
 #include "exchange/backplot_dialog.h"
 #include "drawing_area.h"
+#include "layer_bar.h"
 #include "machining_bars.h"
 #include "commands/controller.h"
 #include "icons.h"
@@ -246,6 +247,7 @@ void MainWindow::buildToolBars() {
 
   machining_ = new MachiningBars(this, barMain_, {barSelect_, barToggle_}, *app_, *controller_,
                                  [this](const std::string& control, int index) { activate(control, index); });
+  layerBar_ = new LayerBar(this, *app_, [this](const std::string& control, int index) { activate(control, index); });
 }
 
 void MainWindow::buildStatusBar() {
@@ -488,6 +490,7 @@ void MainWindow::refreshNow() {
     toggleActions_[i]->setChecked(controller_->toggle(tag));
   }
   if (machining_) machining_->refresh();
+  if (layerBar_) layerBar_->refresh();
 }
 
 // --- dialogs ---------------------------------------------------------------------------
@@ -521,9 +524,9 @@ void MainWindow::showDialog(zk::DialogModel& model) {
       if (controller_->dialog().open && controller_->dialog().form == d->objectName().toStdString())
         d->syncControls(controller_->dialog());
     };
-    d->pressed = [this, d](const std::string& button) {
+    d->pressed = [this, d](const std::string& button, zk::ButtonClick how) {
       d->store(controller_->dialog());
-      controller_->dialogButton(button);
+      controller_->dialogButton(button, how);
       refreshNow();
     };
     d->chosen = [this, d](const std::string& list, int index, const std::string& text) {

@@ -32,6 +32,7 @@ namespace zkapp {
 class CompanionLink;
 class BackplotWindow;
 class DrawingArea;
+class LayerBar;
 class MachiningBars;
 class MenuBinder;
 class SpinDialog;
@@ -57,6 +58,7 @@ class MainWindow : public QMainWindow, private HostWindow {
   QToolBar* selectBar() const { return barSelect_; }
   QToolBar* toggleBar() const { return barToggle_; }
   MachiningBars* machiningBars() const { return machining_; }
+  LayerBar* layerBar() const { return layerBar_; }
   CompanionLink* companionLink() const { return companions_; }
   QLabel* messagePanel() const { return messageBox_; }
   QLabel* mousePanel() const { return mouseBox_; }
@@ -116,6 +118,7 @@ class MainWindow : public QMainWindow, private HostWindow {
   QHash<QString, ValueDialog*> dialogs_;
   SpinDialog* spin_ = nullptr;
   MachiningBars* machining_ = nullptr;
+  LayerBar* layerBar_ = nullptr;
   CompanionLink* companions_ = nullptr;
   BackplotWindow* backplot_ = nullptr;
   bool started_ = false;

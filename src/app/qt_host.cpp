@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -226,6 +227,21 @@ zk::FileAnswer QtHost::chooseFile(const zk::FileRequest& req) {
   const zk::FileAnswer a = choose(req);
   if (recorder) recorder->chooseFile(a);
   return a;
+}
+
+std::optional<int32_t> QtHost::chooseColour(int32_t initial, const std::string& title) {
+  std::optional<int32_t> chosen;
+  if (colourHook) {
+    chosen = colourHook(initial);
+  } else {
+    ++askDepth_;
+    const QColor start(initial & 255, (initial >> 8) & 255, (initial >> 16) & 255);
+    const QColor c = QColorDialog::getColor(start, window_ ? window_->dialogParent() : nullptr, ToQ(title));
+    --askDepth_;
+    if (c.isValid()) chosen = c.red() + 256 * c.green() + 65536 * c.blue();
+  }
+  if (recorder) recorder->chooseColour(chosen);
+  return chosen;
 }
 
 zk::FileAnswer QtHost::choose(const zk::FileRequest& req) {

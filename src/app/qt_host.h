@@ -75,6 +75,7 @@ class QtHost : public zk::Host {
   double nowMs() override;
   zk::Canvas* canvas(int window) override;
   zk::FileAnswer chooseFile(const zk::FileRequest& req) override;
+  std::optional<int32_t> chooseColour(int32_t initial, const std::string& title) override;
   void stateChanged() override;
   void dialogChanged(zk::DialogModel& dialog) override;
   zk::CompanionStart startCompanion(const zk::CompanionLaunch& launch) override;
@@ -96,6 +97,7 @@ class QtHost : public zk::Host {
   void queueFile(zk::FileAnswer a) { files_.push_back(std::move(a)); }
   std::function<int(const std::string& text, const std::string& title, int style)> answerHook;
   std::function<zk::FileAnswer(const zk::FileRequest&)> fileHook;
+  std::function<std::optional<int32_t>(int32_t initial)> colourHook;
   // Every message shown, "TITLE: TEXT", most recent last (bounded).
   std::deque<QString> messages;
 

@@ -2,6 +2,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QColor>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +24,7 @@
 #include <QVBoxLayout>
 #include <set>
 
+#include "icons.h"
 #include "qt_host.h"
 
 namespace zkapp {
@@ -38,7 +42,8 @@ ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   ok_ = buttons->button(QDialogButtonBox::Ok);
   ok_->setObjectName(QStringLiteral("cmdOK"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
+  cancel_ = buttons->button(QDialogButtonBox::Cancel);
+  cancel_->setObjectName(QStringLiteral("cmdCancel"));
   outer->addWidget(buttons);
   // OK holds the focus when Enter is to repeat the last value; what is typed
   // there belongs in the first field.
@@ -58,6 +63,8 @@ void ValueDialog::clearControls() {
   buttons_.clear();
   spins_.clear();
   frames_.clear();
+  rowBoxes_.clear();
+  rowNames_.clear();
   if (root_) {
     root_->hide();
     root_->deleteLater();
@@ -125,6 +132,15 @@ void ValueDialog::present(zk::DialogModel& model) {
   const auto columnFor = [&](const std::string& frame) {
     return optionFrameCount >= 2 && optionFrames.count(frame) ? right : layout;
   };
+  // Rows come first, in frames of their own when they name one.
+  for (const zk::DialogRow& r : model.rows) {
+    rowNames_.insert(r.controls.begin(), r.controls.end());
+    auto* line = new QWidget(content_);
+    auto* box = new QHBoxLayout(line);
+    box->setContentsMargins(0, 0, 0, 0);
+    formIn(frameFor(r.frame, columnFor(r.frame)))->addRow(line);
+    rowBoxes_.push_back(box);
+  }
   for (const zk::DialogChoice& c : model.choices) {
     auto* box = new QComboBox(content_);
     box->setObjectName(QString::fromStdString(c.name));
@@ -133,8 +149,7 @@ void ValueDialog::present(zk::DialogModel& model) {
     box->setCurrentIndex(c.selected);
     box->setEditText(ToQ(c.text));
     box->setEnabled(c.enabled);
-    QWidget* frame = frameFor(c.frame, columnFor(c.frame));
-    formIn(frame)->addRow(ToQ(c.label), box);
+    if (!intoRow(c.name)) formIn(frameFor(c.frame, columnFor(c.frame)))->addRow(ToQ(c.label), box);
     const std::string name = c.name;
     connect(box, qOverload<int>(&QComboBox::activated), this, [this, name, box](int index) {
       if (chosen) chosen(name, index, box->itemText(index).toStdString());
@@ -147,6 +162,7 @@ void ValueDialog::present(zk::DialogModel& model) {
     edit->setEnabled(f.enabled);
     edit->setReadOnly(f.readOnly);
     edit->setMinimumWidth(f.readOnly ? 80 : 140);
+    if (f.maxLength > 0) edit->setMaxLength(f.maxLength);
     edit->installEventFilter(this);
     if (f.spin.on()) edit->setToolTip(tr("Up and Down arrows step the value"));
     const std::string name = f.name;
@@ -156,8 +172,7 @@ void ValueDialog::present(zk::DialogModel& model) {
     connect(edit, &QLineEdit::editingFinished, this, [this, name, edit] {
       if (left && isVisible()) left(name, edit->text().toStdString());
     });
-    QWidget* frame = frameFor(f.frame, columnFor(f.frame));
-    formIn(frame)->addRow(ToQ(f.label), edit);
+    if (!intoRow(f.name)) formIn(frameFor(f.frame, columnFor(f.frame)))->addRow(ToQ(f.label), edit);
     fields_.push_back({f.name, edit});
     spins_.push_back(f.spin);
   }
@@ -176,7 +191,7 @@ void ValueDialog::present(zk::DialogModel& model) {
     b->setChecked(o.checked);
     b->setEnabled(o.enabled);
     b->setVisible(o.visible);
-    formIn(frameFor(o.frame, columnFor(o.frame)))->addRow(b);
+    if (!intoRow(o.name)) formIn(frameFor(o.frame, columnFor(o.frame)))->addRow(b);
     const std::string name = o.name;
     // Clicks only: the core's own changes come back through syncOptions.
     connect(b, &QAbstractButton::clicked, this, [this, name](bool checked) {
@@ -190,17 +205,31 @@ void ValueDialog::present(zk::DialogModel& model) {
     b->setEnabled(m.enabled);
     b->setVisible(m.visible);
     b->setAutoDefault(false);
-    formIn(frameFor(m.frame, columnFor(m.frame)))->addRow(b);
+    if (!m.tip.empty()) b->setToolTip(ToQ(m.tip));
+    if (m.swatch) paintSwatch(b, m);
+    // Double clicks and the right button reach the core through the filter.
+    b->installEventFilter(this);
+    if (!intoRow(m.name)) formIn(frameFor(m.frame, columnFor(m.frame)))->addRow(b);
     const std::string name = m.name;
     connect(b, &QPushButton::clicked, this, [this, name] {
-      if (pressed) pressed(name);
+      if (pressed) pressed(name, zk::ButtonClick::Single);
     });
     buttons_.push_back({m.name, b});
   }
+  for (const zk::DialogPicture& p : model.pictures) {
+    auto* label = new QLabel(content_);
+    label->setObjectName(QString::fromStdString(p.name));
+    const QString image = ToQ(p.image);
+    label->setPixmap(image.startsWith(QLatin1Char(':')) ? Icon(image.mid(1)).pixmap(64, 64) : QPixmap(image));
+    if (!intoRow(p.name)) formIn(frameFor(p.frame, columnFor(p.frame)))->addRow(label);
+  }
+  fillRows(model);
   layout->addStretch(1);
   right->addStretch(1);
   ok_->setEnabled(model.okEnabled);
   ok_->setText(model.okCaption.empty() ? tr("OK") : ToQ(model.okCaption));
+  ok_->setIcon(model.okPicture.empty() ? QIcon() : Icon(ToQ(model.okPicture).mid(1)));
+  cancel_->setText(model.cancelCaption.empty() ? tr("Cancel") : ToQ(model.cancelCaption));
   // A dialog taller than the screen (the profile dialog with its pass table)
   // scrolls its controls, so OK and Cancel stay in sight below them.
   const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
@@ -298,6 +327,32 @@ QWidget* ValueDialog::frameFor(const std::string& frame, QVBoxLayout* top) {
 
 QFormLayout* ValueDialog::formIn(QWidget* frame) { return static_cast<QFormLayout*>(frame->layout()); }
 
+// A control of a row is placed by fillRows, once every control is made.
+bool ValueDialog::intoRow(const std::string& name) const { return rowNames_.count(name) > 0; }
+
+void ValueDialog::fillRows(const zk::DialogModel& model) {
+  for (size_t r = 0; r < model.rows.size() && r < rowBoxes_.size(); ++r) {
+    QHBoxLayout* box = rowBoxes_[r];
+    for (const std::string& name : model.rows[r].controls) {
+      QWidget* w = content_->findChild<QWidget*>(QString::fromStdString(name));
+      if (w) box->addWidget(w);
+    }
+    box->addStretch(1);
+  }
+}
+
+// A swatch is a flat button filled with its colour; the chosen one is drawn
+// pressed in, as a bevelled panel would be.
+void ValueDialog::paintSwatch(QPushButton* b, const zk::DialogButton& m) {
+  b->setFixedSize(m.caption.empty() ? QSize(28, 20) : b->sizeHint());
+  QString fill = QStringLiteral("palette(button)");
+  if (m.colour != zk::kButtonFace)
+    fill = QColor(m.colour & 255, (m.colour >> 8) & 255, (m.colour >> 16) & 255).name();
+  b->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: %2; }")
+                       .arg(fill, m.pressed ? QStringLiteral("3px inset palette(highlight)")
+                                            : QStringLiteral("1px outset gray")));
+}
+
 bool ValueDialog::stepSpin(const FieldControl& f, bool up) {
   for (size_t i = 0; i < fields_.size(); ++i) {
     if (fields_[i].edit != f.edit || !spins_[i].on() || f.edit->isReadOnly()) continue;
@@ -336,7 +391,9 @@ void ValueDialog::syncControls(const zk::DialogModel& model) {
   for (size_t i = 0; i < buttons_.size() && i < model.buttons.size(); ++i) {
     buttons_[i].button->setEnabled(model.buttons[i].enabled);
     buttons_[i].button->setVisible(model.buttons[i].visible);
+    if (model.buttons[i].swatch) paintSwatch(buttons_[i].button, model.buttons[i]);
   }
+  ok_->setText(model.okCaption.empty() ? tr("OK") : ToQ(model.okCaption));
   if (tabs_) tabs_->setCurrentIndex(model.tab);
   ok_->setEnabled(model.okEnabled);
   syncOptions(model);
@@ -369,6 +426,16 @@ void ValueDialog::finish(bool accepted) {
 // Enter moves to the next field, in the last field to OK; the core decides
 // when it is there to ask.
 bool ValueDialog::eventFilter(QObject* watched, QEvent* event) {
+  const bool twice = event->type() == QEvent::MouseButtonDblClick;
+  const bool right = event->type() == QEvent::MouseButtonPress &&
+                     static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+  if (twice || right) {
+    for (const ButtonControl& b : buttons_) {
+      if (b.button != watched || !b.button->isEnabled()) continue;
+      if (pressed) pressed(b.name, twice ? zk::ButtonClick::Double : zk::ButtonClick::Right);
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* ke = static_cast<QKeyEvent*>(event);
     if (watched == ok_) return typedOnOk(ke) || QDialog::eventFilter(watched, event);

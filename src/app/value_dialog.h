@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "base/dialog_model.h"
@@ -22,6 +23,7 @@ class QCheckBox;
 class QKeyEvent;
 class QLineEdit;
 class QRadioButton;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace zkapp {
@@ -50,9 +52,10 @@ class ValueDialog : public QDialog {
   // fields, the lists, the buttons, OK and the options.
   void syncControls(const zk::DialogModel& model);
 
-  // A push button of the model ("Select Point" ...), after the entries were
-  // stored into the model by the caller's store().
-  std::function<void(const std::string& button)> pressed;
+  // A push button or swatch of the model ("Select Point" ...), after the
+  // entries were stored into the model by the caller's store(); a double
+  // click and the right button come as their own clicks.
+  std::function<void(const std::string& button, zk::ButtonClick how)> pressed;
   // A list took an item (its index) or a typed text (index -1).
   std::function<void(const std::string& list, int index, const std::string& text)> chosen;
 
@@ -97,6 +100,11 @@ class ValueDialog : public QDialog {
   // The frame a control goes in, made on first use; "" is the dialog itself.
   QWidget* frameFor(const std::string& frame, QVBoxLayout* top);
   QFormLayout* formIn(QWidget* frame);
+  // Places a control in its row when it has one (true), else leaves it to
+  // the caller's form.
+  bool intoRow(const std::string& name) const;
+  void fillRows(const zk::DialogModel& model);
+  void paintSwatch(QPushButton* b, const zk::DialogButton& m);
   bool stepSpin(const FieldControl& f, bool up);
 
   QVBoxLayout* body_ = nullptr;
@@ -111,6 +119,11 @@ class ValueDialog : public QDialog {
   QWidget* root_ = nullptr;  // content_, or the tabs with content_ below them; in a scroll area when too tall
   std::string tabsName_;
   std::vector<std::pair<std::string, QWidget*>> frames_;
+  // Controls laid out side by side: each row's box, and the widgets met so
+  // far that belong in one, placed once all are made.
+  std::vector<QHBoxLayout*> rowBoxes_;
+  std::set<std::string> rowNames_;
+  QPushButton* cancel_ = nullptr;
   bool finishing_ = false;
 };
 

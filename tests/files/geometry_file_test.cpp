@@ -153,15 +153,25 @@ TEST_F(GeometryFile, EmptyDrawingWritesAnEmptyFileAndSaysSo) {
   EXPECT_EQ(host.messages[0].text, "No Layers Visible! File contains NO DATA!");
 }
 
-TEST_F(GeometryFile, AllLayersHiddenWritesHeaderOnlyAndStaysModified) {
+// Hidden layers are saved with their elements: the file keeps the visibility
+// flags, and dropping the elements while clearing the modified flag lost them
+// for good at exit.
+TEST_F(GeometryFile, HiddenLayersAreSavedWithEveryElement) {
   addLine(0, 0, 1, 1);
+  addLine(0, 1, 1, 2, 3);
   store.layerVisible.fill(false);
   store.layerVisible[10] = true;
   const std::string path = dir.file("hidden.geo");
   ASSERT_TRUE(save(path).written);
-  EXPECT_EQ(lines(ReadFileBytes(path)).size(), 4u);
-  EXPECT_EQ(host.messages.back().text, "No Layers Visible! File contains NO DATA!");
-  EXPECT_TRUE(store.modified);
+  EXPECT_EQ(lines(ReadFileBytes(path)).size(), 6u);
+  EXPECT_FALSE(store.modified);
+  for (const auto& m : host.messages) EXPECT_NE(m.text, "No Layers Visible! File contains NO DATA!");
+
+  store.clear();
+  ASSERT_TRUE(load(path).opened);
+  EXPECT_EQ(store.counters.lines, 2);
+  EXPECT_EQ(store.layerAt(12), 3);
+  for (int l = 0; l < 10; ++l) EXPECT_FALSE(store.layerVisible[static_cast<size_t>(l)]) << l;
 }
 
 TEST_F(GeometryFile, SavingCompactsDeletedElements) {

@@ -4,6 +4,7 @@
 // a script) fills it and hands the result back as an event, so every command
 // that asks for values runs headless too.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,7 @@ struct DialogField {
   std::string frame;  // caption of the frame it sits in; "" none
   bool readOnly = false;  // a value shown, not typed (an entry count)
   SpinRange spin;
+  int maxLength = 0;      // characters the box takes; 0 no limit
 };
 
 // The field's text one step up or down (a text that is no number starts
@@ -49,8 +51,16 @@ struct DialogOption {
   std::string frame;
 };
 
+// How a button or swatch was clicked: a double click and the right button
+// mean something of their own on some panels ("Visible" toggles all).
+enum class ButtonClick { Single, Double, Right };
+
+// The face of a swatch that shows no colour: the button face of the system.
+inline constexpr int32_t kButtonFace = -1;
+
 // A push button besides OK and Cancel ("Select Point", "Change Tool"): the
-// command that opened the dialog decides what it does.
+// command that opened the dialog decides what it does. A swatch is a button
+// painted in one colour (a layer's colour, a palette entry, a has-data mark).
 struct DialogButton {
   DialogButton() = default;
   DialogButton(std::string n, std::string c, bool e = true, bool v = true, std::string f = {})
@@ -59,6 +69,26 @@ struct DialogButton {
   std::string caption;
   bool enabled = true;
   bool visible = true;
+  std::string frame;
+  bool swatch = false;
+  int32_t colour = kButtonFace;  // a swatch's colour: red + 256 green + 65536 blue
+  bool pressed = false;          // drawn pressed in (the chosen swatch)
+  std::string tip;               // tool tip
+};
+
+// A picture shown in the dialog: an image file, or one of the program's own
+// pictures by name (":delete").
+struct DialogPicture {
+  std::string name;
+  std::string image;
+  std::string frame;
+};
+
+// Controls laid out side by side on one line, named in order (a layer's
+// option, name box, swatches and visibility box); every control of a row is
+// also listed with its kind above.
+struct DialogRow {
+  std::vector<std::string> controls;
   std::string frame;
 };
 
@@ -86,10 +116,14 @@ struct DialogModel {
   std::vector<DialogOption> options;
   std::vector<DialogChoice> choices;
   std::vector<DialogButton> buttons;
+  std::vector<DialogPicture> pictures;
+  std::vector<DialogRow> rows;  // drawn first, above the other controls
   std::string focus;     // control that gets the focus: a field name, or "cmdOK"
   bool open = false;
   bool okEnabled = true;
   std::string okCaption;  // "" the usual "OK"
+  std::string okPicture;  // a picture on OK beside its caption (":delete"); "" none
+  std::string cancelCaption;  // "" the usual "Cancel"
   // A tab strip above the controls (the tabbed toolpath dialog): choosing
   // another tab reaches the command as the list `tabsName` taking its index.
   std::string tabsName;
@@ -123,6 +157,11 @@ struct DialogModel {
   }
   DialogButton* button(const std::string& name) {
     for (DialogButton& b : buttons)
+      if (b.name == name) return &b;
+    return nullptr;
+  }
+  const DialogButton* button(const std::string& name) const {
+    for (const DialogButton& b : buttons)
       if (b.name == name) return &b;
     return nullptr;
   }

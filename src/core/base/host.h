@@ -3,6 +3,8 @@
 // tool and the tests each provide one Host; the core never talks to a window
 // system, a terminal or a clock-driven event loop on its own.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,10 @@ class Host {
   virtual Canvas* canvas(int /*window*/) { return nullptr; }
 
   virtual FileAnswer chooseFile(const FileRequest& /*req*/) { return {}; }
+
+  // The colour dialog of the platform, opened on `initial` (red + 256 green
+  // + 65536 blue); nothing when the user cancelled.
+  virtual std::optional<int32_t> chooseColour(int32_t /*initial*/, const std::string& /*title*/) { return {}; }
 
   // The application's state changed (menus, caption, recent files): windows
   // read it again.

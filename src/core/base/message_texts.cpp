@@ -765,6 +765,13 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1810, "On the contour near X (empty: longest line)"},
       {1811, "Y"},
       {1812, " cut without a tab: no straight element long enough for it"},
+      {1900, "Next Layer"},
+      {1901, "Left Mouse Button = Toggle State, Right Button = Toggle All"},
+      {1902, "A layer name cannot hold a comma or a line break: "},
+      {1903, "Default layers for New"},
+      {1904, " elements deleted from layer "},
+      {1905, " elements deleted in colour "},
+      {1906, "Yellow: the layer holds elements"},
   };
   return kTexts;
 }

@@ -99,6 +99,23 @@ FileAnswer RecordingHost::chooseFile(const FileRequest& req) {
   return a;
 }
 
+std::optional<int32_t> RecordingHost::chooseColour(int32_t /*initial*/, const std::string& title) {
+  const std::string line = "colour chooser " + title + ": ";
+  if (colours_.empty()) {
+    record(line + "no colour chosen");
+    return {};
+  }
+  const std::optional<int32_t> c = colours_.front();
+  colours_.pop_front();
+  if (!c) {
+    record(line + "cancelled");
+    return {};
+  }
+  record(line + std::to_string(*c & 255) + " " + std::to_string((*c >> 8) & 255) + " " +
+         std::to_string((*c >> 16) & 255));
+  return c;
+}
+
 CompanionStart RecordingHost::startCompanion(const CompanionLaunch& launch) {
   for (int slot : runningSlots)
     if (slot == launch.slot) {

@@ -27,6 +27,9 @@ class RecordingHost : public Host {
   // Queues the answer to the next file chooser; one not accepted cancels it.
   void queueFile(FileAnswer a) { files_.push_back(std::move(a)); }
   size_t queuedFiles() const { return files_.size(); }
+  // Queues the answer to the next colour chooser; nothing cancels it.
+  void queueColour(std::optional<int32_t> c) { colours_.push_back(c); }
+  size_t queuedColours() const { return colours_.size(); }
 
   int messageBox(const std::string& text, const std::string& title, int style) override;
   void setStatus(const std::string& text) override;
@@ -39,6 +42,8 @@ class RecordingHost : public Host {
   bool pumpEvents() override;
   double nowMs() override;
   FileAnswer chooseFile(const FileRequest& req) override;
+  // "colour chooser TITLE: R G B" (or "cancelled", "no colour chosen").
+  std::optional<int32_t> chooseColour(int32_t initial, const std::string& title) override;
   // Companions: a slot once started is "running" and is brought forward
   // after; with companionsFound false nothing starts.
   CompanionStart startCompanion(const CompanionLaunch& launch) override;
@@ -87,6 +92,7 @@ class RecordingHost : public Host {
   void record(std::string line);
   std::deque<int> answers_;
   std::deque<FileAnswer> files_;
+  std::deque<std::optional<int32_t>> colours_;
   std::string lastDefaulted_;
   int repeatedDefaults_ = 0;
 };

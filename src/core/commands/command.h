@@ -173,6 +173,11 @@ class Command {
     (void)model;
     (void)name;
   }
+  // The same with how it was clicked; a plain click goes to onDialogButton,
+  // a double click or the right button to commands that give them a meaning.
+  virtual void onDialogButtonClick(Controller& c, DialogModel& model, const std::string& name, ButtonClick click) {
+    if (click == ButtonClick::Single) onDialogButton(c, model, name);
+  }
   // Cancel of this command's own dialog: true when the command handled it
   // (it shows another dialog again); false lets it end the command.
   virtual bool onDialogCancel(Controller&) { return false; }

@@ -143,4 +143,10 @@ std::unique_ptr<Command> BackplotCommand();
 std::unique_ptr<Command> AutoLayoutCommand();  // machining/cmd_layout.cpp
 std::unique_ptr<Command> ArrangeCommand();     // machining/cmd_arrange.cpp
 
+// Layers and colours (screen/cmd_layers.cpp, screen/cmd_screen_colours.cpp).
+std::unique_ptr<Command> LayersCommand();
+std::unique_ptr<Command> ColourSelectCommand();
+// Screen > Colour: the background, System and the special colours.
+void AddScreenColourCommands(std::vector<std::unique_ptr<Command>>& out);
+
 }  // namespace zk

@@ -113,6 +113,12 @@ void RegisterCommands(CommandRegistry& r) {
     r.add(CompanionCommand(c));
   r.add(AutoLayoutCommand());
   r.add(ArrangeCommand());
+  // The layer button, the colour bar and Screen > Colour.
+  r.add(LayersCommand());
+  r.add(ColourSelectCommand());
+  std::vector<std::unique_ptr<Command>> colours;
+  AddScreenColourCommands(colours);
+  for (auto& c : colours) r.add(std::move(c));
 }
 
 }  // namespace zk

@@ -601,14 +601,14 @@ bool Controller::dialogOptionToggled(const std::string& option, bool checked) {
   return true;
 }
 
-bool Controller::dialogButton(const std::string& name) {
+bool Controller::dialogButton(const std::string& name, ButtonClick click) {
   Impl& m = *impl_;
   if (!m.dialog.open) return false;
   DialogButton* b = m.dialog.button(name);
   if (!b || !b->visible || !b->enabled) return false;
-  if (m.recorder) m.recorder->dialogButton(m.dialog, name);
+  if (m.recorder) m.recorder->dialogButton(m.dialog, name, click);
   Command* owner = m.dialogOwner ? m.dialogOwner : m.active;
-  if (owner) m.dispatch(*owner, [&] { owner->onDialogButton(*this, m.dialog, name); });
+  if (owner) m.dispatch(*owner, [&] { owner->onDialogButtonClick(*this, m.dialog, name, click); });
   return true;
 }
 
@@ -739,10 +739,15 @@ void Controller::offerCandidates(PickKind kind) {
 AppendContext Controller::appendContext() {
   Workspace& app = impl_->app;
   AppendContext ctx;
-  std::string level = app.drawing.levelXY;
+  std::string level = app.drawing.uvLevel ? app.drawing.levelUV : app.drawing.levelXY;
   ctx.level = ParseValue(level, DefaultValueVariables(), {});
   ctx.colour = static_cast<int16_t>(app.drawing.currentColour);
   ctx.layer = static_cast<int16_t>(app.drawing.currentLayer);
+  // Drawn on a hidden current layer, an element would vanish as it is made:
+  // it goes to the internal layer, which always shows (and is saved on the
+  // current layer).
+  if (ctx.layer >= 0 && ctx.layer < kInternalLayer && !app.store.layerVisible[static_cast<size_t>(ctx.layer)])
+    ctx.layer = kInternalLayer;
   ctx.maximumRad = app.settings.maximumRad;
   ctx.view.rotation = app.view.rotation;
   ctx.view.tilt = app.view.tilt;

@@ -107,7 +107,7 @@ class Controller {
   bool dialogOptionToggled(const std::string& option, bool checked);
   // A push button of the open dialog; false when it shows no such button or
   // it is disabled.
-  bool dialogButton(const std::string& name);
+  bool dialogButton(const std::string& name, ButtonClick click = ButtonClick::Single);
   // A list of the open dialog took the item `index` (-1: the typed `text`).
   bool dialogChoice(const std::string& name, int index, const std::string& text);
   // The user left a field of the open dialog, with the text it holds now;

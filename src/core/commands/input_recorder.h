@@ -19,7 +19,7 @@ class InputRecorder {
   virtual void key(const KeyEvent& e) = 0;
   // The dialog as the user leaves it, accepted or cancelled.
   virtual void dialog(const DialogModel& d, bool accepted) = 0;
-  virtual void dialogButton(const DialogModel& d, const std::string& name) = 0;
+  virtual void dialogButton(const DialogModel& d, const std::string& name, ButtonClick click) = 0;
   virtual void dialogChoice(const DialogModel& d, const std::string& name, const std::string& text) = 0;
   // A field left with what it holds.
   virtual void dialogFieldLeft(const DialogModel& d, const std::string& name) = 0;

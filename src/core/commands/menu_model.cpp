@@ -222,6 +222,7 @@ MenuItem ScreenMenu() {
                  Sep(),
                  Sub("mnuWColour", 134,
                      {
+                         Item("mnuWColourGeometry", 150),
                          Item("mnuWColourBackground", 122),
                          Plain("mnuWColourSystem", "&System"),
                          Sep(),
@@ -324,7 +325,8 @@ const MenuItem* FindMenuItem(const std::string& name, int index) {
 
 const std::vector<std::string>& ToolBarControls() {
   static const std::vector<std::string> names = {"barSelect", "barToggle", "btnChain",   "btnBackplot", "tbButton",
-                                                 "tbFunction", "imgTool",  "btnToolPath", "chkCool"};
+                                                 "tbFunction", "imgTool",  "btnToolPath", "chkCool",
+                                                 "LayerBox",  "ColourBar"};
   return names;
 }
 

@@ -41,6 +41,7 @@ struct DrawingState {
   bool axesVisible = true;
   std::string levelXY = "0";  // the XY and UV level boxes, as typed
   std::string levelUV = "0";
+  bool uvLevel = false;       // the UV option is chosen: new elements take the UV level
   // The layout of the last file read. Every file read starts it afresh; reads
   // of text in memory (the machining fonts) keep to it.
   FileLayout layout = FileLayout::Current;

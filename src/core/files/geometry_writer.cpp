@@ -165,6 +165,8 @@ bool IsFullCircleOffZero(const WorkElem& e) {
 
 // Appends the element lines of slots 11..last; returns how many were written.
 // The store keeps its slots: it is compacted only once the file is in place.
+// Elements of hidden layers are written too: the file keeps the visibility
+// flags, and a save that dropped them would lose them for good at exit.
 int WriteElements(std::string& out, ElementStore& store, int32_t last, bool zeroCircles, bool quiet) {
   int lines = 0;
   Host& host = store.host();
@@ -178,13 +180,12 @@ int WriteElements(std::string& out, ElementStore& store, int32_t last, bool zero
     if (store.typeAt(j) < 0) continue;
     store.LoadElem(j);
     WorkElem& e = store.el;
-    const bool visible = e.layer >= 0 && e.layer < kLayerCount && store.layerVisible[e.layer];
     if (zeroCircles && IsFullCircleOffZero(e)) {
       e.x[5] = 0;
       e.x[6] = 360;
       store.SaveElem(j);
     }
-    if (visible && AppendElementLine(out, e)) ++lines;
+    if (AppendElementLine(out, e)) ++lines;
   }
   store.loadDeleted = wasLoadDeleted;
   return lines;

@@ -127,6 +127,7 @@ void Application::readSettings() {
 
   registry = std::make_unique<RegistryStore>(registryFile);
   reg = ReadRegistryValues(*registry);
+  layerDefaultTicked = registry->get("Layer", "AutoLayer") == "1";
 
   display.scale = settings.scale;
   display.gravityField = settings.gravityField;

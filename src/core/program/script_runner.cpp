@@ -162,6 +162,11 @@ ScriptOutcome ScriptRunner::run(const std::vector<ScriptLine>& lines) {
     const size_t n = host_.queuedFiles();
     print("unmet: " + std::to_string(n) + " queued file choice" + (n == 1 ? " was" : "s were") + " never asked for");
   }
+  if (!out.error && host_.queuedColours() > 0) {
+    ++unmet_;
+    const size_t n = host_.queuedColours();
+    print("unmet: " + std::to_string(n) + " queued colour choice" + (n == 1 ? " was" : "s were") + " never asked for");
+  }
   out.unmetExpectations = unmet_;
   return out;
 }
@@ -264,7 +269,10 @@ std::optional<std::string> ScriptRunner::dialogLine(const ScriptLine& line) {
     DialogButton* b = d.button(a[0]);
     if (!b) return d.form + " has no button " + a[0];
     if (!b->visible || !b->enabled) return a[0] + " is disabled";
-    controller_->dialogButton(a[0]);
+    const ButtonClick click = a.size() < 2 ? ButtonClick::Single
+                              : a[1] == "double" ? ButtonClick::Double
+                                                 : ButtonClick::Right;
+    controller_->dialogButton(a[0], click);
   } else if (line.verb == "item" && !d.tabsName.empty() && a[0] == d.tabsName) {
     if (!controller_->dialogChoice(a[0], -1, a[1])) return d.form + " has no tab " + a[1];
   } else if (line.verb == "item") {
@@ -413,6 +421,18 @@ std::optional<std::string> ScriptRunner::step(const ScriptLine& line) {
       if (a.size() == 2) ParseScriptInt(a[1], f.filterIndex);
     }
     host_.queueFile(std::move(f));
+    return std::nullopt;
+  }
+  if (v == "choose-colour") {
+    std::optional<int32_t> c;
+    if (a[0] != "cancel") {
+      int r = 0, g = 0, b = 0;
+      ParseScriptInt(a[0], r);
+      ParseScriptInt(a[1], g);
+      ParseScriptInt(a[2], b);
+      c = r + 256 * g + 65536 * b;
+    }
+    host_.queueColour(c);
     return std::nullopt;
   }
   if (v == "set") return setSetting(a[0], a[1], a[2]);

@@ -124,6 +124,25 @@ std::string ChooseFileArgs(const std::vector<std::string>& a) {
   return filter >= 1 ? std::string() : "file type " + a[1] + " is not 1 or more";
 }
 
+// R G B (0 to 255 each), or cancel.
+std::string ChooseColourArgs(const std::vector<std::string>& a) {
+  if (a.size() == 1 && a[0] == "cancel") return {};
+  if (std::string e = Count(a, 3, 3); !e.empty()) return "needs R G B, or cancel";
+  for (const std::string& t : a) {
+    int v = 0;
+    if (!ParseScriptInt(t, v)) return Integer(t);
+    if (v < 0 || v > 255) return t + " is not 0 to 255";
+  }
+  return {};
+}
+
+// A button's name, then how it was clicked when not once with the left button.
+std::string ButtonArgs(const std::vector<std::string>& a) {
+  if (std::string e = Count(a, 1, 2); !e.empty()) return e;
+  if (a.size() == 2 && a[1] != "double" && a[1] != "right") return "'" + a[1] + "' is not double or right";
+  return {};
+}
+
 std::string SetArgs(const std::vector<std::string>& a) { return Count(a, 3, 3); }
 
 std::string ExpectStateArgs(const std::vector<std::string>& a) {
@@ -138,7 +157,6 @@ std::string ExpectCountArgs(const std::vector<std::string>& a) {
 }
 
 std::string FieldArgs(const std::vector<std::string>& a) { return Count(a, 2, 2); }
-std::string OneName(const std::vector<std::string>& a) { return Count(a, 1, 1); }
 
 struct Verb {
   const char* name;
@@ -151,8 +169,8 @@ constexpr Verb kVerbs[] = {
     {"release", PointerArgs}, {"click", PointerArgs},     {"move", PointerArgs},
     {"pixel", PixelArgs},     {"key", KeyArgs},           {"values", AnyArgs},
     {"cancel", NoArgs},       {"option", OptionArgs},     {"check", CheckArgs},
-    {"answer", AnswerArgs},   {"choose-file", ChooseFileArgs}, {"set", SetArgs},           {"dump", NoArgs},
-    {"chains", NoArgs},       {"field", FieldArgs},       {"button", OneName},
+    {"answer", AnswerArgs},   {"choose-file", ChooseFileArgs}, {"choose-colour", ChooseColourArgs}, {"set", SetArgs},           {"dump", NoArgs},
+    {"chains", NoArgs},       {"field", FieldArgs},       {"button", ButtonArgs},
     {"item", FieldArgs},
     {"state", NoArgs},        {"expect-state", ExpectStateArgs}, {"expect-count", ExpectCountArgs},
     {"expect-prompt", AnyArgs}, {"tick", NoArgs},

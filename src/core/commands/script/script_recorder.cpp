@@ -92,10 +92,11 @@ void HoldFields(std::vector<std::string>& held, const DialogModel& d) {
 }
 }  // namespace
 
-void ScriptRecorder::dialogButton(const DialogModel& d, const std::string& name) {
+void ScriptRecorder::dialogButton(const DialogModel& d, const std::string& name, ButtonClick click) {
   flush();
   HoldFields(held_, d);
-  held_.push_back("button " + QuoteScriptArg(name));
+  const char* how = click == ButtonClick::Double ? " double" : click == ButtonClick::Right ? " right" : "";
+  held_.push_back("button " + QuoteScriptArg(name) + how);
 }
 
 void ScriptRecorder::dialogChoice(const DialogModel& d, const std::string& name, const std::string& text) {
@@ -123,6 +124,16 @@ void ScriptRecorder::chooseFile(const FileAnswer& choice) {
   std::string line = "choose-file " + QuoteScriptArg(path);
   if (choice.filterIndex > 1) line += " " + std::to_string(choice.filterIndex);
   answers_.push_back(std::move(line));
+}
+
+void ScriptRecorder::chooseColour(std::optional<int32_t> colour) {
+  if (!colour) {
+    answers_.push_back("choose-colour cancel");
+    return;
+  }
+  const int32_t c = *colour;
+  answers_.push_back("choose-colour " + std::to_string(c & 255) + " " + std::to_string((c >> 8) & 255) + " " +
+                     std::to_string((c >> 16) & 255));
 }
 
 void ScriptRecorder::comment(const std::string& text) {

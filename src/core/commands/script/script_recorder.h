@@ -34,7 +34,7 @@ class ScriptRecorder final : public InputRecorder {
   void dialog(const DialogModel& d, bool accepted) override;
   // A push button or a list of the open dialog: the fields as typed so far
   // first, so that replaying the button sees them.
-  void dialogButton(const DialogModel& d, const std::string& name) override;
+  void dialogButton(const DialogModel& d, const std::string& name, ButtonClick click) override;
   void dialogChoice(const DialogModel& d, const std::string& name, const std::string& text) override;
   // A field left with what it holds: a `field` line, which leaves it again
   // when replayed.
@@ -45,6 +45,8 @@ class ScriptRecorder final : public InputRecorder {
   // ran. The path is written as chosen: the dialog's absolute paths replay
   // to the same files.
   void chooseFile(const FileAnswer& choice);
+  // A colour chooser was answered (nothing: cancelled).
+  void chooseColour(std::optional<int32_t> colour);
   void comment(const std::string& text);
 
   // Writes the line still held back for answers.
