@@ -35,9 +35,6 @@ LayerBar::LayerBar(QMainWindow* window, zk::Application& app, Activate activate)
   colour_ = new QLabel(bar_);
   colour_->setObjectName(QStringLiteral("ColourBar"));
   colour_->setFixedSize(48, 22);
-  colour_->setFrameShape(QFrame::Panel);
-  colour_->setFrameShadow(QFrame::Sunken);
-  colour_->setAutoFillBackground(true);
   colour_->setToolTip(ToQ(app.texts(zk::msg::DrawingColourFrame)));
   colour_->installEventFilter(this);
   bar_->addWidget(colour_);
@@ -70,9 +67,8 @@ void LayerBar::refresh() {
   const int layer = d.currentLayer;
   if (layer >= 0 && layer < 10) layer_->setText(ToQ(d.layers.names[static_cast<size_t>(layer)]));
   const zk::Rgb c = zk::PaletteColour(d.currentColour);
-  QPalette p = colour_->palette();
-  p.setColor(QPalette::Window, QColor(c.r, c.g, c.b));
-  colour_->setPalette(p);
+  colour_->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 2px inset gray; }")
+                             .arg(QColor(c.r, c.g, c.b).name()));
   // The levels go by layer only when the settings allow it.
   const bool levels = app_.settings.autoLayerSelection > 0;
   for (QWidget* w : std::initializer_list<QWidget*>{xy_, uv_, levelXY_, levelUV_}) w->setEnabled(levels);

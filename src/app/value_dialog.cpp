@@ -333,11 +333,12 @@ bool ValueDialog::intoRow(const std::string& name) const { return rowNames_.coun
 void ValueDialog::fillRows(const zk::DialogModel& model) {
   for (size_t r = 0; r < model.rows.size() && r < rowBoxes_.size(); ++r) {
     QHBoxLayout* box = rowBoxes_[r];
-    for (const std::string& name : model.rows[r].controls) {
-      QWidget* w = content_->findChild<QWidget*>(QString::fromStdString(name));
-      if (w) box->addWidget(w);
+    const zk::DialogRow& row = model.rows[r];
+    for (size_t i = 0; i < row.controls.size(); ++i) {
+      if (row.spread && i > 0) box->addStretch(1);
+      if (QWidget* w = content_->findChild<QWidget*>(QString::fromStdString(row.controls[i]))) box->addWidget(w);
     }
-    box->addStretch(1);
+    if (!row.spread) box->addStretch(1);
   }
 }
 

@@ -11,6 +11,8 @@
 namespace zk {
 namespace {
 
+constexpr int32_t RgbValueForTest(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+
 TEST(ScriptRecorder, LinesForEachEvent) {
   ScriptRecorder rec;
   rec.window(640, 480);
@@ -101,6 +103,29 @@ TEST(ScriptRecorder, FileChoicesAreWrittenInFrontOfTheLineThatAsked) {
   const ParsedScript p = ParseScript(text);
   ASSERT_TRUE(p.ok()) << p.errors[0].message;
   EXPECT_EQ(p.lines[3].args, (std::vector<std::string>{"/tmp/a drawing", "2"}));
+}
+
+// Swatches: a double click and the right button are clicks of their own, and
+// the colour dialog's answer goes in front of the line that opened it.
+TEST(ScriptRecorder, ButtonClicksAndColourChoices) {
+  ScriptRecorder rec;
+  DialogModel d;
+  d.form = "frmLayer";
+  rec.dialogButton(d, "pctColour(2)", ButtonClick::Double);
+  rec.dialogButton(d, "SSPanel2", ButtonClick::Right);
+  rec.activate("mnuWColourChain");
+  rec.chooseColour(RgbValueForTest(10, 20, 30));
+  rec.activate("mnuWColourStop");
+  rec.chooseColour(std::nullopt);
+  rec.flush();
+  const std::vector<std::string> want = {"button pctColour(2) double", "button SSPanel2 right",
+                                         "choose-colour 10 20 30",     "menu mnuWColourChain",
+                                         "choose-colour cancel",       "menu mnuWColourStop"};
+  EXPECT_EQ(rec.lines(), want);
+  std::string text;
+  for (const std::string& l : rec.lines()) text += l + "\n";
+  const ParsedScript p = ParseScript(text);
+  EXPECT_TRUE(p.ok()) << p.errors[0].message;
 }
 
 TEST(ScriptRecorder, ReplayingARecordingGivesTheSameDrawing) {

@@ -90,6 +90,7 @@ struct DialogPicture {
 struct DialogRow {
   std::vector<std::string> controls;
   std::string frame;
+  bool spread = false;  // the room left goes between the controls, not after them
 };
 
 // A list to choose from, whose text may also be typed (a material name).

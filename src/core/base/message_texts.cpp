@@ -769,8 +769,8 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1901, "Left Mouse Button = Toggle State, Right Button = Toggle All"},
       {1902, "A layer name cannot hold a comma or a line break: "},
       {1903, "Default layers for New"},
-      {1904, " elements deleted from layer "},
-      {1905, " elements deleted in colour "},
+      {1904, " element(s) deleted from layer "},
+      {1905, " element(s) deleted in colour "},
       {1906, "Yellow: the layer holds elements"},
   };
   return kTexts;

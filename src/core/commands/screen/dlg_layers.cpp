@@ -53,7 +53,7 @@ DialogModel Model(const Workspace& app, const LayerDialogState& s) {
   all.tip = t(msg::VisibleTip);
   m.buttons.push_back(next);
   m.buttons.push_back(all);
-  m.rows.push_back({{kNextLayer, kAllVisible}, {}});
+  m.rows.push_back({{kNextLayer, kAllVisible}, {}, true});
   const bool fixedLevels = app.settings.autoLayerSelection > 0;
   for (int i = 0; i < kLayers; ++i) {
     const auto li = static_cast<size_t>(i);
