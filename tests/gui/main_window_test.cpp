@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QCheckBox>
+#include <QColor>
 #include <QDialog>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
@@ -594,3 +597,46 @@ TEST_F(WindowTest, LeavingATabbedSetupBoxAppliesItAtOnce) {
 }
 
 }  // namespace
+
+// The layer button opens the Layers dialog, a swatch's double click the
+// Colour Selector, the right button on "Visible" toggles all; accepting
+// shows the layer's name on the button and its colour on the colour bar.
+TEST_F(WindowTest, TheLayerButtonAndTheColourBarOpenTheirDialogs) {
+  start(kPunch);
+  auto* layerBox = window->findChild<QPushButton*>(QStringLiteral("LayerBox"));
+  ASSERT_NE(layerBox, nullptr);
+  EXPECT_EQ(layerBox->text().toStdString(), window->app().drawing.layers.names[0]);
+  QTest::mouseClick(layerBox, Qt::LeftButton);
+  auto* layers = window->findChild<QDialog*>(QStringLiteral("frmLayer"));
+  ASSERT_NE(layers, nullptr);
+  ASSERT_TRUE(layers->isVisible());
+  auto* name = layers->findChild<QLineEdit*>(QStringLiteral("txtLayer(2)"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->maxLength(), 16);
+
+  auto* visible = layers->findChild<QPushButton*>(QStringLiteral("SSPanel2"));
+  QTest::mouseClick(visible, Qt::RightButton);
+  QTest::mouseClick(visible, Qt::RightButton);  // all on, then all off but the chosen layer
+  EXPECT_TRUE(window->app().store.layerVisible[0]);
+  EXPECT_FALSE(window->app().store.layerVisible[2]);
+  EXPECT_FALSE(layers->findChild<QCheckBox*>(QStringLiteral("chkVisable(2)"))->isChecked());
+
+  QTest::mouseDClick(layers->findChild<QPushButton*>(QStringLiteral("pctColour(2)")), Qt::LeftButton);
+  auto* colours = window->findChild<QDialog*>(QStringLiteral("frmColour"));
+  ASSERT_NE(colours, nullptr);
+  ASSERT_TRUE(colours->isVisible());
+  QTest::mouseDClick(colours->findChild<QPushButton*>(QStringLiteral("pnlColour(10)")), Qt::LeftButton);
+  EXPECT_FALSE(colours->isVisible());
+  ASSERT_TRUE(layers->isVisible());
+  EXPECT_EQ(window->app().drawing.layers.colours[2], 10);
+
+  QTest::mouseClick(layers->findChild<QRadioButton*>(QStringLiteral("selLayerOn(2)")), Qt::LeftButton);
+  QTest::mouseClick(layers->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+  EXPECT_FALSE(layers->isVisible());
+  EXPECT_EQ(window->app().drawing.currentLayer, 2);
+  EXPECT_EQ(layerBox->text().toStdString(), window->app().drawing.layers.names[2]);
+  auto* bar = window->findChild<QLabel*>(QStringLiteral("ColourBar"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_NE(bar->styleSheet().indexOf(QColor(0, 255, 0).name()), -1) << bar->styleSheet().toStdString();
+  EXPECT_TRUE(unexpected.empty());
+}
