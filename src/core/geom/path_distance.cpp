@@ -142,6 +142,31 @@ double CurveDistance(const Curve& a, const Curve& b) {
   return ArcArcDistance(a, b);
 }
 
+// Whether two curves, one of them an arc, certainly lie `limit` or more
+// apart, judged by the arc's whole circle: cheaper than measuring them, and
+// most curves around a move that keeps its distance are that far. The slack
+// keeps rounding from ever deciding it.
+double Magnitude(Point2 p) { return std::max(std::fabs(p.x), std::fabs(p.y)); }
+
+bool CirclesApart(const Curve& a, const Curve& b, double limit) {
+  double gap = 0, size = 0;
+  if (a.arc && b.arc) {
+    const double dc = Dist(a.c, b.c);
+    gap = std::max(dc - a.r - b.r, std::fabs(a.r - b.r) - dc);
+    size = std::max({Magnitude(a.c), Magnitude(b.c), a.r, b.r});
+  } else if (a.arc || b.arc) {
+    const Curve& arc = a.arc ? a : b;
+    const Curve& line = a.arc ? b : a;
+    const double near = PointLineDistance(arc.c, line.a, line.b);
+    const double far = std::max(Dist(arc.c, line.a), Dist(arc.c, line.b));
+    gap = std::max(near - arc.r, arc.r - far);
+    size = std::max({Magnitude(arc.c), Magnitude(line.a), Magnitude(line.b), arc.r});
+  } else {
+    return false;  // two lines are measured at once
+  }
+  return gap >= limit + 1e-12 * (1 + size);
+}
+
 }  // namespace
 
 double PointEntryDistance(Point2 p, const PathEntry& e) {
@@ -281,6 +306,7 @@ CurveGrid::Nearest CurveGrid::nearestWithin(const PathEntry& move, double limit)
   Nearest best;
   for (const Candidate& c : candidates_) {
     if (c.floor2 >= best.distance * best.distance) break;
+    if (CirclesApart(k, prepared_[c.index], limit)) continue;  // beyond the limit: not looked for
     const double d = CurveDistance(k, prepared_[c.index]);
     if (d < best.distance) best = {d, owners_[c.index]};
   }
