@@ -270,5 +270,57 @@ TEST(CurveGridTest, FindsTheNearestCurveWithinItsReachAndItsOwner) {
   EXPECT_EQ(grid.nearest(MakeLine({-5, 5, 0}, {25, 5, 0})).distance, 0) << "a long move across everything";
 }
 
+// A curve is found exactly when it lies just within the limit, and passed
+// over just beyond it, whichever way it is measured (line or arc, whole
+// circles near or far).
+TEST(CurveGridTest, CurvesJustWithinTheLimitAreFoundAndJustBeyondAreNot) {
+  struct Case {
+    const char* name;
+    PathEntry move, curve;
+    double distance;
+  };
+  const std::vector<Case> cases{
+      {"line over an arc's top", MakeLine({0, 0, 0}, {10, 0, 0}), MakeArc({5, -1.3}, 0, 1, 0, 180), 0.3},
+      {"line inside an arc's circle", MakeLine({4.9, 0.1, 0}, {5.1, 0.1, 0}), MakeArc({5, 0}, 0, 0.5, 30, 150),
+       0.5 - std::sqrt(0.02)},
+      {"arc inside a concentric arc", MakeArc({0, 0}, 0, 1, 0, 90), MakeArc({0, 0}, 0, 1.3, 0, 90), 0.3},
+      {"arc beside an arc", MakeArc({0, 0}, 0, 1, 0, 90), MakeArc({2.5, 0}, 0, 1, 90, 270), 0.5},
+      {"arc beside a line", MakeArc({0, 0}, 0, -1, 90, 0), MakeLine({1.2, -1, 0}, {1.2, 1, 0}), 0.2},
+      {"two lines", MakeLine({0, 0, 0}, {1, 0, 0}), MakeLine({0, 0.3, 0}, {1, 0.3, 0}), 0.3},
+  };
+  for (const Case& c : cases) {
+    CurveGrid grid(1);
+    grid.add(MakePathList({c.curve}), 7);
+    const CurveGrid::Nearest in = grid.nearestWithin(c.move, c.distance + 1e-9);
+    EXPECT_NEAR(in.distance, c.distance, 1e-12) << c.name;
+    EXPECT_EQ(in.owner, 7) << c.name;
+    EXPECT_GE(grid.nearestWithin(c.move, c.distance - 1e-9).distance, c.distance - 1e-9) << c.name;
+  }
+}
+
+// One arc of a huge radius among many short lines spans far more cells than
+// they do; every part of it must still be measured, not only where the lines
+// lie, and in whichever order the curves were added.
+TEST(CurveGridTest, FindsAHugeArcAmongSmallCurvesAllAlongIt) {
+  std::vector<PathEntry> steps;
+  for (int k = 0; k < 1000; ++k) steps.push_back(MakeLine({0.1 * k, 0, 0}, {0.1 * (k + 1), 0, 0}));
+  const PathList lines = MakePathList(steps);
+  const PathList arc = MakePathList({MakeArc({50, 1000.5}, 0, 1000, 200, 340)});
+  for (const bool arcFirst : {false, true}) {
+    CurveGrid grid(0.5);
+    if (arcFirst) grid.add(arc, 1);
+    grid.add(lines, 0);
+    if (!arcFirst) grid.add(arc, 1);
+    // Far from every line, near the arc at 315 degrees.
+    const double a = QZDEGTORAD(315);
+    const Point3 near{50 + 999.8 * std::cos(a), 1000.5 + 999.8 * std::sin(a), 0};
+    const CurveGrid::Nearest n = grid.nearest(MakeLine(near, {near.x + 0.01, near.y + 0.01, 0}));
+    EXPECT_NEAR(n.distance, 0.2, 1e-4) << "arc added first: " << arcFirst;
+    EXPECT_EQ(n.owner, 1);
+    // Near its lowest point, among the lines.
+    EXPECT_NEAR(grid.nearest(MakeLine({50, 0.3, 0}, {50.05, 0.3, 0})).distance, 0.2, 1e-9);
+  }
+}
+
 }  // namespace
 }  // namespace zk

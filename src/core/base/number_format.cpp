@@ -155,15 +155,35 @@ std::string CutToWidth(const std::string& text, double v, int axisLabelLength) {
 }  // namespace
 
 std::string FormatValue(std::string_view pattern, double v) {
-  if (!std::isfinite(v)) return NotFiniteText(v);
+  std::string out;
+  NumberPattern(pattern).append(out, v);
+  return out;
+}
+
+NumberPattern::NumberPattern(std::string_view pattern) : pattern_(pattern) {
   const Pattern p = ReadPattern(pattern);
-  if (!p.hasPlaceholder) {
-    if (!pattern.empty()) return p.prefix;  // literal text only
-    return ValueText(v);  // no pattern at all: the general form
+  prefix_ = p.prefix;
+  suffix_ = p.suffix;
+  intMin_ = p.intMin;
+  point_ = p.point;
+  fracMin_ = p.fracMin;
+  fracMax_ = p.fracMax;
+  hasPlaceholder_ = p.hasPlaceholder;
+}
+
+void NumberPattern::append(std::string& to, double v) const {
+  if (!std::isfinite(v)) {
+    to += NotFiniteText(v);
+    return;
+  }
+  if (!hasPlaceholder_) {
+    if (!pattern_.empty()) to += prefix_;  // literal text only
+    else to += ValueText(v);               // no pattern at all: the general form
+    return;
   }
   // Numbers are written by the hundred thousand into chain and toolpath
   // files: the digits go through a buffer on the stack, not a string each.
-  const int places = std::max(p.fracMax, 0);
+  const int places = std::max(fracMax_, 0);
   char stack[400];
   std::string heap;
   char* digits = stack;
@@ -177,20 +197,21 @@ std::string FormatValue(std::string_view pattern, double v) {
   // The fraction is the last `frac` digits, padded with zeros in front.
   size_t fracLen = frac;
   const auto fracDigit = [&](size_t k) { return k + len >= frac ? digits[len - frac + k] : '0'; };
-  while (static_cast<int>(fracLen) > p.fracMin && fracLen > 0 && fracDigit(fracLen - 1) == '0') --fracLen;
+  while (static_cast<int>(fracLen) > fracMin_ && fracLen > 0 && fracDigit(fracLen - 1) == '0') --fracLen;
 
-  std::string out;
-  out.reserve(p.prefix.size() + p.suffix.size() + intLen + fracLen + 4 + static_cast<size_t>(std::max(p.intMin, 0)));
-  if (v < 0 && len > 0) out += '-';
-  out += p.prefix;
-  if (static_cast<int>(intLen) < p.intMin) out.append(static_cast<size_t>(p.intMin) - intLen, '0');
-  out.append(digits, intLen);
-  if (p.point) {
-    out += '.';
-    for (size_t k = 0; k < fracLen; ++k) out += fracDigit(k);
+  const size_t start = to.size();
+  if (v < 0 && len > 0) to += '-';
+  to += prefix_;
+  if (static_cast<int>(intLen) < intMin_) to.append(static_cast<size_t>(intMin_) - intLen, '0');
+  to.append(digits, intLen);
+  if (point_) {
+    to += '.';
+    for (size_t k = 0; k < fracLen; ++k) to += fracDigit(k);
   }
-  out += p.suffix;
-  return CommaRule(std::move(out));
+  to += suffix_;
+  // The comma rule, on what was appended.
+  const size_t c = to.find(',', start);
+  if (c != std::string::npos) to[c] = '.';
 }
 
 std::string FormatCoordinate(double v, int axisLabelLength) {

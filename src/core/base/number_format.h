@@ -30,6 +30,23 @@ namespace zk {
 
 std::string FormatValue(std::string_view pattern, double v);
 
+// A pattern read once for numbers written by the hundred thousand (the arc
+// fields of toolpath records): append(out, v) adds what FormatValue(pattern,
+// v) gives.
+class NumberPattern {
+ public:
+  explicit NumberPattern(std::string_view pattern);
+  void append(std::string& out, double v) const;
+
+ private:
+  std::string pattern_;
+  std::string prefix_, suffix_;  // literal characters around the number
+  int intMin_ = 0;               // integer digits always shown
+  bool point_ = false;
+  int fracMin_ = 0, fracMax_ = 0;
+  bool hasPlaceholder_ = false;
+};
+
 // The mouse-coordinate box: "#######0.0000", cut to 8 - axisLabelLength
 // characters (at least 1), axisLabelLength being the length of the drawing
 // window's first axis label (0 for the main window). The cut drops decimals

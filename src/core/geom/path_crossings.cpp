@@ -154,13 +154,19 @@ std::optional<Point2> FindSelfCrossing(const PathList& path, bool closed, double
     if (e.kind == PathKind::Line || e.kind == PathKind::Arc) pieces.push_back(MakePiece(e));
   const int n = static_cast<int>(pieces.size());
 
-  std::vector<int> order(n);
-  for (int i = 0; i < n; ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](int a, int b) { return pieces[a].box.x0 < pieces[b].box.x0; });
+  // Sorted with their left edges beside them rather than looked up through
+  // the index: the same comparisons, so the same order, without a cache miss each.
+  struct Left {
+    double x0;
+    int index;
+  };
+  std::vector<Left> order(n);
+  for (int i = 0; i < n; ++i) order[i] = {pieces[i].box.x0, i};
+  std::sort(order.begin(), order.end(), [](const Left& a, const Left& b) { return a.x0 < b.x0; });
 
   std::vector<int> active;
   std::vector<Point2> hits;
-  for (const int j : order) {
+  for (const auto [x0, j] : order) {
     const Box& bj = pieces[j].box;
     std::erase_if(active, [&](int i) { return pieces[i].box.x1 < bj.x0; });
     for (const int i : active) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/support.h"
 
@@ -141,6 +142,31 @@ double CurveDistance(const Curve& a, const Curve& b) {
   return ArcArcDistance(a, b);
 }
 
+// Whether two curves, one of them an arc, certainly lie `limit` or more
+// apart, judged by the arc's whole circle: cheaper than measuring them, and
+// most curves around a move that keeps its distance are that far. The slack
+// keeps rounding from ever deciding it.
+double Magnitude(Point2 p) { return std::max(std::fabs(p.x), std::fabs(p.y)); }
+
+bool CirclesApart(const Curve& a, const Curve& b, double limit) {
+  double gap = 0, size = 0;
+  if (a.arc && b.arc) {
+    const double dc = Dist(a.c, b.c);
+    gap = std::max(dc - a.r - b.r, std::fabs(a.r - b.r) - dc);
+    size = std::max({Magnitude(a.c), Magnitude(b.c), a.r, b.r});
+  } else if (a.arc || b.arc) {
+    const Curve& arc = a.arc ? a : b;
+    const Curve& line = a.arc ? b : a;
+    const double near = PointLineDistance(arc.c, line.a, line.b);
+    const double far = std::max(Dist(arc.c, line.a), Dist(arc.c, line.b));
+    gap = std::max(near - arc.r, arc.r - far);
+    size = std::max({Magnitude(arc.c), Magnitude(line.a), Magnitude(line.b), arc.r});
+  } else {
+    return false;  // two lines are measured at once
+  }
+  return gap >= limit + 1e-12 * (1 + size);
+}
+
 }  // namespace
 
 double PointEntryDistance(Point2 p, const PathEntry& e) {
@@ -163,10 +189,10 @@ CurveGrid::Box CurveGrid::BoxOf(const PathEntry& e) {
 void CurveGrid::add(const PathList& path, int owner) {
   for (const PathEntry& e : path.entries) {
     if (!IsLineOrArc(e)) continue;
-    curves_.push_back(e);
     prepared_.push_back(Prepare(e));
     owners_.push_back(owner);
     const Box b = BoxOf(e);
+    boxes_.push_back(b);
     extentSum_ += std::max(b.x1 - b.x0, b.y1 - b.y0);
   }
   built_ = false;
@@ -175,17 +201,76 @@ void CurveGrid::add(const PathList& path, int owner) {
 // The cells are as large as the average curve (at least the reach), so a
 // curve falls in a few cells and a move looks at a few.
 void CurveGrid::rebuild() const {
-  cell_ = std::max({curves_.empty() ? 1.0 : extentSum_ / static_cast<double>(curves_.size()), reach_, 1e-6});
+  const size_t n = prepared_.size();
+  cell_ = std::max({n == 0 ? 1.0 : extentSum_ / static_cast<double>(n), reach_, 1e-6});
   if (!std::isfinite(cell_)) cell_ = 1;
-  cells_.clear();
-  boxes_.resize(curves_.size());
-  for (size_t i = 0; i < curves_.size(); ++i) boxes_[i] = BoxOf(curves_[i]);
-  for (size_t i = 0; i < curves_.size(); ++i) index(i);
+  // A curve spanning far more cells than there are curves would cost more
+  // to file than to measure against every move.
+  const int64_t largeCells = std::max<int64_t>(4096, 16 * static_cast<int64_t>(n));
+  struct Span {
+    int64_t x0, x1, y0, y1;
+  };
+  std::vector<Span> spans(n);
+  large_.clear();
+  size_t filed = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const Box& b = boxes_[i];
+    Span& s = spans[i];
+    s = {cellOf(b.x0), cellOf(b.x1), cellOf(b.y0), cellOf(b.y1)};
+    const int64_t w = s.x1 - s.x0 + 1, h = s.y1 - s.y0 + 1;
+    if (w > largeCells / h) {
+      large_.push_back(static_cast<uint32_t>(i));
+      s.x1 = s.x0 - 1;  // files nowhere
+      continue;
+    }
+    filed += static_cast<size_t>(w * h);
+  }
+  size_t capacity = 16;
+  while (capacity < filed * 2) capacity *= 2;
+  places_.assign(capacity, Place{kEmptyKey, 0});
+  mask_ = capacity - 1;
+  keys_.clear();
+  begin_.clear();
+  // First the cells and how many curves each holds, then the curves into
+  // them in the order they were added.
+  for (const Span& s : spans)
+    for (int64_t x = s.x0; x <= s.x1; ++x)
+      for (int64_t y = s.y0; y <= s.y1; ++y) {
+        Place& p = places_[placeOf(keyOf(x, y))];
+        if (p.key == kEmptyKey) {
+          p = {keyOf(x, y), static_cast<uint32_t>(keys_.size())};
+          keys_.push_back(p.key);
+          begin_.push_back(0);
+        }
+        ++begin_[p.slot];
+      }
+  uint32_t at = 0;
+  for (uint32_t& b : begin_) at += std::exchange(b, at);
+  begin_.push_back(at);
+  members_.assign(filed, 0);
+  std::vector<uint32_t> next(begin_.begin(), begin_.end() - 1);
+  for (size_t i = 0; i < n; ++i) {
+    const Span& s = spans[i];
+    for (int64_t x = s.x0; x <= s.x1; ++x)
+      for (int64_t y = s.y0; y <= s.y1; ++y) members_[next[places_[placeOf(keyOf(x, y))].slot]++] = static_cast<uint32_t>(i);
+  }
+  seen_.assign(n, 0);
+  stamp_ = 0;
   built_ = true;
 }
 
-void CurveGrid::index(size_t i) const {
-  forCells(boxes_[i], [&](int64_t key) { cells_[key].push_back(i); });
+// Where the key is, or the free place where it would go.
+size_t CurveGrid::placeOf(int64_t key) const {
+  uint64_t h = static_cast<uint64_t>(key) * 0x9e3779b97f4a7c15ull;
+  h ^= h >> 32;
+  for (size_t i = static_cast<size_t>(h) & mask_;; i = (i + 1) & mask_)
+    if (places_[i].key == key || places_[i].key == kEmptyKey) return i;
+}
+
+uint32_t CurveGrid::slotOf(int64_t x, int64_t y) const {
+  if (places_.empty()) return kNoSlot;
+  const Place& p = places_[placeOf(keyOf(x, y))];
+  return p.key == kEmptyKey ? kNoSlot : p.slot;
 }
 
 CurveGrid::Nearest CurveGrid::nearest(const PathEntry& move) const { return nearestWithin(move, reach_); }
@@ -194,31 +279,34 @@ CurveGrid::Nearest CurveGrid::nearestWithin(const PathEntry& move, double limit)
   if (!built_) rebuild();
   limit = std::min(limit, reach_);
   const Curve k = Prepare(move);
-  ++stamp_;
-  seen_.resize(curves_.size(), 0);
+  if (++stamp_ == 0) {  // the stamps wrapped: forget them all
+    std::fill(seen_.begin(), seen_.end(), 0);
+    stamp_ = 1;
+  }
   const Box m = BoxOf(move);
   const Box b{m.x0 - limit, m.y0 - limit, m.x1 + limit, m.y1 + limit};
   const double limit2 = limit * limit;
   // The gap between the boxes is a floor under the true distance: measured
   // nearest first, a curve whose floor is beyond the best found is skipped.
   candidates_.clear();
-  forCells(b, [&](int64_t key) {
-    const auto it = cells_.find(key);
-    if (it == cells_.end()) return;
-    for (size_t i : it->second) {
-      if (seen_[i] == stamp_) continue;
-      seen_[i] = stamp_;
-      const Box& c = boxes_[i];
-      const double gx = std::max({0.0, c.x0 - m.x1, m.x0 - c.x1}), gy = std::max({0.0, c.y0 - m.y1, m.y0 - c.y1});
-      const double floor2 = gx * gx + gy * gy;
-      if (floor2 < limit2) candidates_.push_back({floor2, i});
-    }
+  const auto consider = [&](uint32_t i) {
+    if (seen_[i] == stamp_) return;
+    seen_[i] = stamp_;
+    const Box& c = boxes_[i];
+    const double gx = std::max({0.0, c.x0 - m.x1, m.x0 - c.x1}), gy = std::max({0.0, c.y0 - m.y1, m.y0 - c.y1});
+    const double floor2 = gx * gx + gy * gy;
+    if (floor2 < limit2) candidates_.push_back({floor2, i});
+  };
+  forCells(b, [&](uint32_t slot) {
+    for (uint32_t j = begin_[slot]; j < begin_[slot + 1]; ++j) consider(members_[j]);
   });
+  for (const uint32_t i : large_) consider(i);
   std::sort(candidates_.begin(), candidates_.end(),
             [](const Candidate& a, const Candidate& b) { return a.floor2 < b.floor2; });
   Nearest best;
   for (const Candidate& c : candidates_) {
     if (c.floor2 >= best.distance * best.distance) break;
+    if (CirclesApart(k, prepared_[c.index], limit)) continue;  // beyond the limit: not looked for
     const double d = CurveDistance(k, prepared_[c.index]);
     if (d < best.distance) best = {d, owners_[c.index]};
   }
@@ -230,15 +318,16 @@ void CurveGrid::forCells(const Box& b, F f) const {
   const int64_t x0 = cellOf(b.x0), x1 = cellOf(b.x1), y0 = cellOf(b.y0), y1 = cellOf(b.y1);
   // A move far larger than the cells (a rapid across the table) is rare:
   // walk the cells that hold anything instead of every cell it covers.
-  if ((x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<int64_t>(cells_.size()) * 4 + 64) {
-    for (const auto& [key, list] : cells_) {
-      const int64_t cx = key >> 32, cy = static_cast<int32_t>(key & 0xffffffff);
-      if (cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1) f(key);
+  if ((x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<int64_t>(keys_.size()) * 4 + 64) {
+    for (size_t s = 0; s < keys_.size(); ++s) {
+      const int64_t cx = keys_[s] >> 32, cy = static_cast<int32_t>(keys_[s] & 0xffffffff);
+      if (cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1) f(static_cast<uint32_t>(s));
     }
     return;
   }
   for (int64_t x = x0; x <= x1; ++x)
-    for (int64_t y = y0; y <= y1; ++y) f(keyOf(x, y));
+    for (int64_t y = y0; y <= y1; ++y)
+      if (const uint32_t slot = slotOf(x, y); slot != kNoSlot) f(slot);
 }
 
 int64_t CurveGrid::cellOf(double v) const {

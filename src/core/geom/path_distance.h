@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 #include "base/point.h"
@@ -53,33 +52,51 @@ class CurveGrid {
   // reach): a move that keeps its distance costs little.
   Nearest nearestWithin(const PathEntry& move, double limit) const;
 
-  bool empty() const { return curves_.empty(); }
+  bool empty() const { return prepared_.empty(); }
 
  private:
   struct Box {
     double x0, y0, x1, y1;
   };
   static Box BoxOf(const PathEntry& e);
-  void index(size_t i) const;
   void rebuild() const;
+  // The slot of an occupied cell, or kNoSlot.
+  uint32_t slotOf(int64_t x, int64_t y) const;
   template <typename F>
   void forCells(const Box& b, F f) const;
   int64_t cellOf(double v) const;
   static int64_t keyOf(int64_t x, int64_t y);
+  static constexpr uint32_t kNoSlot = 0xffffffffu;
 
   double reach_;
   // The cells are laid out at the first measurement after curves were added.
   mutable bool built_ = false;
   mutable double cell_ = 1;
   double extentSum_ = 0;
-  std::vector<PathEntry> curves_;
   std::vector<path_distance_detail::Curve> prepared_;
   std::vector<int> owners_;
-  mutable std::unordered_map<int64_t, std::vector<size_t>> cells_;
-  mutable std::vector<Box> boxes_;
+  std::vector<Box> boxes_;
+  // The occupied cells, slot by slot, each with its curves in the order they
+  // were added: slot s holds members_[begin_[s]] up to members_[begin_[s + 1]].
+  mutable std::vector<int64_t> keys_;
+  mutable std::vector<uint32_t> begin_;
+  mutable std::vector<uint32_t> members_;
+  // Open addressing from a cell's key to its slot; kEmptyKey marks a free
+  // place (no cell lies that far out, cellOf clamps short of it).
+  struct Place {
+    int64_t key;
+    uint32_t slot;
+  };
+  static constexpr int64_t kEmptyKey = std::numeric_limits<int64_t>::min();
+  mutable std::vector<Place> places_;
+  mutable size_t mask_ = 0;
+  size_t placeOf(int64_t key) const;
+  // Curves that would fill too many cells (an arc of a huge radius among
+  // small elements): measured against every move.
+  mutable std::vector<uint32_t> large_;
   struct Candidate {
     double floor2;  // the squared gap between the boxes
-    size_t index;
+    uint32_t index;
   };
   mutable std::vector<Candidate> candidates_;
   mutable std::vector<unsigned> seen_;

@@ -81,16 +81,28 @@ std::string ToolpathReadErrorText(const MessageTable& texts, const ToolpathReadE
 
 std::optional<MoveRecord> ReadMove(const ToolpathRecord& r) {
   if (!IsMoveCode(r.code)) return std::nullopt;
+  // The first eight fields in one pass (the written path check reads every
+  // move of a chain); a field that is not there reads as 0.
+  std::string_view f[8];
+  const std::string_view data = r.data;
+  size_t i = 0;
+  for (int k = 0; k < 8 && i < data.size();) {
+    while (i < data.size() && data[i] == ' ') ++i;
+    const size_t begin = i;
+    while (i < data.size() && data[i] != ' ') ++i;
+    if (i > begin) f[k++] = data.substr(begin, i - begin);
+  }
+  const auto field = [&](int n) { return f[n - 1].empty() ? 0.0 : Val(f[n - 1]); };
   MoveRecord m;
   m.code = r.code;
-  m.compensation = static_cast<int>(FieldValue(r.data, 1));
+  m.compensation = static_cast<int>(field(1));
   if (IsStraightMoveCode(r.code)) {
-    m.to = {FieldValue(r.data, 2), FieldValue(r.data, 3), FieldValue(r.data, 4)};
-    m.feed = FieldValue(r.data, 5);
+    m.to = {field(2), field(3), field(4)};
+    m.feed = field(5);
   } else {
-    m.to = {FieldValue(r.data, 3), FieldValue(r.data, 4), FieldValue(r.data, 7)};
-    m.centre = {FieldValue(r.data, 5), FieldValue(r.data, 6)};
-    m.feed = FieldValue(r.data, 8);
+    m.to = {field(3), field(4), field(7)};
+    m.centre = {field(5), field(6)};
+    m.feed = field(8);
   }
   return m;
 }

@@ -1,6 +1,7 @@
 #include "toolpath/record_writer.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "base/number_format.h"
 #include "base/number_text.h"
@@ -31,10 +32,15 @@ bool SameTarget(const Point3& a, const Point3& b) { return a.x == b.x && a.y == 
 
 std::string FieldNumber(double v) { return NumberText(v); }
 
+// Read once: arcs are written by the ten thousand.
+static const NumberPattern& ArcPattern() {
+  static const NumberPattern pattern(kArcPattern);
+  return pattern;
+}
+
 std::string ArcFieldNumber(double v) {
-  std::string s = FormatValue(kArcPattern, v);
-  std::replace(s.begin(), s.end(), ',', '.');
-  s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+  std::string s;
+  ArcPattern().append(s, v);  // the pattern has neither blanks nor commas
   return s;
 }
 
@@ -44,11 +50,29 @@ FieldList& FieldList::add(std::string_view text) {
   return *this;
 }
 
+FieldList& FieldList::add(double v) {
+  if (!text_.empty()) text_ += kSeparator;
+  AppendNumber(text_, v);
+  return *this;
+}
+
+FieldList& FieldList::add(int v) {
+  if (!text_.empty()) text_ += kSeparator;
+  char buf[16];
+  text_.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+  return *this;
+}
+
+FieldList& FieldList::addArc(double v) {
+  if (!text_.empty()) text_ += kSeparator;
+  ArcPattern().append(text_, v);
+  return *this;
+}
+
 bool RecordWriter::emit(int code, std::string_view joinedData) {
-  std::string data;
-  data.reserve(joinedData.size());
-  for (char c : joinedData)
-    if (c != ' ') data += c;
+  std::string& data = scratch_;
+  data.assign(joinedData);
+  std::erase(data, ' ');
   Point3 from = current_;
   if (IsStraightMoveCode(code)) {
     // The first field is the compensation code: the target follows it.
@@ -73,8 +97,9 @@ bool RecordWriter::emitArc(int code, const FieldList& fields, Point3 end) {
   const Point3 from = current_;
   previous_ = current_;
   current_ = end;
-  std::string data = fields.text();
-  data.erase(std::remove(data.begin(), data.end(), ' '), data.end());
+  std::string& data = scratch_;
+  data.assign(fields.text());
+  std::erase(data, ' ');
   std::replace(data.begin(), data.end(), kSeparator, ' ');
   if (drawingOnly) {
     lastCode_ = code;
@@ -113,10 +138,14 @@ std::string JoinedFields(const std::vector<double>& values) {
 }
 
 void AppendRecord(std::string& out, int code, std::string_view data) {
-  out += std::to_string(code);
+  char digits[16];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, code).ptr);
   out += kLineEnd;
+  const size_t begin = out.size();
+  out += data;
   // A data line never holds a line break: it would split the record.
-  for (char c : data) out += (c == '\r' || c == '\n') ? ' ' : c;
+  for (size_t i = begin; i < out.size(); ++i)
+    if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
   out += kLineEnd;
 }
 

@@ -33,9 +33,9 @@ void AppendRecord(std::string& out, int code, std::string_view data);
 class FieldList {
  public:
   FieldList& add(std::string_view text);
-  FieldList& add(double v) { return add(std::string_view(FieldNumber(v))); }
-  FieldList& add(int v) { return add(std::string_view(std::to_string(v))); }
-  FieldList& addArc(double v) { return add(std::string_view(ArcFieldNumber(v))); }
+  FieldList& add(double v);
+  FieldList& add(int v);
+  FieldList& addArc(double v);
   const std::string& text() const { return text_; }
 
  private:
@@ -83,6 +83,7 @@ class RecordWriter {
  private:
   void append(int code, std::string_view data);
   std::string out_;
+  std::string scratch_;  // the data line being made, kept for its room
   Point3 previous_{kNoPosition, kNoPosition, kNoPosition};
   Point3 current_{kNoPosition, kNoPosition, kNoPosition};
   int lastCode_ = -1;
