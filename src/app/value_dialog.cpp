@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QMouseEvent>
+#include <QImage>
 #include <QPixmap>
 #include <QComboBox>
 #include <QGroupBox>
@@ -32,6 +33,18 @@ namespace zkapp {
 namespace {
 // Room left on the screen for the title bar and OK and Cancel.
 constexpr int kScreenMargin = 140;
+
+QImage ImageOf(const zk::DialogImage& d) {
+  QImage img(d.width, d.height, QImage::Format_RGB32);
+  for (int y = 0; y < d.height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < d.width; ++x) {
+      const size_t at = static_cast<size_t>(y) * static_cast<size_t>(d.width) + static_cast<size_t>(x);
+      row[x] = 0xFF000000u | (at < d.pixels.size() ? d.pixels[at] : 0u);
+    }
+  }
+  return img;
+}
 }  // namespace
 
 ValueDialog::ValueDialog(QWidget* parent) : QDialog(parent) {
@@ -207,6 +220,7 @@ void ValueDialog::present(zk::DialogModel& model) {
     b->setAutoDefault(false);
     if (!m.tip.empty()) b->setToolTip(ToQ(m.tip));
     if (m.swatch) paintSwatch(b, m);
+    if (!m.image.empty()) paintImage(b, m);
     // Double clicks and the right button reach the core through the filter.
     b->installEventFilter(this);
     if (!intoRow(m.name)) formIn(frameFor(m.frame, columnFor(m.frame)))->addRow(b);
@@ -220,7 +234,10 @@ void ValueDialog::present(zk::DialogModel& model) {
     auto* label = new QLabel(content_);
     label->setObjectName(QString::fromStdString(p.name));
     const QString image = ToQ(p.image);
-    label->setPixmap(image.startsWith(QLatin1Char(':')) ? Icon(image.mid(1)).pixmap(64, 64) : QPixmap(image));
+    if (!p.pixels.empty())
+      label->setPixmap(QPixmap::fromImage(ImageOf(p.pixels)));
+    else
+      label->setPixmap(image.startsWith(QLatin1Char(':')) ? Icon(image.mid(1)).pixmap(64, 64) : QPixmap(image));
     if (!intoRow(p.name)) formIn(frameFor(p.frame, columnFor(p.frame)))->addRow(label);
   }
   fillRows(model);
@@ -342,6 +359,15 @@ void ValueDialog::fillRows(const zk::DialogModel& model) {
   }
 }
 
+// A picture button: the core's pixels as its icon, framed in the highlight
+// colour when it is the chosen one.
+void ValueDialog::paintImage(QPushButton* b, const zk::DialogButton& m) {
+  b->setIcon(QPixmap::fromImage(ImageOf(m.image)));
+  b->setIconSize(QSize(m.image.width, m.image.height));
+  b->setFixedSize(m.image.width + 8, m.image.height + 8);
+  b->setStyleSheet(m.pressed ? QStringLiteral("QPushButton { border: 3px solid palette(highlight); }") : QString());
+}
+
 // A swatch is a flat button filled with its colour; the chosen one is drawn
 // pressed in, as a bevelled panel would be.
 void ValueDialog::paintSwatch(QPushButton* b, const zk::DialogButton& m) {
@@ -393,6 +419,7 @@ void ValueDialog::syncControls(const zk::DialogModel& model) {
     buttons_[i].button->setEnabled(model.buttons[i].enabled);
     buttons_[i].button->setVisible(model.buttons[i].visible);
     if (model.buttons[i].swatch) paintSwatch(buttons_[i].button, model.buttons[i]);
+    if (!model.buttons[i].image.empty()) paintImage(buttons_[i].button, model.buttons[i]);
   }
   ok_->setText(model.okCaption.empty() ? tr("OK") : ToQ(model.okCaption));
   if (tabs_) tabs_->setCurrentIndex(model.tab);

@@ -105,6 +105,7 @@ class ValueDialog : public QDialog {
   bool intoRow(const std::string& name) const;
   void fillRows(const zk::DialogModel& model);
   void paintSwatch(QPushButton* b, const zk::DialogButton& m);
+  void paintImage(QPushButton* b, const zk::DialogButton& m);
   bool stepSpin(const FieldControl& f, bool up);
 
   QVBoxLayout* body_ = nullptr;

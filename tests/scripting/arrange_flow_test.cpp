@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/paths.h"
+#include "commands/backplot_session.h"
 #include "script_session.h"
 #include "toolpath/operation_list.h"
 #include "toolpath/record_reader.h"
@@ -101,6 +102,57 @@ TEST(ArrangeFlow, AFileThatIsNoToolpathIsSaidAndLeftAlone) {
   ASSERT_TRUE(o.ok()) << s.transcriptText();
   EXPECT_NE(s.transcriptText().find("Invalid or Empty Toolpath File!"), std::string::npos) << s.transcriptText();
   EXPECT_EQ(test::ReadFileBytes(junk), "not a toolpath\r\n");
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+// Each operation shows as a picture of its path; an unticked one is replayed
+// by the backplot but not drawn, and the arrange tool shows it unticked when
+// it opens on the file again.
+TEST(ArrangeFlow, PicturesAndShownBoxesReachTheBackplot) {
+  test::ScriptSession s;
+  const std::string job = TwoOperationJob(s);
+  ScriptOutcome o = s.run("menu tbButton 0\nmenu tbFunction 3\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  const DialogModel& d = s.controller->dialog();
+  const DialogButton* picture = d.button("picOperation(1)");
+  ASSERT_NE(picture, nullptr);
+  ASSERT_EQ(picture->image.width, 96);
+  ASSERT_EQ(picture->image.pixels.size(), 96u * 64u);
+  const auto lit = std::count_if(picture->image.pixels.begin(), picture->image.pixels.end(),
+                                 [](uint32_t p) { return p != 0; });
+  EXPECT_GT(lit, 100) << "the circle is drawn";
+  ASSERT_NE(d.option("chkShown(0)"), nullptr);
+  EXPECT_TRUE(d.option("chkShown(0)")->checked);
+  EXPECT_EQ(d.option("chkShown(1)")->caption.substr(0, 4), "WI-2");
+
+  // A click on the second picture selects it.
+  o = s.run("button picOperation(1)\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  EXPECT_EQ(s.controller->dialog().choice("lstOperations")->selected, 1);
+  EXPECT_TRUE(s.controller->dialog().button("picOperation(1)")->pressed);
+
+  o = s.run("check chkShown(0) off\nvalues\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  ASSERT_TRUE(s.app->machining.hiddenOperations.count(job));
+  EXPECT_EQ(s.app->machining.hiddenOperations[job], std::vector<int>{1});
+
+  ASSERT_TRUE(s.controller->backplot().start(job));
+  o = s.run("tick\nkey +\ntick\n");
+  const std::vector<BackplotMove>& moves = s.controller->backplot().drawn();
+  ASSERT_FALSE(moves.empty());
+  const auto hidden = std::count_if(moves.begin(), moves.end(), [](const BackplotMove& m) { return !m.visible; });
+  EXPECT_GT(hidden, 0);
+  EXPECT_LT(hidden, static_cast<long>(moves.size()));
+
+  o = s.run("menu tbButton 0\nmenu tbFunction 3\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  EXPECT_FALSE(s.controller->dialog().option("chkShown(0)")->checked);
+  EXPECT_TRUE(s.controller->dialog().option("chkShown(1)")->checked);
 }
 
 }  // namespace

@@ -51,6 +51,13 @@ struct DialogOption {
   std::string frame;
 };
 
+// A small picture made by the core: rows from the top, 0x00RRGGBB.
+struct DialogImage {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+
 // How a button or swatch was clicked: a double click and the right button
 // mean something of their own on some panels ("Visible" toggles all).
 enum class ButtonClick { Single, Double, Right };
@@ -74,6 +81,7 @@ struct DialogButton {
   int32_t colour = kButtonFace;  // a swatch's colour: red + 256 green + 65536 blue
   bool pressed = false;          // drawn pressed in (the chosen swatch)
   std::string tip;               // tool tip
+  DialogImage image;             // a picture on the button (an operation's path)
 };
 
 // A picture shown in the dialog: an image file, or one of the program's own
@@ -82,6 +90,7 @@ struct DialogPicture {
   std::string name;
   std::string image;
   std::string frame;
+  DialogImage pixels;  // drawn by the core, in place of `image`
 };
 
 // Controls laid out side by side on one line, named in order (a layer's

@@ -79,8 +79,10 @@ bool BackplotSession::start(const std::string& path) {
   if (running()) return false;
   const std::string file = path.empty() ? chooseFile() : (HasDot(path) ? path : path + ".pst");
   if (file.empty()) return false;
-  std::optional<Backplot> opened =
-      Backplot::Open(file, BackplotOptionsFromSettings(app_.settings), app_.host, app_.texts);
+  BackplotOptions options = BackplotOptionsFromSettings(app_.settings);
+  if (auto h = app_.machining.hiddenOperations.find(file); h != app_.machining.hiddenOperations.end())
+    options.hiddenOperations = h->second;
+  std::optional<Backplot> opened = Backplot::Open(file, options, app_.host, app_.texts);
   if (!opened) return false;
   replay_.emplace(std::move(*opened));
   replay_->setSimulateFeedrate(simulate_);

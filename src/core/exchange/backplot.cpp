@@ -188,7 +188,9 @@ double Backplot::effectiveFeed() const {
 
 bool Backplot::operationVisible() const {
   const auto& hidden = options_.hiddenOffsets;
-  return std::find(hidden.begin(), hidden.end(), header_.offsetNumber) == hidden.end();
+  const auto& unticked = options_.hiddenOperations;
+  return std::find(hidden.begin(), hidden.end(), header_.offsetNumber) == hidden.end() &&
+         std::find(unticked.begin(), unticked.end(), totals_.operations) == unticked.end();
 }
 
 BackplotStep Backplot::next() {

@@ -34,6 +34,9 @@ struct BackplotOptions {
   bool fourAxisDisplay = false; // feed time, feed and register in every move's text
   bool alternateShade = false;  // successive operations alternate feed colour and its shade
   std::vector<int> hiddenOffsets;  // the tool filter: offset numbers whose paths are not drawn
+  // Operations (numbered from 1 in file order) the arrange tool unticked:
+  // replayed but not drawn.
+  std::vector<int> hiddenOperations;
 };
 BackplotOptions BackplotOptionsFromSettings(const Settings& s);
 

@@ -4,6 +4,7 @@
 // other panel texts are working state in RegistryValues), the toolpath file
 // the operations write to, and the program number chosen with it.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct MachiningWork {
   // The moves of the last accepted run, drawn over the drawing until the
   // next drawing is started.
   std::vector<BackplotMove> shownPath;
+  // Operations the arrange tool left unticked, by toolpath file: the backplot
+  // replays them without drawing them.
+  std::map<std::string, std::vector<int>> hiddenOperations;
 };
 
 }  // namespace zk

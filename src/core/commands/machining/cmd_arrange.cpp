@@ -72,9 +72,26 @@ class Arrange final : public Command {
     c.reshowDialog();
   }
 
+  // A shown box only sets its operation's flag.
+  void onDialogOption(Controller& c, DialogModel& m, const std::string& name) override {
+    const int row = ArrangeDialog::RowOf(name, arrangedlg::kShown);
+    if (row < 0 || row >= static_cast<int>(dialog_.toolpath.operations.size())) return;
+    const DialogOption* o = m.option(name);
+    dialog_.toolpath.operations[static_cast<size_t>(row)].shown = o && o->checked;
+    c.reshowDialog();
+  }
+
   void onDialogButton(Controller& c, DialogModel& m, const std::string& name) override {
     using namespace arrangedlg;
     Workspace& app = c.workspace();
+    if (const int row = ArrangeDialog::RowOf(name, kPicture); row >= 0) {
+      // A picture selects its operation, as the list does.
+      if (!dialog_.readPanel(m, errors(c))) return c.reshowDialog();
+      if (row < static_cast<int>(dialog_.toolpath.operations.size())) dialog_.selected = row;
+      dialog_.refresh(m, app.texts);
+      c.reshowDialog();
+      return;
+    }
     if (name == kGrid) {
       // The grid editor takes the file as it stands; the list is left unwritten.
       const std::string path = dialog_.path;
@@ -112,6 +129,11 @@ class Arrange final : public Command {
     DialogModel& m = c.dialog();
     if (dialog_.path.empty()) return;
     if (!dialog_.readPanel(m, errors(c))) return c.openDialog(m);
+    // The backplot leaves the unticked operations undrawn.
+    if (std::vector<int> hidden = dialog_.hiddenOperations(); hidden.empty())
+      app.machining.hiddenOperations.erase(dialog_.path);
+    else
+      app.machining.hiddenOperations[dialog_.path] = std::move(hidden);
     const std::string text = WriteArrangedToolpath(dialog_.toolpath);
     if (text.empty()) {
       RemoveFile(dialog_.path);
@@ -154,18 +176,38 @@ class Arrange final : public Command {
       startGridEditor(c, path);
       return Loaded::ToGridEditor;
     }
+    std::vector<DialogImage> pictures = Pictures(app, split.toolpath->operations);
     if (append && !dialog_.path.empty()) {
       const int first = static_cast<int>(dialog_.toolpath.operations.size());
       for (ToolpathOperation& op : split.toolpath->operations) dialog_.toolpath.operations.push_back(std::move(op));
+      for (DialogImage& p : pictures) dialog_.pictures.push_back(std::move(p));
       if (dialog_.selected < 0 && first < static_cast<int>(dialog_.toolpath.operations.size())) dialog_.selected = first;
     } else {
       dialog_.path = path;
       dialog_.toolpath = std::move(*split.toolpath);
+      dialog_.pictures = std::move(pictures);
+      // The flags left by the last OK on this file.
+      if (auto h = app.machining.hiddenOperations.find(path); h != app.machining.hiddenOperations.end())
+        for (int n : h->second)
+          if (n >= 1 && n <= static_cast<int>(dialog_.toolpath.operations.size()))
+            dialog_.toolpath.operations[static_cast<size_t>(n - 1)].shown = false;
       dialog_.selected = dialog_.toolpath.operations.empty() ? -1 : 0;
       if (DialogChoice* f = m.choice(arrangedlg::kFile)) f->text = FileNameOf(path);
     }
     dialog_.refresh(m, app.texts);
     return Loaded::Listed;
+  }
+
+  // Each operation drawn small, the progress bar following.
+  static std::vector<DialogImage> Pictures(Workspace& app, const std::vector<ToolpathOperation>& ops) {
+    std::vector<DialogImage> out;
+    app.host.progressShow(static_cast<int>(ops.size()));
+    for (const ToolpathOperation& op : ops) {
+      out.push_back(ArrangeDialog::Picture(op, app.texts));
+      app.host.progressValue(static_cast<int>(out.size()));
+    }
+    app.host.progressHide();
+    return out;
   }
 
   ArrangeDialog dialog_;

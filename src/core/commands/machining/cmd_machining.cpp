@@ -29,6 +29,7 @@
 #include "commands/machining/function_bar.h"
 #include "commands/machining/toolpath_choice.h"
 #include "exchange/backplot.h"
+#include "exchange/backplot_picture.h"
 #include "machining/chain_folder_profile.h"
 #include "machining/destruct.h"
 #include "machining/four_axis.h"
@@ -70,21 +71,8 @@ std::function<void(int)> BoxErrorsTo(Controller& c, const DialogModel& m) {
 }
 
 // The moves of accepted records, as the backplot reads them.
-std::vector<BackplotMove> MovesOf(Workspace& app, const std::string& records, const std::string& path) {
-  BackplotOptions o = BackplotOptionsFromSettings(app.settings);
-  o.notPostOut = true;
-  o.simulateFeedrate = false;
-  // The replay's own status texts are not this run's news.
-  RecordingHost quiet;
-  Backplot plot(ReadToolpathRecords(records), path, o, quiet, app.texts);
-  plot.press(BackplotKey::PlotToEnd);
-  std::vector<BackplotMove> moves;
-  for (int guard = 0; !plot.finished() && guard < 10'000'000; ++guard) {
-    BackplotStep step = plot.next();
-    if (step.move) moves.push_back(*step.move);
-    if (step.finished) break;
-  }
-  return moves;
+std::vector<BackplotMove> MovesOf(Workspace& app, const std::string& records) {
+  return ReplayMoves(records, BackplotOptionsFromSettings(app.settings), app.texts);
 }
 
 // A run's path drawn while its acceptance question waits, as the writer
@@ -96,7 +84,7 @@ PathPreview PreviewIn(Workspace& app) {
   PathPreview p;
   p.show = [&app, before](const std::string& records) {
     *before = app.machining.shownPath;
-    app.showToolpath(MovesOf(app, records, app.machining.target.path));
+    app.showToolpath(MovesOf(app, records));
   };
   p.hide = [&app, before] {
     app.machining.shownPath = std::move(*before);
@@ -114,7 +102,7 @@ void AfterAcceptance(Workspace& app, const std::string& records) {
   if (app.ini) app.ini->write("PostProcessor", "ToolFileUsed", m.target.path);
   if (app.settings.updateToolpath) app.host.sendToCompanion(ChannelEnd::Post, PostNotifyText(m.target.path));
   // "Completed Output of [...]" stands on the status line from the write.
-  if (m.shownPath.empty()) app.showToolpath(MovesOf(app, records, m.target.path));
+  if (m.shownPath.empty()) app.showToolpath(MovesOf(app, records));
 }
 
 // The chain number a chain file carries in its name ("00007.CW$").

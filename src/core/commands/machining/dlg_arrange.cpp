@@ -1,12 +1,15 @@
 #include "commands/machining/dlg_arrange.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "base/message_table.h"
 #include "base/msg_ids.h"
 #include "base/number_text.h"
 #include "commands/dlg_fields.h"
+#include "exchange/backplot_picture.h"
 #include "files/file_system.h"
+#include "toolpath/record_writer.h"
 
 namespace zk {
 
@@ -46,6 +49,57 @@ DialogModel ArrangeDialog::model(const MessageTable& t) const {
   return m;
 }
 
+namespace {
+
+std::string Indexed(const char* base, size_t i) { return std::string(base) + "(" + std::to_string(i) + ")"; }
+
+// One row per operation: its picture (a click selects it) and its shown box
+// captioned with its number and comment. The rows are made again when the
+// count changes; the window rebuilds the dialog then.
+void OperationRows(DialogModel& m, const ArrangeDialog& d) {
+  using namespace arrangedlg;
+  const auto isRowControl = [](const std::string& n) {
+    return n.rfind(kPicture, 0) == 0 || n.rfind(kShown, 0) == 0;
+  };
+  std::erase_if(m.buttons, [&](const DialogButton& b) { return isRowControl(b.name); });
+  std::erase_if(m.options, [&](const DialogOption& o) { return isRowControl(o.name); });
+  std::erase_if(m.rows, [&](const DialogRow& r) { return !r.controls.empty() && isRowControl(r.controls[0]); });
+  for (size_t i = 0; i < d.toolpath.operations.size(); ++i) {
+    const ToolpathOperation& op = d.toolpath.operations[i];
+    DialogButton picture(Indexed(kPicture, i), "");
+    if (i < d.pictures.size()) picture.image = d.pictures[i];
+    picture.pressed = static_cast<int>(i) == d.selected;
+    m.buttons.push_back(picture);
+    m.options.push_back({Indexed(kShown, i), RowText(op), op.shown});
+    m.rows.push_back({{picture.name, Indexed(kShown, i)}, {}});
+  }
+}
+
+}  // namespace
+
+int ArrangeDialog::RowOf(const std::string& control, const char* base) {
+  const std::string b(base);
+  if (control.size() < b.size() + 3 || control.compare(0, b.size(), b) != 0 || control[b.size()] != '(' ||
+      control.back() != ')')
+    return -1;
+  const std::string digits = control.substr(b.size() + 1, control.size() - b.size() - 2);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return std::stoi(digits);
+}
+
+std::vector<int> ArrangeDialog::hiddenOperations() const {
+  std::vector<int> hidden;
+  for (size_t i = 0; i < toolpath.operations.size(); ++i)
+    if (!toolpath.operations[i].shown) hidden.push_back(static_cast<int>(i) + 1);
+  return hidden;
+}
+
+DialogImage ArrangeDialog::Picture(const ToolpathOperation& op, const MessageTable& texts) {
+  std::string records;
+  for (const ToolpathRecord& r : op.records) AppendRecord(records, r.code, r.data);
+  return PictureOfMoves(ReplayMoves(records, {}, texts), arrangedlg::kPictureWidth, arrangedlg::kPictureHeight);
+}
+
 void ArrangeDialog::refresh(DialogModel& m, const MessageTable&) const {
   using namespace arrangedlg;
   if (DialogField* f = m.field(kProgram)) f->text = path.empty() ? "123" : NumberText(toolpath.programNumber);
@@ -76,6 +130,7 @@ void ArrangeDialog::refresh(DialogModel& m, const MessageTable&) const {
   if (DialogButton* b = m.button(kUp)) b->enabled = any && selected > 0;
   if (DialogButton* b = m.button(kDown)) b->enabled = any && selected + 1 < static_cast<int>(toolpath.operations.size());
   if (DialogButton* b = m.button(kDelete)) b->enabled = any;
+  OperationRows(m, *this);
   m.okEnabled = !path.empty();
   if (DialogButton* b = m.button(kGrid)) b->enabled = !path.empty();
 }
@@ -101,12 +156,16 @@ bool ArrangeDialog::readPanel(DialogModel& m, const std::function<void(int)>& on
 
 void ArrangeDialog::move(bool up) {
   if (selected < 0 || !MoveOperation(toolpath, static_cast<size_t>(selected), up)) return;
-  selected += up ? -1 : 1;
+  const int other = selected + (up ? -1 : 1);
+  if (std::max(selected, other) < static_cast<int>(pictures.size()))
+    std::swap(pictures[static_cast<size_t>(selected)], pictures[static_cast<size_t>(other)]);
+  selected = other;
 }
 
 void ArrangeDialog::removeSelected() {
   if (selected < 0 || selected >= static_cast<int>(toolpath.operations.size())) return;
   toolpath.operations.erase(toolpath.operations.begin() + selected);
+  if (selected < static_cast<int>(pictures.size())) pictures.erase(pictures.begin() + selected);
   // The one before is selected; the first when the first went.
   if (selected > 0 || toolpath.operations.empty()) --selected;
   if (toolpath.operations.empty()) selected = -1;

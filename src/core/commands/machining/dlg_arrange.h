@@ -32,6 +32,10 @@ inline constexpr const char* kDelete = "cmdDelete";
 inline constexpr const char* kRefresh = "cmdRefresh";
 inline constexpr const char* kAdd = "cmdAdd";
 inline constexpr const char* kGrid = "cmdGrid";
+inline constexpr const char* kPicture = "picOperation";  // + "(i)": an operation's picture
+inline constexpr const char* kShown = "chkShown";        // + "(i)": drawn by the backplot
+inline constexpr int kPictureWidth = 96;
+inline constexpr int kPictureHeight = 64;
 }  // namespace arrangedlg
 
 class ArrangeDialog {
@@ -39,6 +43,7 @@ class ArrangeDialog {
   std::string path;                 // the file being arranged ("" none)
   std::vector<std::string> files;   // the toolpath folder's *.pst, sorted
   ArrangedToolpath toolpath;
+  std::vector<DialogImage> pictures;  // one per operation, in their order
   int selected = -1;
 
   DialogModel model(const MessageTable& texts) const;
@@ -51,6 +56,12 @@ class ArrangeDialog {
   // "Move Operation Up" / "Down" / "Delete Selected Operation".
   void move(bool up);
   void removeSelected();
+  // The picture and shown box of row `i` ("picOperation(3)") -> 3; -1 else.
+  static int RowOf(const std::string& control, const char* base);
+  // The operations left unticked, numbered from 1 in their present order.
+  std::vector<int> hiddenOperations() const;
+  // Each operation's path drawn small, as the backplot draws it.
+  static DialogImage Picture(const ToolpathOperation& op, const MessageTable& texts);
 };
 
 }  // namespace zk
