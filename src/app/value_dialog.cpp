@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -126,6 +127,10 @@ void ValueDialog::present(zk::DialogModel& model) {
     return optionFrameCount >= 2 && optionFrames.count(frame) ? right : layout;
   };
   for (const zk::DialogChoice& c : model.choices) {
+    if (c.listBox) {
+      addListBox(c, columnFor(c.frame));
+      continue;
+    }
     auto* box = new QComboBox(content_);
     box->setObjectName(QString::fromStdString(c.name));
     box->setEditable(true);
@@ -271,7 +276,10 @@ void ValueDialog::store(zk::DialogModel& model) const {
   for (const OptionControl& o : options_)
     if (zk::DialogOption* m = model.option(o.name)) m->checked = o.button->isChecked();
   for (const ChoiceControl& c : choices_)
-    if (zk::DialogChoice* m = model.choice(c.name)) {
+    if (zk::DialogChoice* m = model.choice(c.name); m && c.list) {
+      m->selected = c.list->currentRow();
+      m->text = m->selected >= 0 ? c.list->item(m->selected)->text().toStdString() : std::string();
+    } else if (m) {
       const QString typed = c.box->currentText();
       m->text = typed.toStdString();
       const int at = c.box->findText(typed);
@@ -294,6 +302,39 @@ QWidget* ValueDialog::frameFor(const std::string& frame, QVBoxLayout* top) {
   top->addWidget(w);
   frames_.emplace_back(frame, w);
   return w;
+}
+
+// A list box: a click chooses an item, a double click chooses it and is OK.
+void ValueDialog::addListBox(const zk::DialogChoice& c, QVBoxLayout* column) {
+  auto* list = new QListWidget(content_);
+  list->setObjectName(QString::fromStdString(c.name));
+  syncListBox(list, c);
+  list->setMinimumHeight(120);
+  QWidget* frame = frameFor(c.frame, column);
+  if (c.label.empty()) formIn(frame)->addRow(list);
+  else formIn(frame)->addRow(ToQ(c.label), list);
+  const std::string name = c.name;
+  connect(list, &QListWidget::itemClicked, this, [this, name, list](QListWidgetItem* item) {
+    if (chosen) chosen(name, list->row(item), item->text().toStdString());
+  });
+  connect(list, &QListWidget::itemDoubleClicked, this, [this, name, list](QListWidgetItem* item) {
+    if (chosen) chosen(name, list->row(item), item->text().toStdString());
+    if (isVisible()) finish(true);
+  });
+  choices_.push_back({c.name, nullptr, list});
+}
+
+void ValueDialog::syncListBox(QListWidget* list, const zk::DialogChoice& c) {
+  QStringList items;
+  for (const std::string& item : c.items) items << ToQ(item);
+  QStringList shown;
+  for (int k = 0; k < list->count(); ++k) shown << list->item(k)->text();
+  if (shown != items) {
+    list->clear();
+    list->addItems(items);
+  }
+  list->setCurrentRow(c.selected);
+  list->setEnabled(c.enabled);
 }
 
 QFormLayout* ValueDialog::formIn(QWidget* frame) { return static_cast<QFormLayout*>(frame->layout()); }
@@ -320,6 +361,10 @@ void ValueDialog::syncControls(const zk::DialogModel& model) {
   }
   for (size_t i = 0; i < choices_.size() && i < model.choices.size(); ++i) {
     const zk::DialogChoice& c = model.choices[i];
+    if (choices_[i].list) {
+      syncListBox(choices_[i].list, c);
+      continue;
+    }
     QComboBox* box = choices_[i].box;
     QStringList items;
     for (const std::string& item : c.items) items << ToQ(item);

@@ -21,6 +21,7 @@ class QPushButton;
 class QCheckBox;
 class QKeyEvent;
 class QLineEdit;
+class QListWidget;
 class QRadioButton;
 class QVBoxLayout;
 
@@ -89,6 +90,7 @@ class ValueDialog : public QDialog {
   struct ChoiceControl {
     std::string name;
     QComboBox* box;
+    QListWidget* list = nullptr;  // a list box instead of the box (DialogChoice::listBox)
   };
   struct ButtonControl {
     std::string name;
@@ -98,6 +100,8 @@ class ValueDialog : public QDialog {
   QWidget* frameFor(const std::string& frame, QVBoxLayout* top);
   QFormLayout* formIn(QWidget* frame);
   bool stepSpin(const FieldControl& f, bool up);
+  void addListBox(const zk::DialogChoice& c, QVBoxLayout* column);
+  static void syncListBox(QListWidget* list, const zk::DialogChoice& c);
 
   QVBoxLayout* body_ = nullptr;
   QWidget* content_ = nullptr;
