@@ -770,7 +770,7 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1870, "Type a user name, or choose one from the list."},
       {1871, "A user name cannot hold \"[\", \"]\", \"=\" or a line break: "},
       {1872, "The draw delay must be a number of milliseconds, not: "},
-      {1873, "]. The folders stay as they were: "},
+      {1873, "]. The folders stay as they were."},
       {1874, "Select..."},
       {1876, "Users"},
       {1878, "The user's settings could not all be removed from the settings file."},

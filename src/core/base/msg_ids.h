@@ -497,7 +497,7 @@ enum : int {
   UserNameBlank = 1870,         // "Type a user name, or choose one from the list."
   UserNameBadCharacter = 1871,  // "A user name cannot hold "[", "]", "=" or a line break: "
   DrawDelayNotNumber = 1872,    // "The draw delay must be a number of milliseconds, not: "
-  FolderKeptSuffix = 1873,      // "]. The folders stay as they were: "
+  FolderKeptSuffix = 1873,      // "]. The folders stay as they were."
   SelectFolderButton = 1874,    // "Select..."
   UserListLabel = 1876,         // "Users"
   DrawDelayLabel = 28,          // " Draw delay"

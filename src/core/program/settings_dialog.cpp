@@ -106,6 +106,7 @@ void SettingsDialog::load() {
 
   all_ = {};
   tabOf_.clear();
+  loadedFolders_.clear();
   all_.form = "frmOptions";
   all_.caption = t(msg::SettingsCaption);
   all_.tabsName = kTabs;
@@ -158,6 +159,7 @@ void SettingsDialog::load() {
                                               std::tuple{e.toolpathIndex, e.toolpathCaption, "ToolPathDirectory"}}) {
       std::string value(ini::Trim(raw(section, key).value_or("")));
       if (value.empty()) value = JoinPath(app_.location.programFolder, t(caption));
+      loadedFolders_[Indexed("txtPath", index)] = value;
       field(folders, {Indexed("txtPath", index), "", value, true, t(caption)});
       button(folders, {Indexed("cmdSelect", index), t(msg::SelectFolderButton), true, true, t(caption)});
     }
@@ -292,7 +294,8 @@ bool SettingsDialog::accept(Controller& c) {
   for (const Edition& e : Editions()) {
     if (!all_.field(e.delayBox)) continue;
     double v = 0;
-    if (TypedDelay(text(e.delayBox), v)) continue;
+    // An empty box keeps the delay there is (a sibling edition's not set yet).
+    if (text(e.delayBox).empty() || TypedDelay(text(e.delayBox), v)) continue;
     app_.host.messageBox(t(msg::DrawDelayNotNumber) + text(e.delayBox), t(msg::SettingsCaption),
                          mb::Ok + mb::Exclamation);
     tab_ = tabOf_[e.delayBox];
@@ -331,7 +334,7 @@ bool SettingsDialog::accept(Controller& c) {
   // Draw delays: never below 10 ms. The delay in effect is what is kept, so
   // that the next start does not measure the machine again for a 0.
   for (const Edition& e : Editions()) {
-    if (!all_.field(e.delayBox)) continue;
+    if (!all_.field(e.delayBox) || text(e.delayBox).empty()) continue;
     double v = 0;
     TypedDelay(text(e.delayBox), v);
     const int delay = v < 10 ? 10 : static_cast<int>(std::lround(std::min(v, 2e9)));
@@ -356,6 +359,12 @@ bool SettingsDialog::acceptFolders(const Edition& e, bool& stop) {
   const std::string geometryBox = Indexed("txtPath", e.geometryIndex);
   const std::string toolpathBox = Indexed("txtPath", e.toolpathIndex);
   if (!all_.field(geometryBox) || !all_.field(toolpathBox)) return false;
+  // Without the administrator's leave the folders are only taken when the
+  // user changed them here, so an edit is never dropped and an untouched
+  // tab asks nothing.
+  if (!app_.settings.allowPathChanges && text(geometryBox) == loadedFolders_[geometryBox] &&
+      text(toolpathBox) == loadedFolders_[toolpathBox])
+    return false;
   const std::string program = app_.location.programFolder;
   const std::string geometry = ResolveFolder(program, text(geometryBox), t(e.geometryCaption));
   const std::string toolpath = ResolveFolder(program, text(toolpathBox), t(e.toolpathCaption));

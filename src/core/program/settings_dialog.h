@@ -82,6 +82,7 @@ class SettingsDialog final : public Command {
   // Every control of every tab, and the tab each belongs to.
   DialogModel all_;
   std::map<std::string, int> tabOf_;
+  std::map<std::string, std::string> loadedFolders_;  // the folder boxes as they opened
 };
 
 }  // namespace zk
