@@ -1,5 +1,7 @@
 #include "value_dialog.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -90,6 +92,11 @@ void ValueDialog::present(zk::DialogModel& model) {
     focusOn(model);
     return;
   }
+  // Another tab of a tabbed dialog shown: the dialog keeps its size rather
+  // than jumping to each tab's own.
+  const bool sameTabbedDialog =
+      isVisible() && tabs_ && !model.tabs.empty() && objectName().toStdString() == model.form;
+  const QSize before = size();
   clearControls();
   setObjectName(QString::fromStdString(model.form));
   setWindowTitle(ToQ(model.caption));
@@ -101,6 +108,7 @@ void ValueDialog::present(zk::DialogModel& model) {
     outer->setContentsMargins(0, 0, 0, 0);
     tabs_ = new QTabBar(root_);
     tabs_->setObjectName(QString::fromStdString(model.tabsName));
+    tabs_->setUsesScrollButtons(false);  // every tab in sight
     for (const std::string& t : model.tabs) tabs_->addTab(ToQ(t));
     tabs_->setCurrentIndex(model.tab);
     outer->addWidget(tabs_);
@@ -151,7 +159,9 @@ void ValueDialog::present(zk::DialogModel& model) {
     edit->setObjectName(QString::fromStdString(f.name));
     edit->setEnabled(f.enabled);
     edit->setReadOnly(f.readOnly);
-    edit->setMinimumWidth(f.readOnly ? 80 : 140);
+    // A long text (a folder) is seen whole, within reason.
+    const int textWidth = edit->fontMetrics().horizontalAdvance(ToQ(f.text)) + 40;
+    edit->setMinimumWidth(f.readOnly ? 80 : std::clamp(textWidth, 140, 420));
     edit->installEventFilter(this);
     if (f.spin.on()) edit->setToolTip(tr("Up and Down arrows step the value"));
     const std::string name = f.name;
@@ -222,6 +232,7 @@ void ValueDialog::present(zk::DialogModel& model) {
   }
   body_->addWidget(root_);
   adjustSize();
+  if (sameTabbedDialog) resize(size().expandedTo(before));
 
   show();
   raise();
