@@ -94,6 +94,27 @@ TEST_F(SettingsDialogTest, PointerChoices) {
   }
 }
 
+TEST_F(SettingsDialogTest, TheLayoutStyleIsOfferedWhereItCounts) {
+  writeIni("");
+  start();
+  openSettings();
+  EXPECT_FALSE(dialog().option("chkOptions(11)")->visible);
+  ok();
+  EXPECT_EQ(ini("Options", "ZelkoraV5Style"), "<none>");
+
+  writeIni("[Options]\nZelkoraV5=1\n");
+  start();
+  EXPECT_TRUE(app->settings.zelkoraV5Style);
+  openSettings();
+  EXPECT_TRUE(dialog().option("chkOptions(11)")->visible);
+  EXPECT_FALSE(dialog().option("chkOptions(11)")->checked);
+  check("chkOptions(11)", true);
+  ok();
+  EXPECT_EQ(ini("Options", "ZelkoraV5Style"), "0");
+  EXPECT_FALSE(app->settings.zelkoraV5Style);
+  EXPECT_FALSE(controller->controlState("mnuFSave").visible);
+}
+
 TEST_F(SettingsDialogTest, CancelChangesNothing) {
   writeIni("");
   start();

@@ -134,8 +134,9 @@ void SettingsDialog::load() {
   // General.
   const int general = tabIndex(Tab::General, nullptr);
   const std::string frame = t(msg::OptionsGeneralTip);
-  const std::optional<std::string> v5 = raw("Options", "ZelkoraV5");
-  const bool styleShown = !v5 || ini::Trim(*v5).empty() || ParseSettingBool(*v5);
+  // The layout style only counts where the edition switch is on (start-up
+  // reads it only then): elsewhere the box would change nothing.
+  const bool styleShown = s.zelkoraV5;
   const bool keyboard = TabletKeyboard(s).found() || SystemKeyboard(SearchPath()).found();
   option(general, {"chkOptions(0)", t(msg::BarLeftCheck), s.barLeft, -1, true, true, frame});
   option(general, {"chkOptions(1)", t(msg::DxfIntelligentCheck), s.dxfPolyline, -1, true, true, frame});
