@@ -11,8 +11,11 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QLineEdit>
+#include <QProcess>
 #include <QTimer>
 #include <QToolBar>
+#include <signal.h>
 
 #include "companion_link.h"
 #include "backplot_window.h"
@@ -25,6 +28,8 @@
 #include "icons.h"
 #include "menu_binder.h"
 #include "program/application.h"
+#include "program/shell_dialogs.h"
+#include "base/on_screen_keyboard.h"
 #include "base/msg_ids.h"
 #include "base/registry_store.h"
 #include "spin_dialog.h"
@@ -96,6 +101,7 @@ MainWindow::MainWindow(zk::Environment env, QWidget* parent) : QMainWindow(paren
   host_ = std::make_unique<QtHost>();
   app_ = std::make_unique<zk::Application>(*host_, std::move(env));
   controller_ = std::make_unique<zk::Controller>(*app_);
+  shellDialogs_ = std::make_unique<zk::ShellDialogs>(*app_, *controller_);
 
   drawing_ = new DrawingArea(this);
   setCentralWidget(drawing_);
@@ -123,6 +129,12 @@ MainWindow::MainWindow(zk::Environment env, QWidget* parent) : QMainWindow(paren
   timerRedraw_->setInterval(50);
   connect(timerRedraw_, &QTimer::timeout, this, &MainWindow::redrawAfterResize);
   connect(drawing_, &DrawingArea::resized, timerRedraw_, qOverload<>(&QTimer::start));
+  timer2_ = new QTimer(this);
+  timer2_->setObjectName(QStringLiteral("Timer2"));
+  timer2_->setInterval(zk::DrawTimerInterval(app_->settings.drawDelay));
+  // Every entry box of the program calls up the on-screen keyboard when the
+  // settings ask for one.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showKeyboardFor(now); });
 
   backplot_ = new BackplotWindow(controller_->backplot(), *app_, drawing_, this);
   buildMenus();
@@ -307,11 +319,7 @@ void MainWindow::start(const std::string& commandLine) {
   drawing_->gravityPixels = static_cast<int>(app_->display.gravity());
   drawing_->dottedBand = app_->display.zoomDotted;
   menus_->recaption();
-  if (app_->settings.barLeft) {
-    addToolBar(Qt::LeftToolBarArea, barSelect_);
-    addToolBarBreak(Qt::LeftToolBarArea);
-    addToolBar(Qt::LeftToolBarArea, barToggle_);
-  }
+  applyWindowSettings();
   // The drawing was fitted to the window as it is now.
   if (drawing_->canvas().width() == drawing_->width() && drawing_->canvas().height() == drawing_->height())
     timerRedraw_->stop();
@@ -491,6 +499,47 @@ void MainWindow::refreshNow() {
   }
   if (machining_) machining_->refresh();
   if (layerBar_) layerBar_->refresh();
+  applyWindowSettings();
+}
+
+void MainWindow::applyWindowSettings() {
+  if (!started_ || closing_) return;
+  const zk::Settings& s = app_->settings;
+  const Qt::ToolBarArea side = s.barLeft ? Qt::LeftToolBarArea : Qt::RightToolBarArea;
+  if (toolBarArea(barSelect_) != side) {
+    const bool selectShown = barSelect_->isVisibleTo(this), toggleShown = barToggle_->isVisibleTo(this);
+    removeToolBarBreak(barToggle_);
+    removeToolBar(barSelect_);
+    removeToolBar(barToggle_);
+    addToolBar(side, barSelect_);
+    addToolBarBreak(side);
+    addToolBar(side, barToggle_);
+    barSelect_->setVisible(selectShown);
+    barToggle_->setVisible(toggleShown);
+  }
+  // The graphic pointer: the pointing finger over every button.
+  for (QToolBar* bar : {barMain_, barSelect_, barToggle_}) {
+    if (s.pointerFinger > 0) bar->setCursor(Qt::PointingHandCursor);
+    else bar->unsetCursor();
+  }
+  Qt::CursorShape shape = Qt::CrossCursor;
+  if (s.mouseCursor == 0 || s.mouseCursor == 1) shape = Qt::ArrowCursor;
+  else if (s.mouseCursor == zk::kCustomPointer) shape = Qt::PointingHandCursor;
+  if (drawing_->cursor().shape() != shape) drawing_->setCursor(shape);
+  timer2_->setInterval(zk::DrawTimerInterval(s.drawDelay));
+}
+
+void MainWindow::showKeyboardFor(QWidget* focused) {
+  if (closing_ || !started_ || !qobject_cast<QLineEdit*>(focused)) return;
+  const zk::KeyboardLaunch k = zk::KeyboardFor(app_->settings.osk, app_->settings, qEnvironmentVariable("PATH").toStdString());
+  if (!k.found()) return;
+  // One keyboard at a time: a box taking the focus again leaves it be.
+  if (keyboardPid_ > 0 && ::kill(static_cast<pid_t>(keyboardPid_), 0) == 0) return;
+  QStringList args;
+  for (const std::string& a : k.arguments) args << ToQ(a);
+  // A program with its arguments, never a command line for a shell.
+  qint64 pid = 0;
+  if (QProcess::startDetached(ToQ(k.program), args, ToQ(app_->location.programFolder), &pid)) keyboardPid_ = pid;
 }
 
 // --- dialogs ---------------------------------------------------------------------------

@@ -25,6 +25,7 @@ class QAction;
 namespace zk {
 class Application;
 class Controller;
+class ShellDialogs;
 }  // namespace zk
 
 namespace zkapp {
@@ -64,9 +65,15 @@ class MainWindow : public QMainWindow, private HostWindow {
   QLabel* mousePanel() const { return mouseBox_; }
   QMenu* popupMenu() const { return popup_; }
   QTimer* redrawTimer() const { return timerRedraw_; }
+  // Paces the backplot's tool display at the draw delay.
+  QTimer* drawTimer() const { return timer2_; }
   BackplotWindow* backplotWindow() const { return backplot_; }
   // Reads captions, ticks and enabling from the core now.
   void refreshNow();
+  // What the settings decide on the window's side, read from the core after
+  // start-up, the Settings dialog's OK and a login alike.
+  void applyWindowSettings();
+  void showKeyboardFor(QWidget* focused);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -101,6 +108,7 @@ class MainWindow : public QMainWindow, private HostWindow {
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<zk::Application> app_;
   std::unique_ptr<zk::Controller> controller_;
+  std::unique_ptr<zk::ShellDialogs> shellDialogs_;
   std::unique_ptr<std::ofstream> recordFile_;
   std::unique_ptr<zk::ScriptRecorder> recorder_;
   DrawingArea* drawing_ = nullptr;
@@ -115,6 +123,8 @@ class MainWindow : public QMainWindow, private HostWindow {
   QLabel* mouseBox_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QTimer* timerRedraw_ = nullptr;
+  QTimer* timer2_ = nullptr;
+  qint64 keyboardPid_ = 0;  // the on-screen keyboard this window started
   QHash<QString, ValueDialog*> dialogs_;
   SpinDialog* spin_ = nullptr;
   MachiningBars* machining_ = nullptr;

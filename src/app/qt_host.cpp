@@ -257,12 +257,18 @@ zk::FileAnswer QtHost::choose(const zk::FileRequest& req) {
   dialog.setDirectory(start.directory);
   dialog.setAcceptMode(req.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(req.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (req.folder) {
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  }
   // The core asks its own "Replace File?" question and adds the extension.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   const QStringList filters = QtNameFilters(req.filter);
-  dialog.setNameFilters(filters);
-  const int index = std::clamp(req.filterIndex, 1, static_cast<int>(filters.size())) - 1;
-  dialog.selectNameFilter(filters[index]);
+  if (!req.folder) {
+    dialog.setNameFilters(filters);
+    const int index = std::clamp(req.filterIndex, 1, static_cast<int>(filters.size())) - 1;
+    dialog.selectNameFilter(filters[index]);
+  }
   if (!start.name.isEmpty()) dialog.selectFile(start.name);
 
   zk::FileAnswer answer;

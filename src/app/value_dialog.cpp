@@ -1,5 +1,7 @@
 #include "value_dialog.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColor>
@@ -16,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -109,6 +112,11 @@ void ValueDialog::present(zk::DialogModel& model) {
     focusOn(model);
     return;
   }
+  // Another tab of a tabbed dialog shown: the dialog keeps its size rather
+  // than jumping to each tab's own.
+  const bool sameTabbedDialog =
+      isVisible() && tabs_ && !model.tabs.empty() && objectName().toStdString() == model.form;
+  const QSize before = size();
   clearControls();
   setObjectName(QString::fromStdString(model.form));
   setWindowTitle(ToQ(model.caption));
@@ -120,6 +128,7 @@ void ValueDialog::present(zk::DialogModel& model) {
     outer->setContentsMargins(0, 0, 0, 0);
     tabs_ = new QTabBar(root_);
     tabs_->setObjectName(QString::fromStdString(model.tabsName));
+    tabs_->setUsesScrollButtons(false);  // every tab in sight
     for (const std::string& t : model.tabs) tabs_->addTab(ToQ(t));
     tabs_->setCurrentIndex(model.tab);
     outer->addWidget(tabs_);
@@ -155,6 +164,10 @@ void ValueDialog::present(zk::DialogModel& model) {
     rowBoxes_.push_back(box);
   }
   for (const zk::DialogChoice& c : model.choices) {
+    if (c.listBox) {
+      addListBox(c, columnFor(c.frame));
+      continue;
+    }
     auto* box = new QComboBox(content_);
     box->setObjectName(QString::fromStdString(c.name));
     box->setEditable(true);
@@ -174,7 +187,9 @@ void ValueDialog::present(zk::DialogModel& model) {
     edit->setObjectName(QString::fromStdString(f.name));
     edit->setEnabled(f.enabled);
     edit->setReadOnly(f.readOnly);
-    edit->setMinimumWidth(f.readOnly ? 80 : 140);
+    // A long text (a folder) is seen whole, within reason.
+    const int textWidth = edit->fontMetrics().horizontalAdvance(ToQ(f.text)) + 40;
+    edit->setMinimumWidth(f.readOnly ? 80 : std::clamp(textWidth, 140, 420));
     if (f.maxLength > 0) edit->setMaxLength(f.maxLength);
     edit->installEventFilter(this);
     if (f.spin.on()) edit->setToolTip(tr("Up and Down arrows step the value"));
@@ -263,6 +278,7 @@ void ValueDialog::present(zk::DialogModel& model) {
   }
   body_->addWidget(root_);
   adjustSize();
+  if (sameTabbedDialog) resize(size().expandedTo(before));
 
   show();
   raise();
@@ -317,7 +333,10 @@ void ValueDialog::store(zk::DialogModel& model) const {
   for (const OptionControl& o : options_)
     if (zk::DialogOption* m = model.option(o.name)) m->checked = o.button->isChecked();
   for (const ChoiceControl& c : choices_)
-    if (zk::DialogChoice* m = model.choice(c.name)) {
+    if (zk::DialogChoice* m = model.choice(c.name); m && c.list) {
+      m->selected = c.list->currentRow();
+      m->text = m->selected >= 0 ? c.list->item(m->selected)->text().toStdString() : std::string();
+    } else if (m) {
       const QString typed = c.box->currentText();
       m->text = typed.toStdString();
       const int at = c.box->findText(typed);
@@ -340,6 +359,39 @@ QWidget* ValueDialog::frameFor(const std::string& frame, QVBoxLayout* top) {
   top->addWidget(w);
   frames_.emplace_back(frame, w);
   return w;
+}
+
+// A list box: a click chooses an item, a double click chooses it and is OK.
+void ValueDialog::addListBox(const zk::DialogChoice& c, QVBoxLayout* column) {
+  auto* list = new QListWidget(content_);
+  list->setObjectName(QString::fromStdString(c.name));
+  syncListBox(list, c);
+  list->setMinimumHeight(120);
+  QWidget* frame = frameFor(c.frame, column);
+  if (c.label.empty()) formIn(frame)->addRow(list);
+  else formIn(frame)->addRow(ToQ(c.label), list);
+  const std::string name = c.name;
+  connect(list, &QListWidget::itemClicked, this, [this, name, list](QListWidgetItem* item) {
+    if (chosen) chosen(name, list->row(item), item->text().toStdString());
+  });
+  connect(list, &QListWidget::itemDoubleClicked, this, [this, name, list](QListWidgetItem* item) {
+    if (chosen) chosen(name, list->row(item), item->text().toStdString());
+    if (isVisible()) finish(true);
+  });
+  choices_.push_back({c.name, nullptr, list});
+}
+
+void ValueDialog::syncListBox(QListWidget* list, const zk::DialogChoice& c) {
+  QStringList items;
+  for (const std::string& item : c.items) items << ToQ(item);
+  QStringList shown;
+  for (int k = 0; k < list->count(); ++k) shown << list->item(k)->text();
+  if (shown != items) {
+    list->clear();
+    list->addItems(items);
+  }
+  list->setCurrentRow(c.selected);
+  list->setEnabled(c.enabled);
 }
 
 QFormLayout* ValueDialog::formIn(QWidget* frame) { return static_cast<QFormLayout*>(frame->layout()); }
@@ -402,6 +454,10 @@ void ValueDialog::syncControls(const zk::DialogModel& model) {
   }
   for (size_t i = 0; i < choices_.size() && i < model.choices.size(); ++i) {
     const zk::DialogChoice& c = model.choices[i];
+    if (choices_[i].list) {
+      syncListBox(choices_[i].list, c);
+      continue;
+    }
     QComboBox* box = choices_[i].box;
     QStringList items;
     for (const std::string& item : c.items) items << ToQ(item);

@@ -22,6 +22,7 @@ class QPushButton;
 class QCheckBox;
 class QKeyEvent;
 class QLineEdit;
+class QListWidget;
 class QRadioButton;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -92,6 +93,7 @@ class ValueDialog : public QDialog {
   struct ChoiceControl {
     std::string name;
     QComboBox* box;
+    QListWidget* list = nullptr;  // a list box instead of the box (DialogChoice::listBox)
   };
   struct ButtonControl {
     std::string name;
@@ -107,6 +109,8 @@ class ValueDialog : public QDialog {
   void paintSwatch(QPushButton* b, const zk::DialogButton& m);
   void paintImage(QPushButton* b, const zk::DialogButton& m);
   bool stepSpin(const FieldControl& f, bool up);
+  void addListBox(const zk::DialogChoice& c, QVBoxLayout* column);
+  static void syncListBox(QListWidget* list, const zk::DialogChoice& c);
 
   QVBoxLayout* body_ = nullptr;
   QWidget* content_ = nullptr;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -28,6 +32,7 @@
 #include "main_window.h"
 #include "value_dialog.h"
 #include "program/application.h"
+#include "base/ini_file.h"
 #include "base/registry_store.h"
 #include "base/registry_values.h"
 #include "test_env.h"
@@ -640,3 +645,73 @@ TEST_F(WindowTest, TheLayerButtonAndTheColourBarOpenTheirDialogs) {
   EXPECT_NE(bar->styleSheet().indexOf(QColor(0, 255, 0).name()), -1) << bar->styleSheet().toStdString();
   EXPECT_TRUE(unexpected.empty());
 }
+namespace {
+
+// The Settings and login dialogs in the window: tabs, the list box of users
+// with its double click, and what the window takes from the settings.
+TEST_F(WindowTest, SettingsAndLoginDialogsDriveTheWindow) {
+  zk::test::WriteFileBytes(home.file("Zelkora V5.INI"), "[Options]\nAllowPathChanges=1\n[ToolPathWire]\nDrawDelay=20\n");
+  start(kPunch);
+  EXPECT_EQ(window->toolBarArea(window->selectBar()), Qt::RightToolBarArea);
+  EXPECT_EQ(window->drawingArea().cursor().shape(), Qt::CrossCursor);
+
+  action("mnuHSettings")->trigger();
+  QCoreApplication::processEvents();
+  auto* settings = qobject_cast<zkapp::ValueDialog*>(window->findChild<QDialog*>(QStringLiteral("frmOptions")));
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(settings->isVisible());
+  auto* bar = settings->findChild<QCheckBox*>(QStringLiteral("chkOptions(0)"));
+  ASSERT_NE(bar, nullptr);
+  bar->click();
+  settings->findChild<QRadioButton*>(QStringLiteral("optMouse(0)"))->click();
+  auto* tabs = settings->findChild<QTabBar*>(QStringLiteral("tbsOptions"));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 3);
+  emit tabs->tabBarClicked(2);  // Wire
+  QCoreApplication::processEvents();
+  QLineEdit* delay = settings->field("txtWireDelay");
+  ASSERT_NE(delay, nullptr);
+  delay->setText(QStringLiteral("5000"));
+  settings->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(settings->isVisible());
+  EXPECT_EQ(window->toolBarArea(window->selectBar()), Qt::LeftToolBarArea);
+  EXPECT_EQ(window->toolBarArea(window->toggleBar()), Qt::LeftToolBarArea);
+  EXPECT_EQ(window->drawingArea().cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(window->drawTimer()->interval(), 10);
+  EXPECT_EQ(window->app().settings.drawDelay, 5000);
+
+  // A new user, then a double click on his name logs him in again.
+  action("mnuUserCurrent")->trigger();
+  QCoreApplication::processEvents();
+  auto* login = qobject_cast<zkapp::ValueDialog*>(window->findChild<QDialog*>(QStringLiteral("frmLogin")));
+  ASSERT_NE(login, nullptr);
+  login->field("txtUser")->setText(QStringLiteral("Kim"));
+  login->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(settings->isVisible());  // the new user's settings
+  settings->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->app().settings.currentUser, "Kim");
+  EXPECT_EQ(window->toolBarArea(window->selectBar()), Qt::LeftToolBarArea) << "the bar side of the dialog shown";
+
+  zk::IniFile(home.file("Zelkora V5.INI")).write("KimOptions", "BarLeft", "0");
+  action("mnuUserCurrent")->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(login->windowTitle(), QStringLiteral("User - Kim"));
+  // The controls of the first showing go once events run.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  auto* users = login->findChild<QListWidget*>(QStringLiteral("lstUsers"));
+  ASSERT_NE(users, nullptr);
+  ASSERT_EQ(users->count(), 1);
+  QListWidgetItem* kim = users->item(0);
+  emit users->itemDoubleClicked(kim);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(login->isVisible());
+  EXPECT_EQ(window->toolBarArea(window->selectBar()), Qt::RightToolBarArea);
+  // Only the folders the settings name and nobody made were asked about.
+  for (const std::string& m : unexpected)
+    EXPECT_EQ(m, "Required Directory Missing: Create folder structure and continue?");
+}
+
+}  // namespace

@@ -117,6 +117,9 @@ struct DialogChoice {
   bool enabled = true;
   std::string frame;
   std::string before;  // the text before the last choice: what the boxes showed until then
+  // Shown as a list box of its items, nothing typed into it; a double click
+  // on an item is that item chosen, then OK.
+  bool listBox = false;
 };
 
 struct DialogModel {

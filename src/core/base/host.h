@@ -52,6 +52,7 @@ struct FileRequest {
   std::string initialDir;
   std::string initialName;
   std::string defaultExt;    // without dot
+  bool folder = false;       // a folder is chosen, not a file (initialDir is where it starts)
 };
 struct FileAnswer {
   bool accepted = false;

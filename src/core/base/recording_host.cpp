@@ -83,7 +83,7 @@ double RecordingHost::nowMs() {
 
 FileAnswer RecordingHost::chooseFile(const FileRequest& req) {
   fileRequests.push_back(req);
-  const std::string line = "file chooser " + req.title + ": ";
+  const std::string line = std::string(req.folder ? "folder chooser " : "file chooser ") + req.title + ": ";
   if (files_.empty()) {
     record(line + "no file chosen");
     return {};

@@ -17,6 +17,7 @@ class IniFile;
 
 // Pointer shape numbers of the drawing window.
 inline constexpr int kCrossHairPointer = 2;
+inline constexpr int kCustomPointer = 99;  // the pointing finger of the graphic pointers
 
 struct Settings {
   // Login and folders

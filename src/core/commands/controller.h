@@ -165,6 +165,10 @@ class Controller {
   // the command reads the fields and options from dialog() and keeps the
   // dialog up by opening it again. Its Cancel escapes.
   void openDialog(const DialogModel& model);
+  // The same for a dialog that belongs to no running command (the Settings
+  // and login dialogs of the Help and User menus): its events go to `owner`,
+  // and the command waiting for a pick, if any, keeps waiting.
+  void openDialog(const DialogModel& model, Command& owner);
   // Starts the command of `control` to make one pick for `by`: its last pick
   // goes to by.onBorrowedPick instead of finishing it. False when the
   // control would not start.

@@ -227,6 +227,11 @@ void Controller::openDialog(const DialogModel& model) {
   m.app.host.dialogChanged(m.dialog);
 }
 
+void Controller::openDialog(const DialogModel& model, Command& owner) {
+  openDialog(model);
+  impl_->dialogOwner = &owner;
+}
+
 Workspace& Controller::workspace() { return impl_->app; }
 
 }  // namespace zk

@@ -121,7 +121,6 @@ void Application::readSettings() {
   ini = std::make_unique<IniFile>(settingsFile, host, texts);
   settings = ReadSettings(*ini);
   location.programFolder = ApplyAppPath(location.programFolder, settings.appPath);
-  folders = ResolveFolders(location.programFolder, settings);
 
   texts.applyLanguageFile(LanguageFilePath(location.programFolder));
 
@@ -129,20 +128,10 @@ void Application::readSettings() {
   reg = ReadRegistryValues(*registry);
   layerDefaultTicked = registry->get("Layer", "AutoLayer") == "1";
 
-  display.scale = settings.scale;
-  display.gravityField = settings.gravityField;
-  display.printerScaleModifier = settings.printerScaleModifier;
-  display.aspect = settings.aspect;
-  display.axesDotted = settings.axesDotted;
-  display.zoomDotted = settings.zoomDotted > 0;
-  display.bigScreen = settings.bigScreen;
   display.autoFit = reg.autoFit != 1;
   display.grid = Val(reg.grid);
-  display.arcDrawStep = settings.arcDrawStep;
-  display.lineStyle = settings.lineStyle;
-  display.showOutline = settings.showOutline;
-  display.openTool = settings.openTool;
-  display.maximumChains = settings.maximumChains;
+  applyDisplaySettings();
+  folders = ResolveFolders(location.programFolder, settings);
 
   const ColourSettings& c = reg.colours;
   palette.special = {RgbOf(c.stop), RgbOf(c.chain), RgbOf(c.group), RgbOf(c.background),
@@ -172,6 +161,7 @@ void Application::startUp(const std::string& commandLine) {
 
   drawing.currentLayer = std::clamp(reg.layerOn, 0, 9);
   drawing.currentColour = drawing.layers.colours[static_cast<size_t>(drawing.currentLayer)];
+  applySettings();
 
   std::string path = commandLine;
   path.erase(std::remove(path.begin(), path.end(), '"'), path.end());
@@ -190,6 +180,46 @@ void Application::startUp(const std::string& commandLine) {
     viewCommands.zoomFit();
   }
   refreshMenus();
+}
+
+void Application::applyDisplaySettings() {
+  const Settings& s = settings;
+  DisplaySettings& d = display;
+  d.scale = s.scale;
+  d.gravityField = s.gravityField;
+  d.printerScaleModifier = s.printerScaleModifier;
+  d.aspect = s.aspect;
+  d.axesDotted = s.axesDotted;
+  d.zoomDotted = s.zoomDotted > 0;
+  d.bigScreen = s.bigScreen;
+  d.arcDrawStep = s.arcDrawStep;
+  d.lineStyle = s.lineStyle;
+  d.showOutline = s.showOutline;
+  d.openTool = s.openTool;
+  d.maximumChains = s.maximumChains;
+  // The pick aperture follows the gravity field at every window's scale.
+  for (WindowView& w : view.windows)
+    if (w.now.scale > 0) w.aperture = static_cast<float>(d.gravity() / w.now.scale);
+}
+
+void Application::applySettings() {
+  if (!ini) return;
+  settings = ReadSettings(*ini);
+  location.programFolder = ApplyAppPath(location.programFolder, settings.appPath);
+  folders = ResolveFolders(location.programFolder, settings);
+  applyDisplaySettings();
+  applyFixedLayers();
+  host.stateChanged();
+}
+
+void Application::applyFixedLayers() {
+  if (!fixedLevelLayers()) return;
+  // The fixed layers keep their names whatever a drawing or the Layers
+  // dialog would give them, and drawing starts on the XY layer.
+  drawing.layers.names[0] = texts(msg::XYLayerName);
+  drawing.layers.names[1] = texts(msg::UYLayerName);
+  drawing.currentLayer = 0;
+  drawing.currentColour = drawing.layers.colours[0];
 }
 
 void Application::removeTemporaryFiles() {

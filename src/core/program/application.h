@@ -29,6 +29,13 @@ class Application : public Workspace {
   // drawing named on the command line (or New).
   void startUp(const std::string& commandLine = {});
 
+  // Reads the settings file again and puts the settings into effect: the
+  // folders, the display, the pointers, the menus they show, the button
+  // bar's side and the fixed XY and UV layers. Start-up, the Settings
+  // dialog's OK and a login all come through here, so a setting takes effect
+  // the same way whichever of them changed it.
+  void applySettings();
+
   // Called before startUp: the settings file and the per-user store are read
   // from copies in a temporary folder and every change goes to the copies, so
   // that a script run leaves the user's files as they were. The copies go
@@ -62,6 +69,8 @@ class Application : public Workspace {
 
  private:
   void readSettings();
+  void applyDisplaySettings();
+  void applyFixedLayers();
   void applyDrawingState();
   void clearDrawing();
   void setCaption(const std::string& title);

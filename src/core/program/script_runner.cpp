@@ -12,6 +12,7 @@
 #include "files/dump_format.h"
 #include "files/file_system.h"
 #include "program/application.h"
+#include "program/shell_dialogs.h"
 #include "base/ini_file.h"
 #include "base/recording_host.h"
 #include "view/raster_canvas.h"
@@ -35,27 +36,6 @@ std::string Join(const std::vector<std::string>& words, size_t from = 0) {
     s += words[i];
   }
   return s;
-}
-
-// What the view and renderer take from the settings file, as start-up sets it.
-void ApplyDisplaySettings(Application& app) {
-  const Settings& s = app.settings;
-  DisplaySettings& d = app.display;
-  d.scale = s.scale;
-  d.gravityField = s.gravityField;
-  d.printerScaleModifier = s.printerScaleModifier;
-  d.aspect = s.aspect;
-  d.axesDotted = s.axesDotted;
-  d.zoomDotted = s.zoomDotted > 0;
-  d.bigScreen = s.bigScreen;
-  d.arcDrawStep = s.arcDrawStep;
-  d.lineStyle = s.lineStyle;
-  d.showOutline = s.showOutline;
-  d.openTool = s.openTool;
-  d.maximumChains = s.maximumChains;
-  // The pick aperture follows the gravity field at every window's scale.
-  for (WindowView& w : app.view.windows)
-    if (w.now.scale > 0) w.aperture = static_cast<float>(d.gravity() / w.now.scale);
 }
 
 struct MouseWords {
@@ -109,7 +89,7 @@ ScriptRunner::ScriptRunner(Application& app, RecordingHost& host, Controller* co
   // A chosen file's relative name is read beside the script and written
   // into the output folder, as `open` and `save` do.
   host_.resolveFile = [this](const FileRequest& req, const std::string& path) {
-    if (req.save) {
+    if (req.save || req.folder) {
       const std::string resolved = resolve(path, options_.outFolder);
       saved_[path] = resolved;
       return resolved;
@@ -122,6 +102,7 @@ ScriptRunner::ScriptRunner(Application& app, RecordingHost& host, Controller* co
   // moves it on a millisecond, so a replay never depends on machine speed.
   host_.scriptedClock = true;
   host_.clockStep = 1;
+  if (controller_) shellDialogs_ = std::make_unique<ShellDialogs>(app_, *controller_);
   bindWindow(options_.windowWidth, options_.windowHeight);
 }
 
@@ -206,8 +187,7 @@ std::optional<std::string> ScriptRunner::setSetting(const std::string& section, 
     app_.ini = std::make_unique<IniFile>(settingsCopy_, host_, app_.texts);
   }
   if (!app_.ini->write(section, key, value)) return "cannot change " + section + "/" + key;
-  app_.settings = ReadSettings(*app_.ini);
-  ApplyDisplaySettings(app_);
+  app_.applySettings();
   return std::nullopt;
 }
 
@@ -436,6 +416,12 @@ std::optional<std::string> ScriptRunner::step(const ScriptLine& line) {
     return std::nullopt;
   }
   if (v == "set") return setSetting(a[0], a[1], a[2]);
+  if (v == "setting") {
+    // What the settings file holds now, as the next start would read it.
+    const std::optional<std::string> value = app_.ini ? app_.ini->find(a[0], a[1]) : std::nullopt;
+    print("setting " + a[0] + " " + a[1] + (value ? " = " + *value : " is not set"));
+    return std::nullopt;
+  }
   if (v == "dump") {
     printLines(DumpStore(app_.store));
     return std::nullopt;

@@ -18,6 +18,7 @@ class Application;
 class Controller;
 class RasterCanvas;
 class RecordingHost;
+class ShellDialogs;
 
 struct ScriptOptions {
   std::string scriptFolder;  // relative `open` paths start here (unless the run saved that name)
@@ -70,6 +71,7 @@ class ScriptRunner {
   Print print_;
   ScriptOptions options_;
   std::unique_ptr<RasterCanvas> canvas_;
+  std::unique_ptr<ShellDialogs> shellDialogs_;  // the Settings and login dialogs of the run's menus
   std::map<std::string, std::string> saved_;  // names `save` used, and where they went
   std::string settingsCopy_;  // the run's own copy of the settings file, once a `set` made one
   int unmet_ = 0;

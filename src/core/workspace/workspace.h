@@ -101,6 +101,10 @@ class Workspace : private StoreListener {
   GeometryFileFlags fileFlags;
   CounterEnabling enabling;
   bool layerDefaultTicked = false;  // the Layers dialog's automatic-layer box
+  // With automatic layer selection layers 0 and 1 are the fixed XY and UV
+  // layers: their names cannot be edited (the Layers dialog locks both name
+  // boxes) and the XY / UV level boxes and options of the main window work.
+  bool fixedLevelLayers() const { return settings.autoLayerSelection > 0; }
 
  protected:
   std::string fileName_ = kNewFileName;

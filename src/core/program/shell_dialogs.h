@@ -1,0 +1,30 @@
+#pragma once
+// The dialogs of the Help and User menus that belong to no command: the
+// Settings dialog and the login dialog. Made once beside each controller
+// (the window's, a script run's), they plug their menu entries into it.
+
+#include <memory>
+
+namespace zk {
+
+class Application;
+class Controller;
+class LoginDialog;
+class SettingsDialog;
+
+class ShellDialogs {
+ public:
+  ShellDialogs(Application& app, Controller& controller);
+  ~ShellDialogs();
+  ShellDialogs(const ShellDialogs&) = delete;
+  ShellDialogs& operator=(const ShellDialogs&) = delete;
+
+  SettingsDialog& settings() { return *settings_; }
+  LoginDialog& login() { return *login_; }
+
+ private:
+  std::unique_ptr<SettingsDialog> settings_;
+  std::unique_ptr<LoginDialog> login_;
+};
+
+}  // namespace zk
