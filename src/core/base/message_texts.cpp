@@ -799,6 +799,14 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1904, " element(s) deleted from layer "},
       {1905, " element(s) deleted in colour "},
       {1906, "Yellow: the layer holds elements"},
+
+      // Machining fonts.
+      {1960, "Text height must be greater than 0"},
+      {1961, "No arc or circle to place the text around"},
+      {1962, "No machining font folder was found"},
+      {1963, "Not a font name (one folder name, no / or ..): "},
+      {1964, "The drawing has no room for the text: "},
+      {1965, " elements needed"},
   };
   return kTexts;
 }

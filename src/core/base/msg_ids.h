@@ -558,5 +558,20 @@ enum : int {
   TaperColourMenu = 186,       // "&Taper..."
   GroupColourMenu = 488,       // "Gr&oup..."
   LayerHasDataTip = 1906,      // "Yellow: the layer holds elements"
+
+  // Machining fonts.
+  MachiningFontsMenu = 159,    // "&Machining Fonts..."
+  AroundBottomOfCircle = 242,  // "Around Bottom of Circle"
+  AroundTopOfCircle = 243,     // "Around Top of Circle"
+  FontStyleLabel = 477,        // "Font Style"
+  LocationFrame = 586,         // "Location"
+  MachiningFontsCaption = 591, // "Machining Fonts"
+  SpacingPercentLabel = 914,   // "Spacing as % of Height"
+  TextHeightNotPositive = 1960, // "Text height must be greater than 0"
+  NoArcForText = 1961,         // "No arc or circle to place the text around"
+  NoFontFolder = 1962,         // "No machining font folder was found"
+  NotAFontName = 1963,         // "Not a font name (one folder name, no / or ..): "
+  NoRoomForText = 1964,        // "The drawing has no room for the text: "
+  ElementsNeeded = 1965,       // " elements needed"
 };
 }  // namespace zk::msg

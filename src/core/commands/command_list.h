@@ -119,6 +119,9 @@ std::unique_ptr<Command> AnalyseCommand();
 std::unique_ptr<Command> DistanceCommand();
 std::unique_ptr<Command> AnnotateCommand();
 
+// Machining fonts: text cut by the wire (annotate/cmd_text.cpp).
+std::unique_ptr<Command> MachiningTextCommand();
+
 // Hatching and duplicate removal (edit/cmd_hatch.cpp, edit/cmd_duplicates.cpp).
 std::unique_ptr<Command> HatchCommand();
 std::unique_ptr<Command> HatchToLinesCommand();

@@ -93,6 +93,7 @@ void RegisterCommands(CommandRegistry& r) {
   r.add(AnalyseCommand());
   r.add(DistanceCommand());
   r.add(AnnotateCommand());
+  r.add(MachiningTextCommand());
   r.add(HatchToLinesCommand());
   // Chaining, element attributes and the delete button.
   r.add(ChainCommand());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/drawing_state.h"
+#include "store/element.h"
 
 namespace zk {
 
@@ -94,6 +95,20 @@ GeometryReadResult ReadGeometryFile(ElementStore& store, DrawingState& state, co
 // The same from text in memory (fuzzing, previews, the machining-font mode).
 GeometryReadResult ReadGeometryText(ElementStore& store, DrawingState& state, std::string_view text,
                                     const GeometryReadOptions& opts, const GeometryFileHooks& hooks = {});
+
+// A machining-font character: the element lines of its drawing (drawn for a
+// height of 1 from x = 0 on the baseline) and its width, the largest x its
+// elements reach (an arc's rightmost point counts, not only its ends).
+struct FontCharacter {
+  std::vector<WorkElem> elements;
+  double width = 0;
+  int unreadLines = 0;  // lines neither blank nor understood, skipped
+};
+
+// The reader's font mode: element lines only. The header, layer table and
+// chain sections of the file are passed over, so reading a character never
+// changes the view, the layers or the settings of the open drawing.
+FontCharacter ReadFontCharacter(std::string_view text);
 
 // Colour translation of the older layouts for element types below 5.
 int TranslateOldColour(int c);

@@ -229,6 +229,101 @@ std::string LineList(const UnreadLines& unread) {
   return s;
 }
 
+// Turns an element line into the working element `e`. False for keywords
+// that are no element. The hatch-number maximum rises with each hatch line.
+bool DecodeElement(Keyword k, const Fields& f, std::string_view raw, FileLayout layout, bool annotateHeights,
+                   WorkElem& e, int& hatchMax) {
+  e.link = 0;
+  for (int i = 1; i <= 6; ++i) e.x[i] = f[i];
+  switch (k) {
+    case Keyword::Point:
+      e.type = et::Point;
+      e.colour = ToInt16(f[4]);
+      e.layer = ToInt16(f[5]);
+      e.value = f[7];
+      break;
+    case Keyword::Line:
+    case Keyword::Hand:
+    case Keyword::Hatch:
+      e.type = static_cast<int16_t>(k == Keyword::Line ? et::Line : k == Keyword::Hand ? et::ThickLine : et::Hatch);
+      e.colour = ToInt16(f[7]);
+      e.layer = ToInt16(f[8]);
+      e.value = f[10];
+      if (k == Keyword::Hatch) {
+        e.link = ToInt16(f[9]);
+        if (e.link == 0) e.link = 1;
+        hatchMax = std::max<int>(hatchMax, e.link);
+      }
+      // The oldest layout kept hatch lines as lines with a colour above 99.
+      if (k == Keyword::Line && layout == FileLayout::Oldest && e.colour > 99) {
+        e.type = et::Hatch;
+        e.colour = static_cast<int16_t>(e.colour - 100);
+        e.link = static_cast<int16_t>(std::abs(ToInt16(f[9])));
+        if (e.link == 0) e.link = 1;
+        hatchMax = std::max<int>(hatchMax, e.link);
+      }
+      break;
+    case Keyword::Arc:
+      if (f[7] == 2) {  // mirrored in x
+        const double s = 180 - e.x[5];
+        e.x[5] = 180 - e.x[6];
+        e.x[6] = s;
+        e.x[1] = -e.x[1];
+      }
+      e.type = et::Arc;
+      if (e.x[4] < 0) {
+        std::swap(e.x[5], e.x[6]);
+        e.x[4] = -e.x[4];
+      }
+      NormaliseArc(e.x[5], e.x[6]);
+      e.colour = ToInt16(f[8]);
+      e.layer = ToInt16(f[9]);
+      e.value = f[11];
+      break;
+    case Keyword::Circle:
+      e.type = et::Arc;
+      e.x[4] = std::fabs(e.x[4]);
+      e.x[5] = 0;
+      e.x[6] = 360;
+      e.colour = ToInt16(f[8]);
+      e.layer = ToInt16(f[9]);
+      e.value = 0;
+      break;
+    case Keyword::Dim: {
+      const int t = ToInt16(f[10]);
+      e.type = static_cast<int16_t>(t == et::Dimension2 ? et::Dimension2 : et::Dimension);
+      e.colour = ToInt16(f[7]);
+      if (layout == FileLayout::Oldest && e.colour > 99) e.colour = static_cast<int16_t>(e.colour + 900);
+      e.layer = ToInt16(f[8]);
+      e.value = 0;
+      break;
+    }
+    case Keyword::Text: {
+      e.type = et::Text;
+      const size_t semi = raw.find(';');
+      if (semi != std::string_view::npos) {
+        e.text = std::string(raw.substr(semi + 1));
+      } else {
+        size_t p = 0;
+        for (int commas = 0; commas < 5 && p != std::string_view::npos; ++commas) {
+          p = raw.find(',', p);
+          if (p != std::string_view::npos) ++p;
+        }
+        e.text = p == std::string_view::npos ? std::string() : std::string(raw.substr(p));
+        e.x[6] = 0;
+      }
+      if (layout != FileLayout::Current || !annotateHeights) e.x[3] = 0;
+      e.colour = ToInt16(f[4]);
+      e.layer = ToInt16(f[5]);
+      e.value = 0;
+      break;
+    }
+    default:
+      return false;
+  }
+  return true;
+}
+
 class Reader {
  public:
   Reader(ElementStore& store, DrawingState& state, const GeometryReadOptions& opts, const GeometryFileHooks& hooks)
@@ -340,94 +435,9 @@ void Reader::chain(std::string_view raw) {
 
 void Reader::element(Keyword k, const Fields& f, std::string_view raw) {
   WorkElem& e = store_.el;
-  e.link = 0;
-  for (int i = 1; i <= 6; ++i) e.x[i] = f[i];
-  switch (k) {
-    case Keyword::Point:
-      e.type = et::Point;
-      e.colour = ToInt16(f[4]);
-      e.layer = ToInt16(f[5]);
-      e.value = f[7];
-      break;
-    case Keyword::Line:
-    case Keyword::Hand:
-    case Keyword::Hatch:
-      e.type = static_cast<int16_t>(k == Keyword::Line ? et::Line : k == Keyword::Hand ? et::ThickLine : et::Hatch);
-      e.colour = ToInt16(f[7]);
-      e.layer = ToInt16(f[8]);
-      e.value = f[10];
-      if (k == Keyword::Hatch) {
-        e.link = ToInt16(f[9]);
-        if (e.link == 0) e.link = 1;
-        store_.hatchMax = std::max<int>(store_.hatchMax, e.link);
-      }
-      // The oldest layout kept hatch lines as lines with a colour above 99.
-      if (k == Keyword::Line && result_.layout == FileLayout::Oldest && e.colour > 99) {
-        e.type = et::Hatch;
-        e.colour = static_cast<int16_t>(e.colour - 100);
-        e.link = static_cast<int16_t>(std::abs(ToInt16(f[9])));
-        if (e.link == 0) e.link = 1;
-        store_.hatchMax = std::max<int>(store_.hatchMax, e.link);
-      }
-      break;
-    case Keyword::Arc:
-      if (f[7] == 2) {  // mirrored in x
-        const double s = 180 - e.x[5];
-        e.x[5] = 180 - e.x[6];
-        e.x[6] = s;
-        e.x[1] = -e.x[1];
-      }
-      e.type = et::Arc;
-      if (e.x[4] < 0) {
-        std::swap(e.x[5], e.x[6]);
-        e.x[4] = -e.x[4];
-      }
-      NormaliseArc(e.x[5], e.x[6]);
-      e.colour = ToInt16(f[8]);
-      e.layer = ToInt16(f[9]);
-      e.value = f[11];
-      break;
-    case Keyword::Circle:
-      e.type = et::Arc;
-      e.x[4] = std::fabs(e.x[4]);
-      e.x[5] = 0;
-      e.x[6] = 360;
-      e.colour = ToInt16(f[8]);
-      e.layer = ToInt16(f[9]);
-      e.value = 0;
-      break;
-    case Keyword::Dim: {
-      const int t = ToInt16(f[10]);
-      e.type = static_cast<int16_t>(t == et::Dimension2 ? et::Dimension2 : et::Dimension);
-      e.colour = ToInt16(f[7]);
-      if (result_.layout == FileLayout::Oldest && e.colour > 99) e.colour = static_cast<int16_t>(e.colour + 900);
-      e.layer = ToInt16(f[8]);
-      e.value = 0;
-      break;
-    }
-    case Keyword::Text: {
-      e.type = et::Text;
-      const size_t semi = raw.find(';');
-      if (semi != std::string_view::npos) {
-        e.text = std::string(raw.substr(semi + 1));
-      } else {
-        size_t p = 0;
-        for (int commas = 0; commas < 5 && p != std::string_view::npos; ++commas) {
-          p = raw.find(',', p);
-          if (p != std::string_view::npos) ++p;
-        }
-        e.text = p == std::string_view::npos ? std::string() : std::string(raw.substr(p));
-        e.x[6] = 0;
-      }
-      if (result_.layout != FileLayout::Current || !opts_.annotateHeights) e.x[3] = 0;
-      e.colour = ToInt16(f[4]);
-      e.layer = ToInt16(f[5]);
-      e.value = 0;
-      break;
-    }
-    default:
-      return;
-  }
+  int hatchMax = store_.hatchMax;
+  if (!DecodeElement(k, f, raw, result_.layout, opts_.annotateHeights, e, hatchMax)) return;
+  store_.hatchMax = hatchMax;
   if (opts_.link != 0 && !inChainSection_ && e.type != et::Hatch) e.link = static_cast<int16_t>(opts_.link);
   storeElement();
 }
@@ -599,6 +609,63 @@ void Reader::layer(std::string_view raw) {
 }
 
 }  // namespace
+
+FontCharacter ReadFontCharacter(std::string_view text) {
+  FontCharacter out;
+  FileLayout layout = FileLayout::Current;
+  int hatchMax = 0;
+  std::string stripped;
+  bool any = false;
+  double width = 0;
+  const auto widen = [&](double x) {
+    width = any ? std::max(width, x) : x;
+    any = true;
+  };
+  ForEachLine(text, [&](std::string_view raw, int) {
+    const LineView v = Classify(raw, stripped);
+    if (!v.understood) {
+      if (!v.blank) ++out.unreadLines;
+      return true;
+    }
+    // The header still says how the element lines after it are laid out.
+    if (v.k == Keyword::Window) {
+      layout = stripped.size() >= 8 && stripped[6] == '#' && stripped[7] == '#' ? FileLayout::Current
+               : stripped.size() >= 7 && stripped[6] == '#'                      ? FileLayout::Intermediate
+                                                                                   : FileLayout::Oldest;
+      return true;
+    }
+    WorkElem e;
+    if (!DecodeElement(v.k, ParseFields(v.numeric), raw, layout, false, e, hatchMax)) return true;
+    if (layout != FileLayout::Current && e.type < 5) e.colour = static_cast<int16_t>(TranslateOldColour(e.colour));
+    e.link = 0;
+    const auto& x = e.x;
+    switch (e.type) {
+      case et::Point: widen(x[1]); break;
+      case et::Line:
+      case et::ThickLine:
+      case et::Hatch:
+        widen(x[1]);
+        widen(x[4]);
+        break;
+      case et::Arc: {
+        if (IsZeroRadius(x[4])) return true;
+        widen(x[1] + x[4] * std::cos(QZDEGTORAD(x[5])));
+        widen(x[1] + x[4] * std::cos(QZDEGTORAD(x[6])));
+        // The sweep runs counter-clockwise from start to end; it passes 0°
+        // when it ends beyond a full turn or wraps past 360.
+        const double start = std::fmod(std::fmod(x[5], 360.0) + 360.0, 360.0);
+        const double sweep = x[6] - x[5];
+        if (sweep >= 360.0 || start == 0.0 || start + sweep >= 360.0) widen(x[1] + x[4]);
+        break;
+      }
+      default: break;
+    }
+    out.elements.push_back(std::move(e));
+    return true;
+  });
+  out.width = any ? width : 0;
+  return out;
+}
 
 GeometryReadResult ReadGeometryText(ElementStore& store, DrawingState& state, std::string_view text,
                                     const GeometryReadOptions& opts, const GeometryFileHooks& hooks) {
