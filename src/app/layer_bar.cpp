@@ -70,7 +70,7 @@ void LayerBar::refresh() {
   colour_->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 2px inset gray; }")
                              .arg(QColor(c.r, c.g, c.b).name()));
   // The levels go by layer only when the settings allow it.
-  const bool levels = app_.settings.autoLayerSelection > 0;
+  const bool levels = app_.fixedLevelLayers();
   for (QWidget* w : std::initializer_list<QWidget*>{xy_, uv_, levelXY_, levelUV_}) w->setEnabled(levels);
   xy_->setChecked(!d.uvLevel);
   uv_->setChecked(d.uvLevel);

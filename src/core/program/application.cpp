@@ -220,6 +220,7 @@ void Application::applyFixedLayers() {
   drawing.layers.names[1] = texts(msg::UYLayerName);
   drawing.currentLayer = 0;
   drawing.currentColour = drawing.layers.colours[0];
+  drawing.uvLevel = false;
 }
 
 void Application::removeTemporaryFiles() {

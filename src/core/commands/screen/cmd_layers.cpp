@@ -90,7 +90,7 @@ class LayersDialogCommand final : public Command {
     if (const int i = IndexOf(name, kOption); i >= 0) {
       select(c, m, i);
       // With the levels chosen by layer, a choice is the whole answer.
-      if (app.settings.autoLayerSelection > 0) {
+      if (app.fixedLevelLayers()) {
         c.hideDialog();
         accept(c, m);
       }
@@ -220,7 +220,7 @@ class LayersDialogCommand final : public Command {
       if (app.registry) app.registry->set("Layer", "AutoLayer", o->checked ? "1" : "0");
     }
     // Layers 0 and 1 are the XY and UV levels while levels go by layer.
-    if (app.settings.autoLayerSelection > 0 && state_.selected < 2) app.drawing.uvLevel = state_.selected == 1;
+    if (app.fixedLevelLayers() && state_.selected < 2) app.drawing.uvLevel = state_.selected == 1;
     if (state_.deleteMode) {
       const int n = DeleteLayerElements(app.store, state_.selected);
       app.host.setStatus(std::to_string(n) + t(msg::LayerDeleteCount) + std::to_string(state_.selected));

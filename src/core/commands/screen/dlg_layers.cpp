@@ -54,7 +54,7 @@ DialogModel Model(const Workspace& app, const LayerDialogState& s) {
   m.buttons.push_back(next);
   m.buttons.push_back(all);
   m.rows.push_back({{kNextLayer, kAllVisible}, {}, true});
-  const bool fixedLevels = app.settings.autoLayerSelection > 0;
+  const bool fixedLevels = app.fixedLevelLayers();
   for (int i = 0; i < kLayers; ++i) {
     const auto li = static_cast<size_t>(i);
     m.options.push_back({Indexed(kOption, i), std::to_string(i), i == s.selected, 0});
