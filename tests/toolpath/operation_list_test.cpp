@@ -126,13 +126,18 @@ TEST(OperationList, NoOperationLeftWritesNothing) {
   EXPECT_EQ(WriteArrangedToolpath(*s.toolpath), "");
 }
 
-TEST(OperationList, DecimalCommasAreReadAsPoints) {
-  std::string text = Operation(10, 3, 4, "a");
+// Numbers are repaired; a comment is the user's text and keeps its commas.
+TEST(OperationList, DecimalCommasAreReadAsPointsOutsideComments) {
+  std::string text = Operation(10, 3, 4, "Die plate, first cut");
   text.replace(text.find(".02"), 3, ",02");
   const SplitResult s = SplitToolpath(text);
   ASSERT_TRUE(s.toolpath);
   EXPECT_TRUE(s.toolpath->commasRepaired);
-  EXPECT_EQ(WriteArrangedToolpath(*s.toolpath).find(','), std::string::npos);
+  EXPECT_EQ(s.toolpath->operations[0].comment, "Die plate, first cut");
+  const std::string written = WriteArrangedToolpath(*s.toolpath);
+  EXPECT_NE(written.find("Die plate, first cut"), std::string::npos);
+  EXPECT_EQ(written.find(",02"), std::string::npos);
+  EXPECT_FALSE(SplitToolpath(Operation(10, 3, 4, "a, b")).toolpath->commasRepaired) << "nothing to repair";
 }
 
 // What cannot be split is refused whole: written back, a file read only up

@@ -127,14 +127,14 @@ class Writer {
 SplitResult SplitToolpath(std::string_view text) {
   SplitResult result;
   ArrangedToolpath t;
-  std::string repaired;
-  if (text.find(',') != std::string_view::npos) {
-    repaired.assign(text);
-    std::replace(repaired.begin(), repaired.end(), ',', '.');
-    text = repaired;
+  ToolpathReadResult read = ReadToolpathRecords(text);
+  // Numbers written with a decimal comma are read with a point; a comment
+  // is the user's text and keeps its commas.
+  for (ToolpathRecord& r : read.records) {
+    if (r.code == rec::Comment || r.data.find(',') == std::string::npos) continue;
+    std::replace(r.data.begin(), r.data.end(), ',', '.');
     t.commasRepaired = true;
   }
-  const ToolpathReadResult read = ReadToolpathRecords(text);
   // A damaged record further on would be lost when the file is written back:
   // the whole file is refused instead.
   if (read.error) {
