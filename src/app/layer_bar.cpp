@@ -59,6 +59,8 @@ LayerBar::LayerBar(QMainWindow* window, zk::Application& app, Activate activate)
   connect(uv_, &QRadioButton::clicked, this, [this] { app_.drawing.uvLevel = true; });
   connect(levelXY_, &QLineEdit::editingFinished, this, [this] { app_.drawing.levelXY = levelXY_->text().toStdString(); });
   connect(levelUV_, &QLineEdit::editingFinished, this, [this] { app_.drawing.levelUV = levelUV_->text().toStdString(); });
+  // A row of its own: the function bar above comes and goes.
+  window->addToolBarBreak(Qt::TopToolBarArea);
   window->addToolBar(Qt::TopToolBarArea, bar_);
 }
 
