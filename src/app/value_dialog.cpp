@@ -479,6 +479,12 @@ void ValueDialog::syncControls(const zk::DialogModel& model) {
   }
   ok_->setText(model.okCaption.empty() ? tr("OK") : ToQ(model.okCaption));
   if (tabs_) tabs_->setCurrentIndex(model.tab);
+  for (const zk::DialogPicture& p : model.pictures) {
+    auto* label = content_->findChild<QLabel*>(QString::fromStdString(p.name));
+    if (!label || !p.image.empty()) continue;
+    if (p.pixels.empty()) label->clear();
+    else label->setPixmap(QPixmap::fromImage(ImageOf(p.pixels)));
+  }
   ok_->setEnabled(model.okEnabled);
   syncOptions(model);
 }

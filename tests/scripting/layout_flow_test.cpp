@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "script_session.h"
@@ -49,6 +50,23 @@ TEST(LayoutFlow, TheJobIsLaidOutIntoTheReceivingFileOnceAccepted) {
   ASSERT_TRUE(o.ok()) << s.transcriptText();
   EXPECT_EQ(Count(plate, rec::Rapid), 6 * Count(job, rec::Rapid));
   EXPECT_NE(s.transcriptText().find("message Machining Continued: Accept Toolpath"), std::string::npos);
+  // The preview showed the input, then what the receiving file holds: six
+  // copies 40 apart in X, so 80 wider than the job.
+  const DialogModel& d = s.controller->dialog();
+  ASSERT_EQ(d.pictures.size(), 1u);
+  EXPECT_EQ(d.pictures[0].pixels.width, 240);
+  EXPECT_GT(std::count_if(d.pictures[0].pixels.pixels.begin(), d.pictures[0].pixels.pixels.end(),
+                          [](uint32_t p) { return p != 0; }),
+            100);
+  o = s.run("field txtInput \"" + job + "\"\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  const double jobWidth = std::stod(s.controller->dialog().field("txtXL")->text);
+  o = s.run("answer no\nvalues\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  EXPECT_NEAR(std::stod(s.controller->dialog().field("txtXL")->text), jobWidth, 1e-3) << "not accepted: the input";
+  o = s.run("answer yes\nvalues\n");
+  ASSERT_TRUE(o.ok()) << s.transcriptText();
+  EXPECT_NEAR(std::stod(s.controller->dialog().field("txtXL")->text), jobWidth + 80, 1e-3);
   // A turn relabels the rows box.
   o = s.run("field Text1(7) 90\n");
   ASSERT_TRUE(o.ok()) << s.transcriptText();

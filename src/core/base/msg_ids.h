@@ -557,6 +557,9 @@ enum : int {
   StopColourMenu = 184,        // "&Stop..."
   TaperColourMenu = 186,       // "&Taper..."
   GroupColourMenu = 488,       // "Gr&oup..."
+  XLLabel = 106,               // " XL"
+  YLLabel = 111,               // " YL"
+  WindowsShortcut = 587,       // "Looks like a Windows Shortcut!"
   LayerHasDataTip = 1906,      // "Yellow: the layer holds elements"
 
   // Machining fonts.

@@ -15,6 +15,7 @@
 #include "commands/controller.h"
 #include "commands/machining/function_bar.h"
 #include "commands/machining/dlg_layout.h"
+#include "exchange/backplot_picture.h"
 #include "files/file_system.h"
 #include "toolpath/auto_layout.h"
 #include "workspace/workspace.h"
@@ -37,7 +38,9 @@ class AutoLayout final : public Command {
     c.escape();
     if (input_.empty()) input_ = app.machining.target.path;
     if (output_.empty()) output_ = JoinPath(app.folders.toolpath, "Layout.pst");
-    c.openDialog(dialog_.model(app.texts, app.registry.get(), input_, output_));
+    DialogModel m = dialog_.model(app.texts, app.registry.get(), input_, output_);
+    preview(app, m, input_);
+    c.openDialog(m);
     return true;
   }
 
@@ -57,12 +60,17 @@ class AutoLayout final : public Command {
                             app.texts(msg::SystemError), mb::Ok + mb::Exclamation);
       } else if (DialogField* f = m.field(input ? layoutdlg::kInput : layoutdlg::kOutput)) {
         f->text = a.path;
+        if (input) preview(app, m, a.path);
       }
     }
     c.reshowDialog();
   }
 
   void onDialogFieldLeft(Controller& c, DialogModel& m, const std::string& name) override {
+    if (name == layoutdlg::kInput) {
+      preview(c.workspace(), m, FieldText(m, layoutdlg::kInput));
+      return c.reshowDialog();
+    }
     if (name != layoutdlg::kAngle) return;
     LayoutDialog::AngleLeft(m, c.workspace().texts);
     c.reshowDialog();
@@ -128,6 +136,9 @@ class AutoLayout final : public Command {
         say(e.description + " [" + r.output + "]", msg::OperationError, mb::Critical);
         return again();
       }
+      preview(app, m, r.output);  // what the file holds now
+    } else {
+      preview(app, m, r.input);
     }
     again();
   }
@@ -136,6 +147,19 @@ class AutoLayout final : public Command {
   static bool SameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
     return a == b || std::filesystem::equivalent(a, b, ec);
+  }
+
+  // The file's moves in the preview; a file that is no toolpath (a desktop
+  // link saved under the name, say) leaves it empty and is said.
+  static void preview(Workspace& app, DialogModel& m, const std::string& path) {
+    std::string bytes;
+    if (path.empty() || ReadWholeFile(path, bytes)) return LayoutDialog::ShowPreview(m, {});
+    if (!bytes.empty() && (bytes[0] == 'L' || bytes[0] == 'l')) {
+      app.host.messageBox(app.texts(msg::WindowsShortcut), app.texts(msg::FileOpenBracket) + FileNameOf(path) + "]",
+                          mb::Ok + mb::Exclamation);
+      return LayoutDialog::ShowPreview(m, {});
+    }
+    LayoutDialog::ShowPreview(m, ReplayMoves(bytes, BackplotOptionsFromSettings(app.settings), app.texts));
   }
 
   // What the user typed and chose stays for the next opening.

@@ -1,12 +1,15 @@
 #include "commands/machining/dlg_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "base/message_table.h"
+#include "base/number_format.h"
 #include "base/msg_ids.h"
 #include "base/registry_store.h"
 #include "commands/dlg_fields.h"
+#include "exchange/backplot_picture.h"
 
 namespace zk {
 
@@ -37,6 +40,9 @@ DialogModel LayoutDialog::model(const MessageTable& t, const RegistryStore* stor
   m.fields.push_back({kInput, "", input, true, from});
   m.fields.push_back({kInputCount, t(msg::InputFileOperations), "", true, info, true});
   m.fields.push_back({kOutputCount, t(msg::OutputFileOperations), "", true, info, true});
+  m.fields.push_back({kWidth, t(msg::XLLabel), "", true, info, true});
+  m.fields.push_back({kHeight, t(msg::YLLabel), "", true, info, true});
+  m.pictures.push_back({kPreview, "", t(msg::LayoutFilenames), {}});
   const bool horizontal = !store || store->get(kSection, kDirectionKey, "1") != "0";
   m.options.push_back({kHorizontal, t(msg::HorizontalCheck), horizontal, -1, true, true, details});
   m.buttons.push_back({kChangeOutput, t(msg::ChangeWord), true, true, to});
@@ -44,6 +50,28 @@ DialogModel LayoutDialog::model(const MessageTable& t, const RegistryStore* stor
   AngleLeft(m, t);
   m.focus = Box(1);
   return m;
+}
+
+namespace {
+std::string Trimmed(std::string s) {
+  s.erase(0, s.find_first_not_of(' '));
+  return s;
+}
+}  // namespace
+
+void LayoutDialog::ShowPreview(DialogModel& m, const std::vector<BackplotMove>& moves) {
+  using namespace layoutdlg;
+  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+  for (const BackplotMove& mv : moves)
+    for (const Point3& p : {mv.from, mv.to}) {
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+  const bool any = !moves.empty();
+  for (DialogPicture& p : m.pictures)
+    if (p.name == kPreview) p.pixels = any ? PictureOfMoves(moves, kPreviewWidth, kPreviewHeight) : DialogImage{};
+  if (DialogField* f = m.field(kWidth)) f->text = any ? Trimmed(FormatValue("#####.0##", maxX - minX)) : std::string();
+  if (DialogField* f = m.field(kHeight)) f->text = any ? Trimmed(FormatValue("#####.0##", maxY - minY)) : std::string();
 }
 
 void LayoutDialog::AngleLeft(DialogModel& m, const MessageTable& t) {

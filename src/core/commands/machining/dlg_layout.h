@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/dialog_model.h"
+#include "exchange/backplot.h"
 #include "toolpath/auto_layout.h"
 
 namespace zk {
@@ -24,6 +25,11 @@ inline constexpr const char* kRepeatsY = "Text1(6)";
 inline constexpr const char* kAngle = "Text1(7)";
 inline constexpr const char* kInputCount = "txtInCount";
 inline constexpr const char* kOutputCount = "txtOutCount";
+inline constexpr const char* kPreview = "picPreview";
+inline constexpr const char* kWidth = "txtXL";
+inline constexpr const char* kHeight = "txtYL";
+inline constexpr int kPreviewWidth = 240;
+inline constexpr int kPreviewHeight = 160;
 }  // namespace layoutdlg
 
 struct LayoutRequest {
@@ -48,6 +54,9 @@ class LayoutDialog {
   // count that is not a whole number from 1 up.
   bool accept(DialogModel& m, LayoutRequest& out, const std::function<void(int)>& onError);
   static void Store(RegistryStore& store, const DialogModel& m);
+  // The preview shows a toolpath's moves, with its width and height in XL
+  // and YL; no moves clear it.
+  static void ShowPreview(DialogModel& m, const std::vector<BackplotMove>& moves);
 };
 
 }  // namespace zk
