@@ -74,6 +74,28 @@ TEST(Backplot, MovesAreColouredAndTextedAsTheyAreShown) {
   EXPECT_EQ(plain.host.status, "Rapid  T1");
 }
 
+// Passes carry offset numbers of their own: the first operation's keeps the
+// feed colour, a skim with another offset number draws in its path colour
+// (the tool record's index, or one made from the offset number), so the two
+// stand apart where they lie a few hundredths apart.
+TEST(Backplot, SkimPassesDrawInTheirOffsetColours) {
+  const Records rough = {{10, HeaderData(1, 0, 0, "10 0 0", "0 0")}, {11, "0 .25 0 1 3 0"}, {1, "41 10 10 0 0"}};
+  const Records skim = {{10, HeaderData(2, 0, 0, "10 0 0", "0 0")}, {11, "0 .25 0 1 3 0"}, {1, "41 10 10 0 0"}};
+  const Records painted = {{10, HeaderData(3, 0, 0, "10 0 0", "0 0")}, {11, "0 .25 0 1 3 9"}, {1, "41 10 10 0 0"}};
+  Records all = rough;
+  all.insert(all.end(), skim.begin(), skim.end());
+  all.insert(all.end(), painted.begin(), painted.end());
+  Replay r(all);
+  std::vector<int> feedColours;
+  for (const BackplotMove& m : r.run())
+    if (m.kind == BackplotMoveKind::Line) feedColours.push_back(m.colour);
+  EXPECT_EQ(feedColours, (std::vector<int>{cc::Feed, 2 % 9 + 4, 9}));
+  // One offset number all through: the feed colour, as ever.
+  Replay single(SmallJob());
+  for (const BackplotMove& m : single.run())
+    if (m.kind != BackplotMoveKind::Rapid) EXPECT_EQ(m.colour, cc::Feed);
+}
+
 // The figures reported for the cases that decide them.
 TEST(Backplot, ToolsFeedTimeAndArcLengths) {
   const std::string header1 = HeaderData(1, 4, 0, "0 0 0", "0 0");

@@ -268,6 +268,7 @@ std::optional<BackplotMove> Backplot::header(const ToolpathRecord& r) {
   header_.referenceZ = h.referenceZ;
   header_.kind = h.kind;
   header_.offsetNumber = WholeNumber(h.offsetNumber);
+  if (!firstOffset_) firstOffset_ = header_.offsetNumber;
   header_.feed = OneWhenZero(h.feed);
   header_.generatorRegister = OneWhenZero(h.generatorRegister);
   header_.feedFactor = OneWhenZero(h.scaledFeed);
@@ -418,6 +419,11 @@ BackplotStep Backplot::pace(BackplotMove m) {
   if (m.kind != BackplotMoveKind::Rapid) {
     const bool shade = options_.alternateShade && totals_.operations % 2 == 0;
     m.colour = m.kind == BackplotMoveKind::WireLine ? cc::Taper : shade ? cc::FeedShade : cc::Feed;
+    // Skim passes carry offset numbers of their own: drawn in their path
+    // colours, they stand apart from the rough, which keeps the feed colour.
+    if (m.kind != BackplotMoveKind::WireLine && firstOffset_ && header_.offsetNumber != *firstOffset_ &&
+        pathColourIndex_ > 0)
+      m.colour = pathColourIndex_;
   }
   show(m);
 

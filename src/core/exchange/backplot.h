@@ -205,6 +205,7 @@ class Backplot {
   Point3 position_;
   double wireDiameter_ = 0;
   int pathColourIndex_ = 0;
+  std::optional<int> firstOffset_;  // the offset number of the file's first operation
   std::string comment_;
   bool contourStartPending_ = false;  // a contour start record came: the next move starts the contour
   std::vector<std::string> headerTexts_;
