@@ -4,56 +4,15 @@
 
 namespace zk::cli {
 
-namespace {
-
-std::vector<std::string> Split(const std::string& text, char sep) {
-  std::vector<std::string> out;
-  size_t from = 0;
-  for (;;) {
-    const size_t at = text.find(sep, from);
-    out.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-    if (at == std::string::npos) return out;
-    from = at + 1;
-  }
-}
-
-}  // namespace
-
 bool ParsePassOption(const std::string& text, PassOption& pass, std::string& error) {
-  const std::string usage = "--pass takes OFFSET[:e=N][:d=N][:f=F][:reverse], not '" + text + "'";
-  const std::vector<std::string> parts = Split(text, ':');
-  if (!ParseNumberArg(parts[0], pass.edgeAllowance)) {
-    error = usage;
-    return false;
+  const PassSpecResult r = ParsePassSpec(text, pass);
+  switch (r.error) {
+    case PassSpecError::None: return true;
+    case PassSpecError::NotAPass: error = "--pass takes OFFSET[:e=N][:d=N][:f=F][:reverse], not '" + text + "'"; break;
+    case PassSpecError::GivenTwice: error = "--pass '" + text + "' gives " + r.key + "= twice"; break;
+    case PassSpecError::Negative: error = "--pass '" + text + "': " + r.key + "= cannot be negative"; break;
   }
-  for (size_t k = 1; k < parts.size(); ++k) {
-    const std::string& part = parts[k];
-    if (part == "reverse") {
-      pass.reverse = true;
-      continue;
-    }
-    const size_t eq = part.find('=');
-    const std::string key = part.substr(0, eq);
-    std::optional<double>* field = key == "e" ? &pass.generatorRegister
-                                 : key == "d" ? &pass.offsetNumber
-                                 : key == "f" ? &pass.feed
-                                              : nullptr;
-    double value = 0;
-    if (!field || eq == std::string::npos || !ParseNumberArg(part.substr(eq + 1), value)) {
-      error = usage;
-      return false;
-    }
-    if (field->has_value()) {
-      error = "--pass '" + text + "' gives " + key + "= twice";
-      return false;
-    }
-    if (value < 0) {
-      error = "--pass '" + text + "': " + key + "= cannot be negative";
-      return false;
-    }
-    *field = value;
-  }
-  return true;
+  return false;
 }
 
 bool ParseTabOption(const std::string& text, TabRequest& tab, std::string& error) {

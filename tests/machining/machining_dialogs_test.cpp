@@ -218,7 +218,7 @@ TEST_F(WireSetupTest, AddAndDeleteMaterials) {
   EXPECT_FALSE(m.button("cmdAdd")->enabled);
   EXPECT_EQ(MaterialNames(ini), (std::vector<std::string>{"Brass", "Coated Brass", "Carbide"}))
       << "the materials shown before stay listed";
-  WriteMaterialEntry(ini, "Carbide", 1, {"5", "1.5", "3", "0.2"});
+  WriteMaterialEntry(ini, "Carbide", 1, {"5", "1.5", "3", "0.2", {}});
 
   // "No" keeps the material with its values.
   host.queueAnswer(mb::AnsNo);

@@ -8,6 +8,7 @@
 #include "base/message_table.h"
 #include "base/recording_host.h"
 #include "independent_distance.h"
+#include "machining/pass_spec.h"
 #include "machining/toolpath_output.h"
 #include "test_env.h"
 
@@ -371,6 +372,26 @@ TEST_F(PassFixture, AContourWithNoRoomForTheTabIsCutWholeUnlessTheTabWasPickedOn
   EXPECT_EQ(r.notes[0], "Chain 1 left out: no straight element long enough for the tab");
   EXPECT_EQ(r.chains[1].verdict, ChainVerdict::Cut);
   EXPECT_EQ(r.notes[1].find("tab"), std::string::npos) << "only the picked contour has a tab";
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+// A material's pass preset: passes separated by blanks, at most a rough and
+// seven skims; anything that is no pass refuses the whole list.
+TEST(PassList, PresetsReadWholeOrNotAtAll) {
+  const auto three = ParsePassList("  .04 .01:e=6:f=6:reverse   0:d=9 ");
+  ASSERT_TRUE(three);
+  ASSERT_EQ(three->size(), 3u);
+  EXPECT_DOUBLE_EQ((*three)[0].edgeAllowance, 0.04);
+  EXPECT_TRUE((*three)[1].reverse);
+  EXPECT_EQ((*three)[1].generatorRegister, 6.0);
+  EXPECT_EQ((*three)[2].offsetNumber, 9.0);
+  for (const char* bad : {"", "   ", ".04 x", ".04:e=1:e=2", ".04:f=-1", "1 2 3 4 5 6 7 8 9", ".04:q=1"})
+    EXPECT_FALSE(ParsePassList(bad)) << bad;
 }
 
 }  // namespace

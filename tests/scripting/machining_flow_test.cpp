@@ -66,6 +66,37 @@ TEST(MachiningFlow, AcceptedProfileWritesTheToolpathFileAndTheDrawingBesideIt) {
 
 // The pass table and the tab through the dialog: each pass an operation,
 // the tab last after a stop, and no offer to repeat with a new allowance.
+// Choosing a wire material in the setup brings its passes into the profile's
+// pass table; only looking at the setup leaves the table as the user left it.
+TEST(MachiningFlow, AChosenWireMaterialFillsThePassTable) {
+  test::ScriptSession s;
+  const std::string job = s.home.file("job.pst");
+  ScriptOutcome o = s.run("open " + test::ScriptCasesFolder() +
+                          "/square.geo\nmenu btnChain\nclick 3 0.2\nmenu btnChain\nmenu tbButton 10\n"
+                          "menu imgTool\nitem cboMaterial \"Coated Brass\"\nvalues\n"
+                          "choose-file " + job + "\nmenu tbButton 1\nvalues 7\n");
+  ASSERT_FALSE(o.error) << o.error->message << "\n" << s.transcriptText();
+  const DialogModel* d = &s.controller->dialog();
+  ASSERT_NE(d->field("txtPass(0)"), nullptr) << d->form;
+  EXPECT_EQ(d->field("txtPass(0)")->text, ".04");
+  EXPECT_EQ(d->field("txtPass(1)")->text, ".01");
+  EXPECT_TRUE(d->option("chkPassReverse(1)")->checked);
+  EXPECT_EQ(d->field("txtPassE(2)")->text, "4");
+  EXPECT_EQ(d->field("txtPass(3)")->text, "");
+  // Another material chosen, with the dialog kept from before: its passes.
+  o = s.run("cancel\nmenu imgTool\nitem cboMaterial Brass\nvalues\nmenu tbButton 1\n");
+  ASSERT_FALSE(o.error) << o.error->message << "\n" << s.transcriptText();
+  d = &s.controller->dialog();
+  ASSERT_NE(d->field("txtPassF(2)"), nullptr) << d->form;
+  EXPECT_EQ(d->field("txtPassF(2)")->text, "8");
+  // The table as a run kept it, and the setup only looked at: it stays.
+  o = s.run("field txtPassF(2) 11\nbutton cmdChangeTool\nvalues\n");
+  ASSERT_FALSE(o.error) << o.error->message << "\n" << s.transcriptText();
+  d = &s.controller->dialog();
+  ASSERT_NE(d->field("txtPassF(2)"), nullptr) << d->form;
+  EXPECT_EQ(d->field("txtPassF(2)")->text, "11");
+}
+
 TEST(MachiningFlow, RoughSkimsAndATabFromTheDialog) {
   test::ScriptSession s;
   const std::string job = s.home.file("job.pst");

@@ -16,12 +16,21 @@ const std::vector<DefaultMaterial>& DefaultMaterials() {
   // common diameters. Feeds and registers are starting points for a 50 mm
   // steel part, to be tuned on the machine.
   static const std::vector<DefaultMaterial> kTable = {
+      // Passes: a rough that leaves an allowance for two skims, the first
+      // walking back so the wire's lag is taken off from the other side;
+      // the skims run on gentler generator registers and faster.
       {"Brass",
-       {{"1", "3", "12", ".25"}, {"2", "2.5", "10", ".2"}, {"3", "3.5", "14", ".3"}, {"4", "2", "8", ".15"},
-        {"5", "1.5", "6", ".1"}}},
+       {{"1", "3", "12", ".25", ".04 .01:e=6:f=6:reverse 0:e=3:f=8"},
+        {"2", "2.5", "10", ".2", ".035 .01:e=5:f=5:reverse 0:e=3:f=7"},
+        {"3", "3.5", "14", ".3", ".045 .012:e=7:f=7:reverse 0:e=4:f=9"},
+        {"4", "2", "8", ".15", ".03 .008:e=4:f=4:reverse 0:e=2:f=6"},
+        {"5", "1.5", "6", ".1", ".025 .006:e=3:f=3:reverse 0:e=2:f=5"}}},
       {"Coated Brass",
-       {{"1", "3.5", "13", ".25"}, {"2", "3", "11", ".2"}, {"3", "4", "15", ".3"}, {"4", "2.5", "9", ".15"},
-        {"5", "1.8", "7", ".1"}}},
+       {{"1", "3.5", "13", ".25", ".04 .01:e=7:f=7:reverse 0:e=4:f=9"},
+        {"2", "3", "11", ".2", ".035 .01:e=6:f=6:reverse 0:e=3:f=8"},
+        {"3", "4", "15", ".3", ".045 .012:e=8:f=8:reverse 0:e=4:f=10"},
+        {"4", "2.5", "9", ".15", ".03 .008:e=5:f=5:reverse 0:e=3:f=7"},
+        {"5", "1.8", "7", ".1", ".025 .006:e=4:f=4:reverse 0:e=2:f=6"}}},
   };
   return kTable;
 }
@@ -37,11 +46,14 @@ std::vector<std::string> MaterialNames(const IniFile& ini) {
 MaterialEntry ReadMaterialEntry(const IniFile& ini, const std::string& material, int entry) {
   const std::string section = SectionOf(material), k = std::to_string(entry);
   MaterialEntry e{ini.read(section, k + "Tool"), ini.read(section, k + "Feed"), ini.read(section, k + "Spindle"),
-                  ini.read(section, k + "Diameter")};
-  if (!e.empty()) return e;
+                  ini.read(section, k + "Diameter"), ini.read(section, k + "Passes")};
+  const MaterialEntry* table = nullptr;
   for (const DefaultMaterial& d : DefaultMaterials())
     if (d.name == material && entry >= 1 && entry <= static_cast<int>(d.entries.size()))
-      return d.entries[static_cast<size_t>(entry - 1)];
+      table = &d.entries[static_cast<size_t>(entry - 1)];
+  if (e.empty()) return table ? *table : e;
+  // Values stored before passes were kept take the table's passes.
+  if (e.passes.empty() && table) e.passes = table->passes;
   return e;
 }
 
@@ -51,6 +63,8 @@ bool WriteMaterialEntry(IniFile& ini, const std::string& material, int entry, co
   ok &= ini.write(section, k + "Feed", v.feed);
   ok &= ini.write(section, k + "Spindle", v.spindle);
   ok &= ini.write(section, k + "Diameter", v.diameter);
+  // Written only when given: saving the boxes keeps the passes stored.
+  if (!v.passes.empty()) ok &= ini.write(section, k + "Passes", v.passes);
   return ok;
 }
 

@@ -2,7 +2,7 @@
 // The wire material table of the settings file. Section `WireMaterial` lists
 // the materials as its keys; each material's section "WireMaterial-" + name
 // holds numbered entries: k + "Tool" (offset number), k + "Feed",
-// k + "Spindle" (generator register) and k + "Diameter".
+// k + "Spindle" (generator register), k + "Diameter" and k + "Passes".
 //
 // A settings file that lists no material starts from a small table of real
 // wires (DefaultMaterials): plain and coated brass from 0.10 to 0.30 mm. An
@@ -19,6 +19,9 @@ class IniFile;
 
 struct MaterialEntry {
   std::string tool, feed, spindle, diameter;  // as stored; empty when missing
+  // The passes a profile cuts with this wire, k + "Passes": the rough's
+  // allowance first, then the skims', as "0.04:e=9 0.01:reverse 0".
+  std::string passes;
   bool empty() const { return tool.empty() && feed.empty() && spindle.empty() && diameter.empty(); }
 };
 

@@ -34,6 +34,10 @@ struct MachiningWork {
   // Operations the arrange tool left unticked, by toolpath file: the backplot
   // replays them without drawing them.
   std::map<std::string, std::vector<int>> hiddenOperations;
+  // The wire setup's material was chosen since it opened: its OK brings the
+  // material's pass preset into the profile's pass table.
+  bool materialChosen = false;
+  int passPresets = 0;  // counts the presets stored, so open dialogs take the newest
 };
 
 }  // namespace zk

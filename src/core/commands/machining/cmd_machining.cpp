@@ -27,6 +27,7 @@
 #include "commands/machining/dlg_profile.h"
 #include "commands/machining/dlg_wire_setup.h"
 #include "commands/machining/function_bar.h"
+#include "commands/machining/pass_table.h"
 #include "commands/machining/toolpath_choice.h"
 #include "exchange/backplot.h"
 #include "exchange/backplot_picture.h"
@@ -168,6 +169,7 @@ class CompanionButton final : public Command {
 struct WireSetupFlow {
   static void Open(Controller& c) {
     Workspace& app = c.workspace();
+    app.machining.materialChosen = false;
     c.openDialog(WireSetupDialog::Model(app.texts, app.machining, app.reg, app.ini.get()));
   }
   // OK: false when the dialog stays up for a correction.
@@ -178,6 +180,14 @@ struct WireSetupFlow {
       c.openDialog(m);
       return false;
     }
+    // A wire material chosen brings its passes: the profile's pass table
+    // takes them. Only looking at the setup leaves the table alone.
+    if (app.registry && app.machining.materialChosen)
+      if (const auto passes = ParsePassList(WireSetupDialog::ChosenPasses(m, app.reg, app.ini.get()))) {
+        StorePassPreset(*app.registry, *passes);
+        ++app.machining.passPresets;
+      }
+    app.machining.materialChosen = false;
     app.host.stateChanged();
     return true;
   }
@@ -189,6 +199,7 @@ struct WireSetupFlow {
   static void Choice(Controller& c, DialogModel& m) {
     Workspace& app = c.workspace();
     WireSetupDialog::MaterialChosen(m, app.reg, app.ini.get());
+    app.machining.materialChosen = true;
     c.reshowDialog();
   }
 };
@@ -381,6 +392,17 @@ class OperationCommand : public Command {
       model_.caption = caption;
       model_.okEnabled = okEnabled;
     }
+    // A material's passes chosen since the dialog last showed replace the
+    // pass rows kept from then.
+    if (passPresets_ != app.machining.passPresets) {
+      passPresets_ = app.machining.passPresets;
+      DialogModel stored;
+      AddPassTable(stored, app.texts, app.registry.get());
+      for (const DialogField& f : stored.fields)
+        if (DialogField* mine = model_.field(f.name)) mine->text = f.text;
+      for (const DialogOption& o : stored.options)
+        if (DialogOption* mine = model_.option(o.name)) mine->checked = o.checked;
+    }
     if (app.settings.zelkoraV5Style) AsTab(app, model_);
     stage_ = Stage::Operation;
     c.openDialog(model_);
@@ -484,6 +506,7 @@ class OperationCommand : public Command {
   Stage stage_ = Stage::Operation;
   DialogModel model_;
   bool activating_ = true;
+  int passPresets_ = 0;  // the material pass presets this dialog has taken
 };
 
 // Where the wire diameter plays no part, a 0 in the panel stops nothing:

@@ -55,7 +55,7 @@ bool EntryOfBoxes(DialogModel& m, MaterialEntry& out) {
   DialogModel copy = m;  // the typed texts stay as typed
   if (!ReadDialogNumbers(copy, {kBoxes, kBoxes + 4}, v, {})) return false;
   out = {FormatInteger(std::round(v[0])), Compact(v[1], kPanelPattern), Compact(v[2], kRegisterPattern),
-         Compact(v[3], kDiameterPattern)};
+         Compact(v[3], kDiameterPattern), {}};
   return true;
 }
 
@@ -189,9 +189,16 @@ bool WireSetupDialog::Accept(DialogModel& m, MachiningWork& panel, RegistryValue
   const std::string material = MaterialOf(m, ini);
   if (ini && !material.empty()) {
     KeepShownMaterials(*ini);
-    WriteMaterialEntry(*ini, material, reg.wireToolInUse, {panel.toolNumber, reg.feedrate, reg.spindle, reg.diameter});
+    WriteMaterialEntry(*ini, material, reg.wireToolInUse,
+                       {panel.toolNumber, reg.feedrate, reg.spindle, reg.diameter, {}});
   }
   return true;
+}
+
+std::string WireSetupDialog::ChosenPasses(DialogModel& m, const RegistryValues& reg, const IniFile* ini) {
+  const std::string material = MaterialOf(m, ini);
+  if (!ini || material.empty()) return {};
+  return ReadMaterialEntry(*ini, material, std::max(1, reg.wireToolInUse)).passes;
 }
 
 bool WireSetupDialog::IsSetupBox(const std::string& name) {

@@ -49,6 +49,8 @@ class WireSetupDialog {
   // there becomes the entry in use, and that entry's stored feed, register
   // and diameter fill their boxes. Accept then writes the entry.
   static void EntryChosen(DialogModel& m, RegistryValues& reg, const IniFile* ini);
+  // The pass preset of the material and entry the dialog shows ("" none).
+  static std::string ChosenPasses(DialogModel& m, const RegistryValues& reg, const IniFile* ini);
 
  private:
   static void FillFromMaterial(DialogModel& m, const RegistryValues& reg, const IniFile& ini);

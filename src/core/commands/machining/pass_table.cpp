@@ -4,6 +4,7 @@
 
 #include "base/message_table.h"
 #include "base/msg_ids.h"
+#include "base/number_text.h"
 #include "base/value_text.h"
 #include "commands/dlg_fields.h"
 #include "commands/machining/dlg_operation.h"
@@ -103,6 +104,18 @@ void StorePassTable(RegistryStore& store, const DialogModel& m) {
     StoreValue(store, Key(passdlg::ReverseBox(row)), OptionChecked(m, passdlg::ReverseBox(row)) ? "1" : "0");
   }
   for (const char* box : {passdlg::kTabLength, passdlg::kTabX, passdlg::kTabY}) StoreValue(store, Key(box), FieldText(m, box));
+}
+
+void StorePassPreset(RegistryStore& store, const std::vector<PassSpec>& passes) {
+  const auto text = [](const std::optional<double>& v) { return v ? NumberText(*v) : std::string(); };
+  for (int row = 0; row < kRows; ++row) {
+    const PassSpec* p = row < static_cast<int>(passes.size()) ? &passes[static_cast<size_t>(row)] : nullptr;
+    StoreValue(store, Key(passdlg::AllowanceBox(row)), p ? NumberText(p->edgeAllowance) : std::string());
+    StoreValue(store, Key(passdlg::OffsetNumberBox(row)), p ? text(p->offsetNumber) : std::string());
+    StoreValue(store, Key(passdlg::GeneratorBox(row)), p ? text(p->generatorRegister) : std::string());
+    StoreValue(store, Key(passdlg::FeedBox(row)), p ? text(p->feed) : std::string());
+    StoreValue(store, Key(passdlg::ReverseBox(row)), p && p->reverse ? "1" : "0");
+  }
 }
 
 }  // namespace zk

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/dialog_model.h"
+#include "machining/pass_spec.h"
 #include "machining/profile_passes.h"
 #include "machining/profile_tabs.h"
 
@@ -44,5 +45,10 @@ bool ReadPassTable(DialogModel& m, const PassDefaults& defaults, std::vector<Wir
                    const std::function<void(int)>& onError);
 
 void StorePassTable(RegistryStore& store, const DialogModel& m);
+
+// A wire material's pass preset into the stored table, so the next profile
+// dialog opens with it: each pass's boxes, the rows beyond it emptied; the
+// tab is left as it was.
+void StorePassPreset(RegistryStore& store, const std::vector<PassSpec>& passes);
 
 }  // namespace zk
