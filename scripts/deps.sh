@@ -2,7 +2,7 @@
 # machine lacks to build, test and run the program. Quiet when all is there.
 ZK_PACKAGES="g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev googletest \
 libbenchmark-dev libdxflib-dev libpolyclipping-dev qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev xvfb xauth \
-clang libclang-rt-dev locales"
+clang libclang-rt-dev locales poppler-utils"
 # A locale whose decimal separator is a comma, so the number formatting tests
 # see what a German or French desktop gives them.
 ZK_COMMA_LOCALE="de_DE.UTF-8"

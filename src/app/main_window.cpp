@@ -27,6 +27,7 @@
 #include "commands/controller.h"
 #include "icons.h"
 #include "menu_binder.h"
+#include "print_flow.h"
 #include "program/application.h"
 #include "program/shell_dialogs.h"
 #include "base/on_screen_keyboard.h"
@@ -168,6 +169,10 @@ MainWindow::MainWindow(zk::Environment env, QWidget* parent) : QMainWindow(paren
       return true;
     });
   }
+  print_ = std::make_unique<PrintFlow>(this, *app_, *host_);
+  controller_->setAction("mnuFPrint", [this](int) { return print_->print(); });
+  controller_->setAction("mnuFPrintPdf", [this](int) { return print_->printToPdf(); });
+  controller_->setAction("mnuFPrinterSetup", [this](int) { return print_->printerSetup(); });
   controller_->setAction("mnuHAbout", [this](int) {
     QMessageBox::about(this, ToQ(app_->texts(zk::msg::Information)),
                        QStringLiteral("Zelkora V5 Wire\n2D CAD/CAM for four-axis wire EDM machines."));

@@ -36,6 +36,7 @@ class DrawingArea;
 class LayerBar;
 class MachiningBars;
 class MenuBinder;
+class PrintFlow;
 class SpinDialog;
 class ValueDialog;
 
@@ -106,6 +107,7 @@ class MainWindow : public QMainWindow, private HostWindow {
   bool busy() const;
 
   std::unique_ptr<QtHost> host_;
+  std::unique_ptr<PrintFlow> print_;
   std::unique_ptr<zk::Application> app_;
   std::unique_ptr<zk::Controller> controller_;
   std::unique_ptr<zk::ShellDialogs> shellDialogs_;

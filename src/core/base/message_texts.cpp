@@ -801,6 +801,16 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1906, "Yellow: the layer holds elements"},
 
       // Machining fonts.
+      {1920, "Drawing"},
+      {1921, "Date"},
+      {1922, "Print to P&DF..."},
+      {1923, "Scale 1:1 (a template of the part)"},
+      {1924, "Fit to the page"},
+      {1925, "As the window shows it"},
+      {1926, "Print"},
+      {1927, "The page could not be written: "},
+      {1928, "The drawing is larger than the page at 1:1; only its middle is printed."},
+      {1929, "]?"},
       {1960, "Text height must be greater than 0"},
       {1961, "No arc or circle to place the text around"},
       {1962, "No machining font folder was found"},

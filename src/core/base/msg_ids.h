@@ -570,6 +570,22 @@ enum : int {
   LocationFrame = 586,         // "Location"
   MachiningFontsCaption = 591, // "Machining Fonts"
   SpacingPercentLabel = 914,   // "Spacing as % of Height"
+  // Printing.
+  PrintDrawingLabel = 1920,    // "Drawing"
+  PrintDateLabel = 1921,       // "Date"
+  PrintToPdfMenu = 1922,       // "Print to P&DF..."
+  PrintScaleOneToOne = 1923,   // "Scale 1:1 (a template of the part)"
+  PrintScaleFit = 1924,        // "Fit to the page"
+  PrintScaleAsShown = 1925,    // "As the window shows it"
+  PrintCaption = 1926,         // "Print"
+  PrintNotWritten = 1927,      // "The page could not be written: "
+  PrintClipped = 1928,
+
+  // The file browser and the file list.
+  DeleteFileTitle = 371,       // "Delete File"
+  RecycleTitle = 1105,         // "Recycle"
+  PermanentlyRemove = 689,     // "Permanently remove file ["
+  PermanentlyRemoveEnd = 1929, // "]?"         // "The drawing is larger than the page at 1:1; only its middle is printed."
   TextHeightNotPositive = 1960, // "Text height must be greater than 0"
   NoArcForText = 1961,         // "No arc or circle to place the text around"
   NoFontFolder = 1962,         // "No machining font folder was found"

@@ -16,7 +16,7 @@ namespace {
 // disabled until a command or an action of the window carries them out.
 const std::set<std::string>& PluggedEntries() {
   static const std::set<std::string> names = {
-      "mnuFImport",      "mnuFExport",          "mnuFBrowse",           "mnuFPrint",
+      "mnuFImport",      "mnuFExport",          "mnuFBrowse",           "mnuFPrint",    "mnuFPrintPdf",
       "mnuFPrinterSetup", "mnuFMacro",          "mnuPValues",           "mnuLValues",
       "mnuLRectValues",  "mnuCValues",          "mnuMXformChain",       "mnuMMirrorChain",
       "mnuMWindowToFileChain", "mnuMDeleteDuplicateSmart", "mnuMDeleteDuplicateExact",
@@ -72,7 +72,7 @@ bool CounterAllows(const Workspace& app, const std::string& c) {
                                                    "mnuMBreakAtPoint", "mnuMBreakAtMiddle", "mnuMBreakMultiple"};
   static const std::set<std::string> anything = {"mnuFSave",         "mnuFNew",          "mnuFExport",
                                                  "mnuMRotationCentre", "mnuWChangeColour", "mnuMChainAllElements",
-                                                 "mnuWChangeLayer",  "mnuDAnalyse",      "mnuFPrint",
+                                                 "mnuWChangeLayer",  "mnuDAnalyse",      "mnuFPrint",         "mnuFPrintPdf",
                                                  "mnuFPrinterSetup"};
   if (anyEnd.count(c)) return e > 0;
   if (anyPoint.count(c)) return p > 0;

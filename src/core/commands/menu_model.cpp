@@ -64,6 +64,7 @@ MenuItem FileMenu() {
                        Item("mnuFChain", 130),
                        Sep(),
                        Item("mnuFPrint", 778, "Ctrl+P"),
+                       Item("mnuFPrintPdf", 1922),
                        Item("mnuFPrinterSetup", 781),
                        Sep("mnuFMacro"),
                        Plain("mnuFMacro", "Mac&ro"),

@@ -3,8 +3,14 @@
 #include <cctype>
 #include <filesystem>
 
-#include "program/application.h"
+#include "base/ini_text.h"
+#include "base/message_table.h"
 #include "base/paths.h"
+#include "base/recording_host.h"
+#include "files/geometry_file.h"
+#include "program/application.h"
+#include "store/element_store.h"
+#include "view/view.h"
 #include "view/image_writers.h"
 #include "view/raster_canvas.h"
 
@@ -15,6 +21,22 @@ std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
+constexpr int kMaxThumbnailsChecked = 256;
+
+bool EndsWithNoCase(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && ini::EqualNoCase(s.substr(s.size() - tail.size()), tail);
+}
+
+// A folder entry named without regard to case; empty when there is none.
+std::string FindFolderNoCase(const std::string& folder, const std::string& name) {
+  std::error_code ec;
+  const std::filesystem::path exact = std::filesystem::path(folder) / name;
+  if (std::filesystem::is_directory(exact, ec)) return exact.string();
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (ini::EqualNoCase(it->path().filename().string(), name) && it->is_directory(ec)) return it->path().string();
+  return {};
+}
+
 }  // namespace
 
 std::string ThumbnailPath(const std::string& drawingPath, const std::string& programFolder) {
@@ -65,6 +87,76 @@ bool WriteThumbnail(Application& app, const std::string& drawingPath) {
     return false;
   }
   return true;
+}
+
+bool MakeThumbnail(const std::string& drawingPath, const std::string& programFolder, const MessageTable& texts,
+                   const DisplaySettings& displaySettings) {
+  RecordingHost host;
+  ElementStore store(host, texts);
+  DrawingState state;
+  GeometryReadOptions opts;
+  opts.quiet = true;
+  const GeometryReadResult read = ReadGeometryFile(store, state, drawingPath, opts);
+  if (!read.opened || read.notADrawing) return false;
+
+  RasterCanvas canvas(kThumbnailWidth, kThumbnailHeight, Rgb{0, 0, 0});
+  Display display(store, host, texts, displaySettings);
+  for (size_t i = 0; i < display.palette.layerColour.size(); ++i)
+    display.palette.layerColour[i] = state.layers.colours[i];
+  display.palette.special.background = Rgb{0, 0, 0};
+  display.view.axesVisible = false;
+  display.view.current = kThumbnailWindow;
+  display.bind(kThumbnailWindow, &canvas);
+  FitRequest req;
+  req.window = kThumbnailWindow;
+  req.box = display.commands.computeExtents();
+  req.size = {static_cast<double>(kThumbnailWidth), static_cast<double>(kThumbnailHeight)};
+  if (!req.box.empty()) FitView(display.view, display.settings, req, nullptr, nullptr);
+  canvas.clear(Rgb{0, 0, 0});
+  if (display.renderer.useWindow(kThumbnailWindow)) display.renderer.fullRedraw();
+
+  const std::string target = ThumbnailPath(drawingPath, programFolder);
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
+  return WriteBmp(ImageOf(canvas), target);
+}
+
+std::string FindThumbnail(const std::string& drawingPath, const std::string& programFolder) {
+  const std::filesystem::path expected(ThumbnailPath(drawingPath, programFolder));
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(expected, ec)) return expected.string();
+  const std::filesystem::path sideFolder = expected.parent_path();
+  const std::string side = FindFolderNoCase(sideFolder.parent_path().string(), sideFolder.filename().string());
+  if (side.empty()) return {};
+  return FindFileNoCase(side, expected.filename().string());
+}
+
+int RemoveOrphanThumbnails(const std::string& folder) {
+  int removed = 0;
+  const struct {
+    const char* side;
+    const char* picture;
+    const char* drawing;
+  } kinds[] = {{".TMB", ".tmb", ".geo"}, {".CDI", ".cdi", ".zkr"}};
+  for (const auto& kind : kinds) {
+    const std::string side = FindFolderNoCase(folder, kind.side);
+    if (side.empty()) continue;
+    std::vector<std::filesystem::path> orphans;
+    int checked = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(side, ec), end; !ec && it != end && checked < kMaxThumbnailsChecked;
+         it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (!EndsWithNoCase(name, kind.picture)) continue;
+      ++checked;
+      const std::string drawing = name.substr(0, name.size() - 4) + kind.drawing;
+      if (FindFileNoCase(folder, drawing).empty()) orphans.push_back(it->path());
+    }
+    // Deleted after the walk: removing entries while iterating skips some.
+    for (const std::filesystem::path& p : orphans)
+      if (std::filesystem::remove(p, ec)) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace zk
