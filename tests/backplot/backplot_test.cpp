@@ -93,7 +93,9 @@ TEST(Backplot, SkimPassesDrawInTheirOffsetColours) {
   // One offset number all through: the feed colour, as ever.
   Replay single(SmallJob());
   for (const BackplotMove& m : single.run())
-    if (m.kind != BackplotMoveKind::Rapid) EXPECT_EQ(m.colour, cc::Feed);
+    if (m.kind != BackplotMoveKind::Rapid) {
+      EXPECT_EQ(m.colour, cc::Feed);
+    }
 }
 
 // The figures reported for the cases that decide them.
