@@ -50,6 +50,17 @@ int CheckedIndex(const DialogModel& model, const std::string& prefix, int count)
   return -1;
 }
 
+std::string IndexedName(const char* base, size_t i) { return std::string(base) + "(" + std::to_string(i) + ")"; }
+
+int IndexOfName(const std::string& name, const char* base) {
+  const std::string b(base);
+  if (name.size() < b.size() + 3 || name.compare(0, b.size(), b) != 0 || name[b.size()] != '(' || name.back() != ')')
+    return -1;
+  const std::string digits = name.substr(b.size() + 1, name.size() - b.size() - 2);
+  if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return std::stoi(digits);
+}
+
 std::string FieldText(const DialogModel& model, const std::string& name) {
   for (const DialogField& f : model.fields)
     if (f.name == name) return f.text;

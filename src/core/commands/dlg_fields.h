@@ -28,4 +28,9 @@ int CheckedIndex(const DialogModel& model, const std::string& prefix, int count)
 // The text of a field, empty when the model has none by that name.
 std::string FieldText(const DialogModel& model, const std::string& name);
 
+// Controls of a row of like controls: "txtLayer(3)" from "txtLayer" and 3,
+// and back; -1 for a name that is not `base` with an index.
+std::string IndexedName(const char* base, size_t i);
+int IndexOfName(const std::string& name, const char* base);
+
 }  // namespace zk

@@ -6,17 +6,6 @@ namespace zk {
 
 namespace {
 
-DeleteKind KindOf(int type) {
-  switch (type) {
-    case et::Point: return DeleteKind::Point;
-    case et::Arc: return DeleteKind::Arc;
-    case et::Text: return DeleteKind::Text;
-    case et::Dimension:
-    case et::Dimension2: return DeleteKind::Dimension;
-    default: return DeleteKind::Line;
-  }
-}
-
 bool Deletable(int type) {
   switch (type) {
     case et::Point:
@@ -43,7 +32,7 @@ int DeleteWhere(ElementStore& store, const std::function<bool(const WorkElem&)>&
     // for each would bury the answer.
     if (e.link > 0 && type != et::Hatch) continue;
     if (!wanted(e)) continue;
-    if (store.deleteElement(n, KindOf(type), 1, true) == DeleteResult::Refused) continue;
+    if (store.deleteElement(n, DeleteKindOf(type), 1, true) == DeleteResult::Refused) continue;
     ++deleted;
   }
   // One batch: a single Undelete restores all of it. A batch is a run of

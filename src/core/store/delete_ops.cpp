@@ -49,6 +49,17 @@ int RemainingOfKind(const Counters& c, DeleteKind kind) {
 
 }  // namespace
 
+DeleteKind DeleteKindOf(int type) {
+  switch (type) {
+    case et::Point: return DeleteKind::Point;
+    case et::Arc: return DeleteKind::Arc;
+    case et::Text: return DeleteKind::Text;
+    case et::Dimension:
+    case et::Dimension2: return DeleteKind::Dimension;
+    default: return DeleteKind::Line;
+  }
+}
+
 void ElementStore::countElement(int type, int sign) {
   switch (type) {
     case et::Point:

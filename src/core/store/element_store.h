@@ -56,6 +56,9 @@ struct TrimRecord {
 // The kinds of the single-element delete commands.
 enum class DeleteKind { Point, Line, Arc, Text, Dimension };
 enum class DeleteResult { Refused, InChain, Deleted, DeletedLastOfKind };
+// The delete of an element's own kind: points, arcs, texts and dimensions
+// by theirs, lines, thick lines and hatch lines by the line delete.
+DeleteKind DeleteKindOf(int type);
 
 class ElementStore {
  public:

@@ -13,17 +13,6 @@ namespace {
 
 using P = PickKind;
 
-DeleteKind KindOfType(int type) {
-  switch (type) {
-    case et::Point: return DeleteKind::Point;
-    case et::Arc: return DeleteKind::Arc;
-    case et::Text: return DeleteKind::Text;
-    case et::Dimension:
-    case et::Dimension2: return DeleteKind::Dimension;
-    default: return DeleteKind::Line;
-  }
-}
-
 class DeleteCommand final : public Command {
  public:
   DeleteCommand(CommandInfo info, int allOfType, bool annotations = false) : Command(info), allOfType_(allOfType) {
@@ -62,7 +51,7 @@ class DeleteCommand final : public Command {
     DeleteKind kind = DeleteKind::Line;
     if (number() == cmd::PointDelete) kind = DeleteKind::Point;
     else if (number() == cmd::CircleDelete) kind = DeleteKind::Arc;
-    else if (number() == cmd::Delete) kind = KindOfType(store.typeAt(p.slot));
+    else if (number() == cmd::Delete) kind = DeleteKindOf(store.typeAt(p.slot));
     // The highlight goes before the element does.
     c.clearSelections();
     const DeleteResult r = store.deleteElement(p.slot, kind, 0, number() == cmd::Delete);

@@ -74,7 +74,7 @@ class Arrange final : public Command {
 
   // A shown box only sets its operation's flag.
   void onDialogOption(Controller& c, DialogModel& m, const std::string& name) override {
-    const int row = ArrangeDialog::RowOf(name, arrangedlg::kShown);
+    const int row = IndexOfName(name, arrangedlg::kShown);
     if (row < 0 || row >= static_cast<int>(dialog_.toolpath.operations.size())) return;
     const DialogOption* o = m.option(name);
     dialog_.toolpath.operations[static_cast<size_t>(row)].shown = o && o->checked;
@@ -84,7 +84,7 @@ class Arrange final : public Command {
   void onDialogButton(Controller& c, DialogModel& m, const std::string& name) override {
     using namespace arrangedlg;
     Workspace& app = c.workspace();
-    if (const int row = ArrangeDialog::RowOf(name, kPicture); row >= 0) {
+    if (const int row = IndexOfName(name, kPicture); row >= 0) {
       // A picture selects its operation, as the list does.
       if (!dialog_.readPanel(m, errors(c))) return c.reshowDialog();
       if (row < static_cast<int>(dialog_.toolpath.operations.size())) dialog_.selected = row;

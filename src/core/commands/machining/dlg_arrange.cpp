@@ -51,8 +51,6 @@ DialogModel ArrangeDialog::model(const MessageTable& t) const {
 
 namespace {
 
-std::string Indexed(const char* base, size_t i) { return std::string(base) + "(" + std::to_string(i) + ")"; }
-
 // One row per operation: its picture (a click selects it) and its shown box
 // captioned with its number and comment. The rows are made again when the
 // count changes; the window rebuilds the dialog then.
@@ -66,26 +64,16 @@ void OperationRows(DialogModel& m, const ArrangeDialog& d) {
   std::erase_if(m.rows, [&](const DialogRow& r) { return !r.controls.empty() && isRowControl(r.controls[0]); });
   for (size_t i = 0; i < d.toolpath.operations.size(); ++i) {
     const ToolpathOperation& op = d.toolpath.operations[i];
-    DialogButton picture(Indexed(kPicture, i), "");
+    DialogButton picture(IndexedName(kPicture, i), "");
     if (i < d.pictures.size()) picture.image = d.pictures[i];
     picture.pressed = static_cast<int>(i) == d.selected;
     m.buttons.push_back(picture);
-    m.options.push_back({Indexed(kShown, i), RowText(op), op.shown});
-    m.rows.push_back({{picture.name, Indexed(kShown, i)}, {}});
+    m.options.push_back({IndexedName(kShown, i), RowText(op), op.shown});
+    m.rows.push_back({{picture.name, IndexedName(kShown, i)}, {}});
   }
 }
 
 }  // namespace
-
-int ArrangeDialog::RowOf(const std::string& control, const char* base) {
-  const std::string b(base);
-  if (control.size() < b.size() + 3 || control.compare(0, b.size(), b) != 0 || control[b.size()] != '(' ||
-      control.back() != ')')
-    return -1;
-  const std::string digits = control.substr(b.size() + 1, control.size() - b.size() - 2);
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
-  return std::stoi(digits);
-}
 
 std::vector<int> ArrangeDialog::hiddenOperations() const {
   std::vector<int> hidden;

@@ -56,8 +56,6 @@ class ArrangeDialog {
   // "Move Operation Up" / "Down" / "Delete Selected Operation".
   void move(bool up);
   void removeSelected();
-  // The picture and shown box of row `i` ("picOperation(3)") -> 3; -1 else.
-  static int RowOf(const std::string& control, const char* base);
   // The operations left unticked, numbered from 1 in their present order.
   std::vector<int> hiddenOperations() const;
   // Each operation's path drawn small, as the backplot draws it.

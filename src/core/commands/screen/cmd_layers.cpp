@@ -6,6 +6,7 @@
 #include "base/registry_store.h"
 #include "commands/command_list.h"
 #include "commands/controller.h"
+#include "commands/dlg_fields.h"
 #include "commands/screen/dlg_layers.h"
 #include "commands/screen/layer_settings.h"
 #include "ops/delete_by_attribute.h"
@@ -38,7 +39,7 @@ class ColourChoice {
   }
   // True when the click closes the selector as its OK would.
   bool click(Controller& c, DialogModel& m, const std::string& name, ButtonClick how) {
-    const int i = IndexOf(name, colourdlg::kPanel);
+    const int i = IndexOfName(name, colourdlg::kPanel);
     if (i < 0) return false;
     chosen_ = i;
     ColourDialog::Select(m, i);
@@ -87,7 +88,7 @@ class LayersDialogCommand final : public Command {
 
   void onDialogOption(Controller& c, DialogModel& m, const std::string& name) override {
     Workspace& app = c.workspace();
-    if (const int i = IndexOf(name, kOption); i >= 0) {
+    if (const int i = IndexOfName(name, kOption); i >= 0) {
       select(c, m, i);
       // With the levels chosen by layer, a choice is the whole answer.
       if (app.fixedLevelLayers()) {
@@ -96,7 +97,7 @@ class LayersDialogCommand final : public Command {
       }
       return;
     }
-    if (const int i = IndexOf(name, kVisible); i >= 0) {
+    if (const int i = IndexOfName(name, kVisible); i >= 0) {
       const DialogOption* o = m.option(name);
       app.store.layerVisible[static_cast<size_t>(i)] = o && o->checked;
       LayerDialog::Refresh(m, app, state_);
@@ -105,7 +106,7 @@ class LayersDialogCommand final : public Command {
   }
 
   void onDialogFieldLeft(Controller& c, DialogModel& m, const std::string& name) override {
-    if (const int i = IndexOf(name, kName); i >= 0) {
+    if (const int i = IndexOfName(name, kName); i >= 0) {
       if (const DialogField* f = m.field(name); f && f->text != c.workspace().drawing.layers.names[static_cast<size_t>(i)])
         state_.namesChanged = true;
       select(c, m, i);
@@ -141,7 +142,7 @@ class LayersDialogCommand final : public Command {
       openSelector(c, m, state_.selected);
       return;
     }
-    if (const int i = IndexOf(name, kSwatch); i >= 0) {
+    if (const int i = IndexOfName(name, kSwatch); i >= 0) {
       if (how == ButtonClick::Double && !state_.deleteMode) {
         state_.selected = i;
         openSelector(c, m, i);
@@ -201,14 +202,14 @@ class LayersDialogCommand final : public Command {
     if (const int bad = LayerDialog::BadName(m); bad >= 0) {
       app.host.messageBox(t(msg::LayerNameBadCharacter) + std::to_string(bad), t(msg::LayersCaption),
                           mb::Ok + mb::Exclamation);
-      m.focus = Indexed(kName, bad);
+      m.focus = IndexedName(kName, bad);
       c.openDialog(m);
       return;
     }
     SetCurrentLayer(app, state_.selected);
     bool names = state_.namesChanged;
     for (int i = 0; i < kLayers; ++i)
-      if (const DialogField* f = m.field(Indexed(kName, i)); f && f->enabled) {
+      if (const DialogField* f = m.field(IndexedName(kName, i)); f && f->enabled) {
         names = names || f->text != app.drawing.layers.names[static_cast<size_t>(i)];
         SetLayerName(app, i, f->text);
       }

@@ -26,11 +26,6 @@ inline constexpr const char* kColour = "cmdColour";
 inline constexpr const char* kAutoLayer = "chkAutoLayer";
 inline constexpr int kNameLength = 16;
 inline constexpr int kLayers = 10;
-
-// "txtLayer(3)" from "txtLayer" and 3.
-std::string Indexed(const char* base, int i);
-// The index of "txtLayer(3)" for base "txtLayer"; -1 for another control.
-int IndexOf(const std::string& name, const char* base);
 }  // namespace layerdlg
 
 namespace colourdlg {
