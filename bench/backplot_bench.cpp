@@ -1,6 +1,7 @@
 // The backplot on a long toolpath file made here: reading the records,
 // replaying them to the analysis, and replaying while drawing every move
-// onto a 1600 x 1000 picture, as `zelkora-cli backplot --png` does.
+// onto a 1600 x 1000 picture, as `zelkora-cli backplot --png` does; and
+// Modify/Arrange splitting it into operations and writing it back.
 //   build/bench/backplot_bench
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include "exchange/backplot.h"
 #include "exchange/backplot_draw.h"
 #include "store/element_store.h"
+#include "toolpath/operation_list.h"
 #include "view/raster_canvas.h"
 #include "view/view.h"
 
@@ -81,5 +83,15 @@ void BM_ReplayDrawn(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReplayDrawn)->Unit(benchmark::kMillisecond);
+
+// Modify/Arrange on the same file: split into its operations and written
+// back, beside the reading above.
+void BM_ArrangeSplitAndWrite(benchmark::State& state) {
+  for (auto _ : state) {
+    const zk::SplitResult split = zk::SplitToolpath(BigJob());
+    benchmark::DoNotOptimize(zk::WriteArrangedToolpath(*split.toolpath));
+  }
+}
+BENCHMARK(BM_ArrangeSplitAndWrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
