@@ -158,7 +158,7 @@ TEST_F(Browser, DeleteKeepsTheDrawingOnNoAndCancelAndTrashesItOnYes) {
 TEST_F(Browser, ChangeDirShowsTheOtherFolderAndSortChoosesTheOrder) {
   start(2);
   test::TempDir other;
-  for (const char* name : {"b.geo", "a.GEO", "c.txt"}) fs::copy_file(Example("punch.geo"), other.file(name));
+  for (const char* name : {"b.geo", "a.GEO", "c.txt", "rounded-rectangle.geo"}) fs::copy_file(Example("punch.geo"), other.file(name));
   browse();
   host.queueFile({true, other.path().string() + "/", 1});
   click("cmdChangeDir");
@@ -167,7 +167,8 @@ TEST_F(Browser, ChangeDirShowsTheOtherFolderAndSortChoosesTheOrder) {
   EXPECT_EQ(host.fileRequests.back().initialDir, drawings.path().string());
   EXPECT_EQ(dialog().caption, other.path().string() + " - [Browse]");
   EXPECT_EQ(app->folders.geometry, other.path().string());
-  EXPECT_EQ(cells(), (std::vector<std::string>{"a", "b"}));
+  // A long unbroken name wraps where the caption rule breaks it.
+  EXPECT_EQ(cells(), (std::vector<std::string>{"a", "b", "rounded-rectan\ngle"}));
   EXPECT_TRUE(dialog().option("chkSort")->checked);
 
   // A chooser cancelled leaves the folder.
@@ -179,7 +180,7 @@ TEST_F(Browser, ChangeDirShowsTheOtherFolderAndSortChoosesTheOrder) {
   EXPECT_FALSE(dialog().option("chkSort")->checked);
   std::vector<std::string> inOrder = cells();
   std::sort(inOrder.begin(), inOrder.end());
-  EXPECT_EQ(inOrder, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(inOrder, (std::vector<std::string>{"a", "b", "rounded-rectan\ngle"}));
 }
 
 }  // namespace

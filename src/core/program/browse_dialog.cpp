@@ -38,6 +38,17 @@ DialogImage EmptyPicture() {
   return img;
 }
 
+// The blank the caption rule puts into a long unbroken name is there to make
+// it wrap; a cell wide enough for the whole name would show it as a stray
+// gap inside the word, so it becomes the line break it stands for.
+std::string CellCaption(const std::string& fileName) {
+  std::string caption = BrowseCaption(fileName);
+  constexpr size_t kBreak = 14;
+  if (caption.size() > kBreak && caption[kBreak] == ' ' && fileName.size() > kBreak && fileName[kBreak] != ' ')
+    caption[kBreak] = '\n';
+  return caption;
+}
+
 }  // namespace
 
 BrowseDialog::BrowseDialog(Application& app) : Command(Info(0, "mnuFBrowse", 0, PickKind::None)), app_(app) {}
@@ -90,7 +101,7 @@ DialogModel BrowseDialog::shown() const {
   m.caption = browser_->folder() + " - [" + t(msg::BrowseTitle) + "]";
   const BrowsePage pageSize = BrowsePageOf(app_.settings.browseIconsX, app_.settings.browseIconsY);
   for (size_t i = 0; i < page_.size(); ++i) {
-    DialogButton cell(Cell(i), BrowseCaption(page_[i]));
+    DialogButton cell(Cell(i), CellCaption(page_[i]));
     cell.image = pictures_[i];
     cell.pressed = static_cast<int>(i) == selected_;
     cell.tip = page_[i];
