@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QMouseEvent>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QComboBox>
 #include <QGroupBox>
@@ -413,10 +414,29 @@ void ValueDialog::fillRows(const zk::DialogModel& model) {
 
 // A picture button: the core's pixels as its icon, framed in the highlight
 // colour when it is the chosen one.
+// A picture with a caption (a drawing in the browser) carries its caption
+// under the picture, up to two wrapped lines, as one face: a push button
+// would put the text beside the picture and cut it.
 void ValueDialog::paintImage(QPushButton* b, const zk::DialogButton& m) {
-  b->setIcon(QPixmap::fromImage(ImageOf(m.image)));
-  b->setIconSize(QSize(m.image.width, m.image.height));
-  b->setFixedSize(m.image.width + 8, m.image.height + 8);
+  QPixmap face = QPixmap::fromImage(ImageOf(m.image));
+  if (!m.caption.empty()) {
+    const QFontMetrics metrics = b->fontMetrics();
+    const int textHeight = metrics.lineSpacing() * 2 + 4;
+    QPixmap captioned(m.image.width, m.image.height + textHeight);
+    captioned.fill(b->palette().color(QPalette::Button));
+    QPainter p(&captioned);
+    p.drawPixmap(0, 0, face);
+    p.setPen(b->palette().color(QPalette::ButtonText));
+    p.setFont(b->font());
+    p.drawText(QRect(0, m.image.height + 2, m.image.width, textHeight - 2),
+               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, ToQ(m.caption));
+    p.end();
+    face = captioned;
+    b->setText(QString());
+  }
+  b->setIcon(face);
+  b->setIconSize(face.size());
+  b->setFixedSize(face.width() + 8, face.height() + 8);
   b->setStyleSheet(m.pressed ? QStringLiteral("QPushButton { border: 3px solid palette(highlight); }") : QString());
 }
 

@@ -160,6 +160,48 @@ TEST(ImageWriters, BitmapHeaderAndBottomUpRows) {
   EXPECT_EQ(bmp.substr(57, 3), std::string("\x1e\x14\x0a", 3));
 }
 
+// The browser reads thumbnails back: every pixel in its place, and bytes that
+// are no whole picture refused rather than read past.
+TEST(ImageWriters, BitmapReadBackAndDamageRefused) {
+  RasterCanvas c(5, 3, kBg);
+  c.setColour(kRed);
+  c.point(0, 0);
+  c.point(4, 2);
+  const std::string bmp = EncodeBmp(ImageOf(c));
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+  ASSERT_TRUE(DecodeBmp(bmp, w, h, px));
+  ASSERT_EQ(w, 5);
+  ASSERT_EQ(h, 3);
+  const ImageView drawn = ImageOf(c);
+  for (size_t i = 0; i < 15; ++i) EXPECT_EQ(px[i], drawn.pixels[i] & 0xFFFFFFu) << i;
+  EXPECT_NE(px[0], px[1]);  // the red point is where it was put
+
+  std::string topDown = bmp;  // a negative height: rows from the top
+  const int32_t minus3 = -3;
+  topDown.replace(22, 4, std::string(reinterpret_cast<const char*>(&minus3), 4));
+  ASSERT_TRUE(DecodeBmp(topDown, w, h, px));
+  EXPECT_EQ(px[0], drawn.pixels[10] & 0xFFFFFFu);
+
+  const auto with = [&](size_t at, const std::string& bytes) { return std::string(bmp).replace(at, bytes.size(), bytes); };
+  const struct {
+    const char* what;
+    std::string bytes;
+  } damaged[] = {
+      {"cut short", bmp.substr(0, bmp.size() - 1)},
+      {"header only", bmp.substr(0, 40)},
+      {"not a bitmap", with(0, "PN")},
+      {"8 bits", with(28, std::string("\x08\x00", 2))},
+      {"compressed", with(30, std::string("\x01\x00\x00\x00", 4))},
+      {"huge width", with(18, std::string("\xff\xff\xff\x7f", 4))},
+      {"data past the end", with(10, std::string("\xff\xff\x00\x00", 4))},
+  };
+  for (const auto& d : damaged) {
+    EXPECT_FALSE(DecodeBmp(d.bytes, w, h, px)) << d.what;
+    EXPECT_TRUE(px.empty()) << d.what;
+  }
+}
+
 // Inflates a zlib stream made of stored blocks only.
 std::string InflateStored(const std::string& z, bool& ok) {
   ok = false;

@@ -811,6 +811,7 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1927, "The page could not be written: "},
       {1928, "The drawing is larger than the page at 1:1; only its middle is printed."},
       {1929, "]?"},
+      {1940, "&Sort"},
       {1960, "Text height must be greater than 0"},
       {1961, "No arc or circle to place the text around"},
       {1962, "No machining font folder was found"},

@@ -116,6 +116,9 @@ void ReadOptions(const Reader& r, Settings& s) {
   s.mouseBounce = bounce < 0 ? 100 : bounce;
   s.bigScreen = r.flag(kOptions, "BigScreen", false);
   s.pictureDialog = r.flag(kOptions, "PictureDialog", true, kUser);
+  s.browseIconsX = r.whole(kOptions, "BrowseIconsX", 0);
+  s.browseIconsY = r.whole(kOptions, "BrowseIconsY", 0);
+  s.browseSorted = r.whole(kOptions, "BrowseSorted", 0) > 0;
   s.showVariables = r.flag(kOptions, "ShowVariables", false);
   s.zeroCircles = r.flag(kOptions, "ZeroCircles", false);
   s.osk = r.whole(kOptions, "OSK", 0);

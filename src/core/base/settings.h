@@ -55,6 +55,8 @@ struct Settings {
   int mouseBounce = 100;
   bool bigScreen = false;
   bool pictureDialog = true;
+  int browseIconsX = 0, browseIconsY = 0;  // the browser's page, as written; see BrowsePageOf
+  bool browseSorted = false;
   bool showVariables = false;
   bool zeroCircles = false;
   int osk = 0;

@@ -1,19 +1,26 @@
 #include "program/shell_dialogs.h"
 
 #include "commands/controller.h"
+#include "program/browse_dialog.h"
 #include "program/login_dialog.h"
 #include "program/settings_dialog.h"
 
 namespace zk {
 
 ShellDialogs::ShellDialogs(Application& app, Controller& controller)
-    : settings_(std::make_unique<SettingsDialog>(app)), login_(std::make_unique<LoginDialog>(app, *settings_)) {
+    : settings_(std::make_unique<SettingsDialog>(app)),
+      login_(std::make_unique<LoginDialog>(app, *settings_)),
+      browse_(std::make_unique<BrowseDialog>(app)) {
   controller.setAction("mnuHSettings", [this, &controller](int) {
     settings_->open(controller);
     return true;
   });
   controller.setAction("mnuUserCurrent", [this, &controller](int) {
     login_->open(controller);
+    return true;
+  });
+  controller.setAction("mnuFBrowse", [this, &controller](int) {
+    browse_->open(controller);
     return true;
   });
 }

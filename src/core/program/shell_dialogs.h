@@ -1,6 +1,6 @@
 #pragma once
-// The dialogs of the Help and User menus that belong to no command: the
-// Settings dialog and the login dialog. Made once beside each controller
+// The dialogs that belong to no command: the Settings dialog and the login
+// dialog of the Help and User menus, and the File menu's thumbnail browser. Made once beside each controller
 // (the window's, a script run's), they plug their menu entries into it.
 
 #include <memory>
@@ -8,6 +8,7 @@
 namespace zk {
 
 class Application;
+class BrowseDialog;
 class Controller;
 class LoginDialog;
 class SettingsDialog;
@@ -21,10 +22,12 @@ class ShellDialogs {
 
   SettingsDialog& settings() { return *settings_; }
   LoginDialog& login() { return *login_; }
+  BrowseDialog& browse() { return *browse_; }
 
  private:
   std::unique_ptr<SettingsDialog> settings_;
   std::unique_ptr<LoginDialog> login_;
+  std::unique_ptr<BrowseDialog> browse_;
 };
 
 }  // namespace zk

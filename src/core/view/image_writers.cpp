@@ -111,6 +111,50 @@ std::string EncodeBmp(const ImageView& img) {
   return s;
 }
 
+namespace {
+uint32_t Get32(const std::string& s, size_t at) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) | static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(s[at + 2])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
+}
+uint32_t Get16(const std::string& s, size_t at) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) | static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 8;
+}
+// Larger than any thumbnail; a header claiming more is damage, not a picture.
+constexpr int32_t kMaxDecodedSide = 8192;
+}  // namespace
+
+bool DecodeBmp(const std::string& s, int& width, int& height, std::vector<uint32_t>& pixels) {
+  pixels.clear();
+  width = height = 0;
+  if (s.size() < 54 || s[0] != 'B' || s[1] != 'M') return false;
+  const uint32_t offset = Get32(s, 10);
+  const int32_t w = static_cast<int32_t>(Get32(s, 18));
+  const int32_t h = static_cast<int32_t>(Get32(s, 22));
+  const uint32_t bits = Get16(s, 28), compression = Get32(s, 30);
+  if ((bits != 24 && bits != 32) || (compression != 0 && compression != 3)) return false;
+  if (w <= 0 || w > kMaxDecodedSide || h == 0 || h < -kMaxDecodedSide || h > kMaxDecodedSide) return false;
+  const bool bottomUp = h > 0;
+  const int rows = bottomUp ? h : -h;
+  const uint32_t bytesPerPixel = bits / 8;
+  const uint64_t rowBytes = (static_cast<uint64_t>(w) * bytesPerPixel + 3) & ~uint64_t{3};
+  if (offset > s.size() || s.size() - offset < rowBytes * static_cast<uint64_t>(rows)) return false;
+  pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(rows));
+  for (int y = 0; y < rows; ++y) {
+    const size_t from = offset + static_cast<size_t>(rowBytes) * static_cast<size_t>(bottomUp ? rows - 1 - y : y);
+    uint32_t* out = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    for (int x = 0; x < w; ++x) {
+      const size_t at = from + static_cast<size_t>(x) * bytesPerPixel;
+      out[x] = static_cast<uint32_t>(static_cast<uint8_t>(s[at])) |
+               static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 8 |
+               static_cast<uint32_t>(static_cast<uint8_t>(s[at + 2])) << 16;
+    }
+  }
+  width = w;
+  height = rows;
+  return true;
+}
+
 std::string EncodePng(const ImageView& img) {
   std::string out("\x89PNG\r\n\x1a\n", 8);
   std::string ihdr;

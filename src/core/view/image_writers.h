@@ -19,6 +19,11 @@ struct ImageView {
 ImageView ImageOf(const RasterCanvas& canvas);
 
 std::string EncodeBmp(const ImageView& image);
+
+// A picture read back from bitmap bytes: uncompressed 24- or 32-bit, rows
+// either way up. Anything else, or bytes cut short, gives false and leaves
+// `pixels` empty, so a damaged thumbnail only leaves its cell blank.
+bool DecodeBmp(const std::string& bytes, int& width, int& height, std::vector<uint32_t>& pixels);
 std::string EncodePng(const ImageView& image);
 
 // Write the encoded image; false when the file cannot be written.

@@ -1,0 +1,187 @@
+// The thumbnail browser as the user meets it: File > Browse through the
+// controller, with the folder's drawings, their pictures, the pages, Open,
+// Delete's answers and another folder.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "base/host.h"
+#include "commands/controller.h"
+#include "program/application.h"
+#include "program/browse_dialog.h"
+#include "program/shell_dialogs.h"
+#include "program/thumbnail.h"
+#include "test_env.h"
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Example(const std::string& name) { return std::string(ZK_SOURCE_DIR) + "/data/examples/" + name; }
+
+class Browser : public ::testing::Test {
+ protected:
+  test::TempDir home, drawings;
+  RecordingHost host;
+  std::unique_ptr<Application> app;
+  std::unique_ptr<Controller> controller;
+  std::unique_ptr<ShellDialogs> dialogs;
+
+  // A page of 4 x 3 from the settings file; the folder holds `count`
+  // drawings copied from the examples, named part00.geo ...
+  void start(int count) {
+    test::WriteFileBytes(home.file("Zelkora V5.INI"),
+                         "[ToolPathWire]\nDrawDelay=20\n[Options]\nBrowseIconsX=4\nBrowseIconsY=3\nBrowseSorted=1\n");
+    const char* examples[] = {"punch.geo", "die-outline.geo", "rounded-rectangle.geo", "text-sample.geo"};
+    for (int i = 0; i < count; ++i)
+      fs::copy_file(Example(examples[i % 4]), drawings.file(Name(i)));
+    app = std::make_unique<Application>(host, test::IsolatedEnvironment(home));
+    app->startUp();
+    app->folders.geometry = drawings.path().string();
+    controller = std::make_unique<Controller>(*app);
+    dialogs = std::make_unique<ShellDialogs>(*app, *controller);
+  }
+  static std::string Name(int i) { return std::string("part") + (i < 10 ? "0" : "") + std::to_string(i) + ".geo"; }
+
+  void browse() {
+    ASSERT_TRUE(controller->activate("mnuFBrowse")) << "File > Browse refused";
+    ASSERT_TRUE(dialog().open && dialog().form == "frmBrowse");
+  }
+  DialogModel& dialog() { return controller->dialog(); }
+  // The captions of the cells shown, in order.
+  std::vector<std::string> cells() {
+    std::vector<std::string> out;
+    for (const DialogButton& b : dialog().buttons)
+      if (b.name.rfind("picBMP(", 0) == 0) out.push_back(b.caption);
+    return out;
+  }
+  void click(const std::string& name) { ASSERT_TRUE(controller->dialogButton(name)) << name << " is not there"; }
+};
+
+TEST_F(Browser, APageShowsTheDrawingsWithPicturesAndNextWrapsRound) {
+  start(13);
+  // A thumbnail whose drawing is gone goes when the browser opens.
+  test::WriteFileBytes(drawings.file(".TMB/GONE.TMB"), "x");
+  browse();
+  EXPECT_EQ(dialog().caption, drawings.path().string() + " - [Browse]");
+  EXPECT_FALSE(fs::exists(drawings.file(".TMB/GONE.TMB")));
+
+  ASSERT_EQ(cells(), (std::vector<std::string>{"part00", "part01", "part02", "part03", "part04", "part05", "part06",
+                                               "part07", "part08", "part09", "part10", "part11"}));
+  // Every drawing's picture was made as the page filled, and shows lines on
+  // the black ground.
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_FALSE(FindThumbnail(drawings.file(Name(i)), home.path().string()).empty()) << Name(i);
+    const DialogButton* cell = dialog().button("picBMP(" + std::to_string(i) + ")");
+    ASSERT_TRUE(cell);
+    ASSERT_EQ(cell->image.width, kThumbnailWidth);
+    ASSERT_EQ(cell->image.height, kThumbnailHeight);
+    EXPECT_TRUE(std::any_of(cell->image.pixels.begin(), cell->image.pixels.end(), [](uint32_t p) { return p != 0; }))
+        << Name(i) << " has an empty picture";
+  }
+  // The four cells of a row are laid out side by side, three rows of them.
+  ASSERT_GE(dialog().rows.size(), 3u);
+  EXPECT_EQ(dialog().rows[0].controls,
+            (std::vector<std::string>{"picBMP(0)", "picBMP(1)", "picBMP(2)", "picBMP(3)"}));
+
+  ASSERT_TRUE(dialog().button("cmdNext")->enabled);
+  click("cmdNext");
+  EXPECT_EQ(cells(), std::vector<std::string>{"part12"});
+  click("cmdNext");
+  EXPECT_EQ(cells().size(), 12u);
+  EXPECT_EQ(cells().front(), "part00");
+}
+
+TEST_F(Browser, OneShortPageHasNoNextAndAnEmptyFolderNothingToOpen) {
+  start(3);
+  browse();
+  EXPECT_EQ(cells().size(), 3u);
+  EXPECT_FALSE(dialog().button("cmdNext")->enabled);
+
+  for (int i = 0; i < 3; ++i) fs::remove(drawings.file(Name(i)));
+  controller->dialogResult(false);
+  browse();
+  EXPECT_TRUE(cells().empty());
+  EXPECT_FALSE(dialog().button("cmdNext")->enabled);
+  EXPECT_FALSE(dialog().okEnabled);
+  EXPECT_FALSE(dialog().button("cmdDelete")->enabled);
+}
+
+TEST_F(Browser, OpenReadsTheChosenDrawingAndCancelReadsNothing) {
+  start(5);
+  browse();
+  click("picBMP(1)");
+  EXPECT_TRUE(dialog().button("picBMP(1)")->pressed);
+  EXPECT_FALSE(dialog().button("picBMP(0)")->pressed);
+  controller->dialogResult(false);  // Cancel
+  EXPECT_EQ(app->fileName(), "New File.Geo");
+  EXPECT_EQ(app->store.count, 10);
+
+  browse();
+  click("picBMP(2)");
+  controller->dialogResult(true);  // Open
+  EXPECT_FALSE(dialog().open);
+  EXPECT_EQ(fs::path(app->fileName()).filename().string(), Name(2));
+  EXPECT_GT(app->store.count, 10);
+}
+
+TEST_F(Browser, DeleteKeepsTheDrawingOnNoAndCancelAndTrashesItOnYes) {
+  start(3);
+  test::TempDir trash;
+  const char* before = std::getenv("XDG_DATA_HOME");
+  const std::string saved = before ? before : "";
+  setenv("XDG_DATA_HOME", trash.path().c_str(), 1);
+  browse();
+  click("picBMP(1)");
+  for (int answer : {mb::AnsNo, mb::AnsCancel}) {
+    host.queueAnswer(answer);
+    click("cmdDelete");
+    EXPECT_TRUE(fs::exists(drawings.file(Name(1)))) << answer;
+    EXPECT_EQ(cells().size(), 3u) << answer;
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back().title, "Recycle");
+    EXPECT_EQ(host.messages.back().text, "Delete File [" + drawings.file(Name(1)) + "]");
+  }
+  host.queueAnswer(mb::AnsYes);
+  click("cmdDelete");
+  before ? setenv("XDG_DATA_HOME", saved.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+  EXPECT_FALSE(fs::exists(drawings.file(Name(1))));
+  EXPECT_TRUE(fs::exists(trash.file("Trash/files/" + Name(1))));
+  EXPECT_EQ(cells(), (std::vector<std::string>{"part00", "part02"}));
+  EXPECT_TRUE(dialog().open);
+}
+
+TEST_F(Browser, ChangeDirShowsTheOtherFolderAndSortChoosesTheOrder) {
+  start(2);
+  test::TempDir other;
+  for (const char* name : {"b.geo", "a.GEO", "c.txt", "rounded-rectangle.geo"}) fs::copy_file(Example("punch.geo"), other.file(name));
+  browse();
+  host.queueFile({true, other.path().string() + "/", 1});
+  click("cmdChangeDir");
+  ASSERT_FALSE(host.fileRequests.empty());
+  EXPECT_TRUE(host.fileRequests.back().folder);
+  EXPECT_EQ(host.fileRequests.back().initialDir, drawings.path().string());
+  EXPECT_EQ(dialog().caption, other.path().string() + " - [Browse]");
+  EXPECT_EQ(app->folders.geometry, other.path().string());
+  // A long unbroken name wraps where the caption rule breaks it.
+  EXPECT_EQ(cells(), (std::vector<std::string>{"a", "b", "rounded-rectan\ngle"}));
+  EXPECT_TRUE(dialog().option("chkSort")->checked);
+
+  // A chooser cancelled leaves the folder.
+  host.queueFile({false, {}, 1});
+  click("cmdChangeDir");
+  EXPECT_EQ(app->folders.geometry, other.path().string());
+
+  ASSERT_TRUE(controller->dialogOptionToggled("chkSort", false));
+  EXPECT_FALSE(dialog().option("chkSort")->checked);
+  std::vector<std::string> inOrder = cells();
+  std::sort(inOrder.begin(), inOrder.end());
+  EXPECT_EQ(inOrder, (std::vector<std::string>{"a", "b", "rounded-rectan\ngle"}));
+}
+
+}  // namespace
+}  // namespace zk
