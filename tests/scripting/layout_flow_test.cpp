@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "script_session.h"
+#include "view/image_writers.h"
 #include "toolpath/record_reader.h"
 
 namespace zk {
@@ -67,6 +68,13 @@ TEST(LayoutFlow, TheJobIsLaidOutIntoTheReceivingFileOnceAccepted) {
   o = s.run("answer yes\nvalues\n");
   ASSERT_TRUE(o.ok()) << s.transcriptText();
   EXPECT_NEAR(std::stod(s.controller->dialog().field("txtXL")->text), jobWidth + 80, 1e-3);
+  // The accepted layout's picture, for the browsers of toolpath files.
+  const std::string picture = s.app->folders.toolpath + "/tmb/PLATE.TMB";
+  ASSERT_TRUE(fs::exists(picture)) << picture;
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+  EXPECT_TRUE(DecodeBmp(test::ReadFileBytes(picture), w, h, px));
+  EXPECT_EQ(w, 240);
   // A turn relabels the rows box.
   o = s.run("field Text1(7) 90\n");
   ASSERT_TRUE(o.ok()) << s.transcriptText();

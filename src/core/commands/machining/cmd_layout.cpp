@@ -1,6 +1,7 @@
 // Auto Layout, from the function bar: the dialog's file and grid, the layout
 // run, the acceptance and the write into the receiving file.
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -18,6 +19,7 @@
 #include "exchange/backplot_picture.h"
 #include "files/file_system.h"
 #include "toolpath/auto_layout.h"
+#include "view/image_writers.h"
 #include "workspace/workspace.h"
 
 namespace zk {
@@ -137,6 +139,7 @@ class AutoLayout final : public Command {
         return again();
       }
       preview(app, m, r.output);  // what the file holds now
+      keepPicture(app, m, r.output);
     } else {
       preview(app, m, r.input);
     }
@@ -160,6 +163,20 @@ class AutoLayout final : public Command {
       return LayoutDialog::ShowPreview(m, {});
     }
     LayoutDialog::ShowPreview(m, ReplayMoves(bytes, BackplotOptionsFromSettings(app.settings), app.texts));
+  }
+
+  // The preview as the layout's picture, for the browsers of toolpath files:
+  // "tmb" beside the toolpath folder's files, the name in capitals. A
+  // picture that cannot be written costs nothing but the picture.
+  static void keepPicture(Workspace& app, const DialogModel& m, const std::string& output) {
+    for (const DialogPicture& p : m.pictures) {
+      if (p.name != layoutdlg::kPreview || p.pixels.empty()) continue;
+      const std::string folder = JoinPath(app.folders.toolpath, "tmb");
+      std::string name = FileTitleOf(output);
+      for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      MakeFolder(folder);
+      WriteBmp({p.pixels.width, p.pixels.height, p.pixels.pixels.data()}, JoinPath(folder, name + ".TMB"));
+    }
   }
 
   // What the user typed and chose stays for the next opening.
