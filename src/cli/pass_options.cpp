@@ -5,12 +5,12 @@
 namespace zk::cli {
 
 bool ParsePassOption(const std::string& text, PassOption& pass, std::string& error) {
-  const PassSpecResult r = ParsePassSpec(text, pass);
+  const PassEntryResult r = ParsePassEntry(text, pass);
   switch (r.error) {
-    case PassSpecError::None: return true;
-    case PassSpecError::NotAPass: error = "--pass takes OFFSET[:e=N][:d=N][:f=F][:reverse], not '" + text + "'"; break;
-    case PassSpecError::GivenTwice: error = "--pass '" + text + "' gives " + r.key + "= twice"; break;
-    case PassSpecError::Negative: error = "--pass '" + text + "': " + r.key + "= cannot be negative"; break;
+    case PassEntryError::None: return true;
+    case PassEntryError::NotAPass: error = "--pass takes OFFSET[:e=N][:d=N][:f=F][:reverse], not '" + text + "'"; break;
+    case PassEntryError::GivenTwice: error = "--pass '" + text + "' gives " + r.key + "= twice"; break;
+    case PassEntryError::Negative: error = "--pass '" + text + "': " + r.key + "= cannot be negative"; break;
   }
   return false;
 }

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "machining/pass_spec.h"
+#include "machining/pass_entry.h"
 #include "machining/profile_passes.h"
 #include "machining/profile_tabs.h"
 
 namespace zk::cli {
 
 // A pass as given: what it leaves out takes the operation's value.
-using PassOption = PassSpec;
+using PassOption = PassEntry;
 
 // False with `error` set when `text` is not a pass.
 bool ParsePassOption(const std::string& text, PassOption& pass, std::string& error);

@@ -8,7 +8,7 @@
 #include "base/message_table.h"
 #include "base/recording_host.h"
 #include "independent_distance.h"
-#include "machining/pass_spec.h"
+#include "machining/pass_entry.h"
 #include "machining/toolpath_output.h"
 #include "test_env.h"
 

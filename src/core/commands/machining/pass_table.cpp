@@ -106,10 +106,10 @@ void StorePassTable(RegistryStore& store, const DialogModel& m) {
   for (const char* box : {passdlg::kTabLength, passdlg::kTabX, passdlg::kTabY}) StoreValue(store, Key(box), FieldText(m, box));
 }
 
-void StorePassPreset(RegistryStore& store, const std::vector<PassSpec>& passes) {
+void StorePassPreset(RegistryStore& store, const std::vector<PassEntry>& passes) {
   const auto text = [](const std::optional<double>& v) { return v ? NumberText(*v) : std::string(); };
   for (int row = 0; row < kRows; ++row) {
-    const PassSpec* p = row < static_cast<int>(passes.size()) ? &passes[static_cast<size_t>(row)] : nullptr;
+    const PassEntry* p = row < static_cast<int>(passes.size()) ? &passes[static_cast<size_t>(row)] : nullptr;
     StoreValue(store, Key(passdlg::AllowanceBox(row)), p ? NumberText(p->edgeAllowance) : std::string());
     StoreValue(store, Key(passdlg::OffsetNumberBox(row)), p ? text(p->offsetNumber) : std::string());
     StoreValue(store, Key(passdlg::GeneratorBox(row)), p ? text(p->generatorRegister) : std::string());

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/dialog_model.h"
-#include "machining/pass_spec.h"
+#include "machining/pass_entry.h"
 #include "machining/profile_passes.h"
 #include "machining/profile_tabs.h"
 
@@ -49,6 +49,6 @@ void StorePassTable(RegistryStore& store, const DialogModel& m);
 // A wire material's pass preset into the stored table, so the next profile
 // dialog opens with it: each pass's boxes, the rows beyond it emptied; the
 // tab is left as it was.
-void StorePassPreset(RegistryStore& store, const std::vector<PassSpec>& passes);
+void StorePassPreset(RegistryStore& store, const std::vector<PassEntry>& passes);
 
 }  // namespace zk

@@ -11,23 +11,23 @@
 namespace zk {
 
 // What a pass leaves out takes the operation's value.
-struct PassSpec {
+struct PassEntry {
   double edgeAllowance = 0;
   std::optional<double> generatorRegister, offsetNumber, feed;
   bool reverse = false;
 };
 
-enum class PassSpecError { None, NotAPass, GivenTwice, Negative };
-struct PassSpecResult {
-  PassSpecError error = PassSpecError::None;
+enum class PassEntryError { None, NotAPass, GivenTwice, Negative };
+struct PassEntryResult {
+  PassEntryError error = PassEntryError::None;
   std::string key;  // the key given twice or negative ("e", "d", "f")
-  explicit operator bool() const { return error == PassSpecError::None; }
+  explicit operator bool() const { return error == PassEntryError::None; }
 };
 
-PassSpecResult ParsePassSpec(std::string_view text, PassSpec& pass);
+PassEntryResult ParsePassEntry(std::string_view text, PassEntry& pass);
 // Passes separated by blanks; nothing for an empty text or one that holds
 // something that is no pass.
-std::optional<std::vector<PassSpec>> ParsePassList(std::string_view text);
+std::optional<std::vector<PassEntry>> ParsePassList(std::string_view text);
 
 // At most a rough and seven skims.
 inline constexpr size_t kMostPasses = 8;

@@ -1,4 +1,4 @@
-#include "machining/pass_spec.h"
+#include "machining/pass_entry.h"
 
 #include <charconv>
 #include <cmath>
@@ -31,11 +31,11 @@ std::vector<std::string_view> Split(std::string_view text, char sep) {
 
 }  // namespace
 
-PassSpecResult ParsePassSpec(std::string_view text, PassSpec& pass) {
-  PassSpecResult r;
+PassEntryResult ParsePassEntry(std::string_view text, PassEntry& pass) {
+  PassEntryResult r;
   const std::vector<std::string_view> parts = Split(text, ':');
   if (!Number(parts[0], pass.edgeAllowance)) {
-    r.error = PassSpecError::NotAPass;
+    r.error = PassEntryError::NotAPass;
     return r;
   }
   for (size_t k = 1; k < parts.size(); ++k) {
@@ -52,16 +52,16 @@ PassSpecResult ParsePassSpec(std::string_view text, PassSpec& pass) {
                                               : nullptr;
     double value = 0;
     if (!field || eq == std::string_view::npos || !Number(part.substr(eq + 1), value)) {
-      r.error = PassSpecError::NotAPass;
+      r.error = PassEntryError::NotAPass;
       return r;
     }
     r.key = std::string(key);
     if (field->has_value()) {
-      r.error = PassSpecError::GivenTwice;
+      r.error = PassEntryError::GivenTwice;
       return r;
     }
     if (value < 0) {
-      r.error = PassSpecError::Negative;
+      r.error = PassEntryError::Negative;
       return r;
     }
     *field = value;
@@ -70,12 +70,12 @@ PassSpecResult ParsePassSpec(std::string_view text, PassSpec& pass) {
   return r;
 }
 
-std::optional<std::vector<PassSpec>> ParsePassList(std::string_view text) {
-  std::vector<PassSpec> out;
+std::optional<std::vector<PassEntry>> ParsePassList(std::string_view text) {
+  std::vector<PassEntry> out;
   for (std::string_view word : Split(text, ' ')) {
     if (word.empty()) continue;
-    PassSpec p;
-    if (!ParsePassSpec(word, p) || out.size() == kMostPasses) return std::nullopt;
+    PassEntry p;
+    if (!ParsePassEntry(word, p) || out.size() == kMostPasses) return std::nullopt;
     out.push_back(p);
   }
   if (out.empty()) return std::nullopt;
