@@ -34,13 +34,18 @@ std::vector<Point2> Trace(const BackplotMove& m) {
 
 }  // namespace
 
-std::vector<BackplotMove> ReplayMoves(const std::string& records, const BackplotOptions& options,
+std::vector<BackplotMove> ReplayMoves(const std::string& text, const BackplotOptions& options,
+                                      const MessageTable& texts) {
+  return ReplayMoves(ReadToolpathRecords(text), options, texts);
+}
+
+std::vector<BackplotMove> ReplayMoves(ToolpathReadResult records, const BackplotOptions& options,
                                       const MessageTable& texts) {
   BackplotOptions o = options;
   o.notPostOut = true;
   o.simulateFeedrate = false;
   RecordingHost quiet;
-  Backplot plot(ReadToolpathRecords(records), {}, o, quiet, texts);
+  Backplot plot(std::move(records), {}, o, quiet, texts);
   plot.press(BackplotKey::PlotToEnd);
   std::vector<BackplotMove> moves;
   for (int guard = 0; !plot.finished() && guard < 10'000'000; ++guard) {
@@ -52,40 +57,40 @@ std::vector<BackplotMove> ReplayMoves(const std::string& records, const Backplot
 }
 
 DialogImage PictureOfMoves(const std::vector<BackplotMove>& moves, int width, int height,
-                           const PictureColours& colours) {
+                           const PictureColours& colours, PictureBox* box) {
   DialogImage image;
+  if (box) *box = {};
   if (width <= 2 * kMargin || height <= 2 * kMargin) return image;
   RasterCanvas canvas(width, height, colours.background);
-  std::vector<std::vector<Point2>> traces;
-  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+  struct Stroke {
+    bool rapid;
+    std::vector<Point2> points;
+  };
+  std::vector<Stroke> strokes;
+  PictureBox b;
   for (const BackplotMove& m : moves) {
     if (m.kind == BackplotMoveKind::Drill || !m.visible) continue;
-    traces.push_back(Trace(m));
-    for (const Point2& p : traces.back()) {
-      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-      minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    strokes.push_back({m.kind == BackplotMoveKind::Rapid, Trace(m)});
+    for (const Point2& p : strokes.back().points) {
+      b.minX = std::min(b.minX, p.x), b.maxX = std::max(b.maxX, p.x);
+      b.minY = std::min(b.minY, p.y), b.maxY = std::max(b.maxY, p.y);
     }
   }
-  if (!traces.empty()) {
-    const double spanX = std::max(maxX - minX, 1e-9), spanY = std::max(maxY - minY, 1e-9);
+  if (!strokes.empty()) {
+    const double spanX = std::max(b.maxX - b.minX, 1e-9), spanY = std::max(b.maxY - b.minY, 1e-9);
     const double scale = std::min((width - 2 * kMargin) / spanX, (height - 2 * kMargin) / spanY);
     // Centred; y up as on the drawing.
     const double offX = (width - spanX * scale) / 2, offY = (height - spanY * scale) / 2;
-    const auto pixel = [&](const Point2& p) {
-      return Pixel{static_cast<int32_t>(std::lround(offX + (p.x - minX) * scale)),
-                   static_cast<int32_t>(std::lround(height - offY - (p.y - minY) * scale))};
-    };
-    size_t t = 0;
-    for (const BackplotMove& m : moves) {
-      if (m.kind == BackplotMoveKind::Drill || !m.visible) continue;
-      const bool rapid = m.kind == BackplotMoveKind::Rapid;
-      canvas.setColour(rapid ? colours.rapid : colours.feed);
-      canvas.setStyle(rapid ? PenStyle::Dot : PenStyle::Solid);
+    for (const Stroke& s : strokes) {
+      canvas.setColour(s.rapid ? colours.rapid : colours.feed);
+      canvas.setStyle(s.rapid ? PenStyle::Dot : PenStyle::Solid);
       std::vector<Pixel> line;
-      for (const Point2& p : traces[t]) line.push_back(pixel(p));
-      ++t;
+      for (const Point2& p : s.points)
+        line.push_back({static_cast<int32_t>(std::lround(offX + (p.x - b.minX) * scale)),
+                        static_cast<int32_t>(std::lround(height - offY - (p.y - b.minY) * scale))});
       canvas.polyline(line);
     }
+    if (box) *box = b;
   }
   image.width = width;
   image.height = height;

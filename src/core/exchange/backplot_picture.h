@@ -16,7 +16,10 @@ class MessageTable;
 
 // Every move of the records, replayed to the end; the replay's own status
 // texts go nowhere.
-std::vector<BackplotMove> ReplayMoves(const std::string& records, const BackplotOptions& options,
+std::vector<BackplotMove> ReplayMoves(ToolpathReadResult records, const BackplotOptions& options,
+                                      const MessageTable& texts);
+// The same for the text of a toolpath file.
+std::vector<BackplotMove> ReplayMoves(const std::string& text, const BackplotOptions& options,
                                       const MessageTable& texts);
 
 struct PictureColours {
@@ -25,8 +28,15 @@ struct PictureColours {
   Rgb feed{224, 96, 128};
 };
 
-// The moves fitted into width x height pixels with a margin, rapids dotted.
+// What the picture shows, arcs included; empty (min above max) when nothing.
+struct PictureBox {
+  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+  bool empty() const { return minX > maxX; }
+};
+
+// The moves fitted into width x height pixels with a margin, rapids dotted;
+// `box`, when given, receives what was fitted.
 DialogImage PictureOfMoves(const std::vector<BackplotMove>& moves, int width, int height,
-                           const PictureColours& colours = {});
+                           const PictureColours& colours = {}, PictureBox* box = nullptr);
 
 }  // namespace zk

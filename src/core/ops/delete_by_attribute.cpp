@@ -35,14 +35,7 @@ int DeleteWhere(ElementStore& store, const std::function<bool(const WorkElem&)>&
     if (store.deleteElement(n, DeleteKindOf(type), 1, true) == DeleteResult::Refused) continue;
     ++deleted;
   }
-  // One batch: a single Undelete restores all of it. A batch is a run of
-  // negative entries; a zero (which Undelete passes over) keeps it from
-  // running into a batch just before it.
-  if (deleted == 0) return 0;
-  for (size_t i = historyBefore; i < store.history.size(); ++i)
-    if (store.history[i] > 0) store.history[i] = -store.history[i];
-  if (historyBefore > 0 && store.history[historyBefore - 1] < 0)
-    store.history.insert(store.history.begin() + static_cast<std::ptrdiff_t>(historyBefore), 0);
+  store.closeDeleteBatch(historyBefore);
   return deleted;
 }
 

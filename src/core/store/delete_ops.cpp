@@ -155,6 +155,13 @@ int ElementStore::deleteAllOfType(int t) {
   return deleted;
 }
 
+void ElementStore::closeDeleteBatch(size_t from) {
+  if (from >= history.size()) return;
+  for (size_t i = from; i < history.size(); ++i)
+    if (history[i] > 0) history[i] = -history[i];
+  if (from > 0 && history[from - 1] < 0) history.insert(history.begin() + static_cast<std::ptrdiff_t>(from), 0);
+}
+
 int ElementStore::undeleteAllOfType(int t) {
   int restored = 0;
   loadDeleted = true;

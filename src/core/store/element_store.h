@@ -114,6 +114,9 @@ class ElementStore {
   // Deletes and restores.
   DeleteResult deleteElement(int32_t slot, DeleteKind kind, int mode, bool genericDelete = false);
   int deleteAllOfType(int type);     // returns how many were deleted
+  // The history entries from `from` on become one batch that a single
+  // Undelete restores, kept apart from a batch just before them.
+  void closeDeleteBatch(size_t from);
   int undeleteAllOfType(int type);   // returns how many were restored
   void undeleteLast();
   void oops();
@@ -140,7 +143,8 @@ class ElementStore {
   int32_t zeroLengthRejected = 0;
   bool quietZeroLength = false;
 
-  // Delete history: slot numbers, negative ones forming batches.
+  // Delete history: slot numbers, negative ones forming batches; a 0 only
+  // separates two batches and restores nothing.
   std::vector<int32_t> history;
   int32_t lastDeleted = 0;
   TrimRecord trim;

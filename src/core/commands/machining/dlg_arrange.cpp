@@ -9,7 +9,6 @@
 #include "commands/dlg_fields.h"
 #include "exchange/backplot_picture.h"
 #include "files/file_system.h"
-#include "toolpath/record_writer.h"
 
 namespace zk {
 
@@ -83,9 +82,8 @@ std::vector<int> ArrangeDialog::hiddenOperations() const {
 }
 
 DialogImage ArrangeDialog::Picture(const ToolpathOperation& op, const MessageTable& texts) {
-  std::string records;
-  for (const ToolpathRecord& r : op.records) AppendRecord(records, r.code, r.data);
-  return PictureOfMoves(ReplayMoves(records, {}, texts), arrangedlg::kPictureWidth, arrangedlg::kPictureHeight);
+  return PictureOfMoves(ReplayMoves(ToolpathReadResult{op.records, {}}, {}, texts), arrangedlg::kPictureWidth,
+                        arrangedlg::kPictureHeight);
 }
 
 void ArrangeDialog::refresh(DialogModel& m, const MessageTable&) const {

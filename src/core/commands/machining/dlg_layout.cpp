@@ -1,9 +1,9 @@
 #include "commands/machining/dlg_layout.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "base/ini_text.h"
 #include "base/message_table.h"
 #include "base/number_format.h"
 #include "base/msg_ids.h"
@@ -52,26 +52,17 @@ DialogModel LayoutDialog::model(const MessageTable& t, const RegistryStore* stor
   return m;
 }
 
-namespace {
-std::string Trimmed(std::string s) {
-  s.erase(0, s.find_first_not_of(' '));
-  return s;
-}
-}  // namespace
-
 void LayoutDialog::ShowPreview(DialogModel& m, const std::vector<BackplotMove>& moves) {
   using namespace layoutdlg;
-  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-  for (const BackplotMove& mv : moves)
-    for (const Point3& p : {mv.from, mv.to}) {
-      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-      minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
-  const bool any = !moves.empty();
+  PictureBox box;
+  const DialogImage picture = moves.empty() ? DialogImage{} : PictureOfMoves(moves, kPreviewWidth, kPreviewHeight, {}, &box);
   for (DialogPicture& p : m.pictures)
-    if (p.name == kPreview) p.pixels = any ? PictureOfMoves(moves, kPreviewWidth, kPreviewHeight) : DialogImage{};
-  if (DialogField* f = m.field(kWidth)) f->text = any ? Trimmed(FormatValue("#####.0##", maxX - minX)) : std::string();
-  if (DialogField* f = m.field(kHeight)) f->text = any ? Trimmed(FormatValue("#####.0##", maxY - minY)) : std::string();
+    if (p.name == kPreview) p.pixels = picture;
+  const auto size = [&box](double extent) {
+    return box.empty() ? std::string() : std::string(ini::Trim(FormatValue("#####.0##", extent)));
+  };
+  if (DialogField* f = m.field(kWidth)) f->text = size(box.maxX - box.minX);
+  if (DialogField* f = m.field(kHeight)) f->text = size(box.maxY - box.minY);
 }
 
 void LayoutDialog::AngleLeft(DialogModel& m, const MessageTable& t) {

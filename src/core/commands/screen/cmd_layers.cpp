@@ -47,22 +47,21 @@ class ColourChoice {
     c.reshowDialog();
     return false;
   }
-  // The selector's OK; true when something changed.
-  bool accept(Controller& c) {
+  // The selector's OK.
+  void accept(Controller& c) {
     Workspace& app = c.workspace();
     if (deleteMode_) {
       const int n = DeleteColourElements(app.store, chosen_);
       app.redraw();
       app.host.setStatus(std::to_string(n) + app.texts(msg::ColourDeleteCount) + std::to_string(chosen_));
       app.refreshMenus();
-      return n > 0;
+      return;
     }
-    if (chosen_ == start_) return false;
+    if (chosen_ == start_) return;
     SetLayerColour(app, layer_, chosen_);
     // The colour bar shows the new colour when it is the current layer's.
     if (layer_ == app.drawing.currentLayer) app.drawing.currentColour = chosen_;
     app.host.stateChanged();
-    return true;
   }
 
  private:
@@ -106,11 +105,7 @@ class LayersDialogCommand final : public Command {
   }
 
   void onDialogFieldLeft(Controller& c, DialogModel& m, const std::string& name) override {
-    if (const int i = IndexOfName(name, kName); i >= 0) {
-      if (const DialogField* f = m.field(name); f && f->text != c.workspace().drawing.layers.names[static_cast<size_t>(i)])
-        state_.namesChanged = true;
-      select(c, m, i);
-    }
+    if (const int i = IndexOfName(name, kName); i >= 0) select(c, m, i);
   }
 
   void onDialogButtonClick(Controller& c, DialogModel& m, const std::string& name, ButtonClick how) override {
@@ -207,7 +202,8 @@ class LayersDialogCommand final : public Command {
       return;
     }
     SetCurrentLayer(app, state_.selected);
-    bool names = state_.namesChanged;
+    // The boxes hold what was typed: a name that differs is a change.
+    bool names = false;
     for (int i = 0; i < kLayers; ++i)
       if (const DialogField* f = m.field(IndexedName(kName, i)); f && f->enabled) {
         names = names || f->text != app.drawing.layers.names[static_cast<size_t>(i)];

@@ -20,8 +20,6 @@ constexpr int32_t kBackgroundGrey = 111 + 256 * 111 + 65536 * 111;
 // On "System" the drawing colour becomes bright red, which shows on the face.
 constexpr int kSystemPen = 12;
 
-CommandInfo ControlOnly(const char* control) { return Command::Info(0, control, 0, PickKind::None); }
-
 std::string WithoutAccelerator(std::string s) {
   std::string out;
   for (char ch : s)
@@ -33,7 +31,7 @@ std::string WithoutAccelerator(std::string s) {
 class SpecialColourCommand final : public Command {
  public:
   SpecialColourCommand(const char* control, int captionMsg, SpecialColour which)
-      : Command(ControlOnly(control)), caption_(captionMsg), which_(which) {}
+      : Command(Info(0, control, 0, PickKind::None)), caption_(captionMsg), which_(which) {}
   bool run(Controller& c) override {
     Workspace& app = c.workspace();
     const int32_t now = SpecialColourValue(app, which_);
@@ -59,7 +57,7 @@ class SpecialColourCommand final : public Command {
 
 class SystemColours final : public Command {
  public:
-  SystemColours() : Command(ControlOnly("mnuWColourSystem")) {}
+  SystemColours() : Command(Info(0, "mnuWColourSystem", 0, PickKind::None)) {}
   bool run(Controller& c) override {
     Workspace& app = c.workspace();
     SetSpecialColour(app, SpecialColour::Background, kSystemButtonFace);

@@ -7,7 +7,6 @@
 
 namespace zk {
 
-
 namespace {
 
 using namespace layerdlg;

@@ -38,7 +38,6 @@ inline constexpr int kColours = 16;
 struct LayerDialogState {
   int selected = 0;                      // the layer the option marks
   std::array<bool, 10> visibleOnOpen{};  // what Cancel restores
-  bool namesChanged = false;
   bool deleteMode = false;               // opened while Delete runs
 };
 
