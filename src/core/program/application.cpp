@@ -161,7 +161,8 @@ void Application::startUp(const std::string& commandLine) {
 
   drawing.currentLayer = std::clamp(reg.layerOn, 0, 9);
   drawing.currentColour = drawing.layers.colours[static_cast<size_t>(drawing.currentLayer)];
-  applySettings();
+  // The settings file was read a moment ago: applied, not read again.
+  applyReadSettings();
 
   std::string path = commandLine;
   path.erase(std::remove(path.begin(), path.end(), '"'), path.end());
@@ -205,6 +206,10 @@ void Application::applyDisplaySettings() {
 void Application::applySettings() {
   if (!ini) return;
   settings = ReadSettings(*ini);
+  applyReadSettings();
+}
+
+void Application::applyReadSettings() {
   location.programFolder = ApplyAppPath(location.programFolder, settings.appPath);
   folders = ResolveFolders(location.programFolder, settings);
   applyDisplaySettings();

@@ -31,9 +31,9 @@ class Application : public Workspace {
 
   // Reads the settings file again and puts the settings into effect: the
   // folders, the display, the pointers, the menus they show, the button
-  // bar's side and the fixed XY and UV layers. Start-up, the Settings
-  // dialog's OK and a login all come through here, so a setting takes effect
-  // the same way whichever of them changed it.
+  // bar's side and the fixed XY and UV layers. The Settings dialog's OK and
+  // a login come through here, and start-up through applyReadSettings, so a
+  // setting takes effect the same way whichever of them changed it.
   void applySettings();
 
   // Called before startUp: the settings file and the per-user store are read
@@ -69,6 +69,8 @@ class Application : public Workspace {
 
  private:
   void readSettings();
+  // What applySettings does once `settings` holds the file's values.
+  void applyReadSettings();
   void applyDisplaySettings();
   void applyFixedLayers();
   void applyDrawingState();

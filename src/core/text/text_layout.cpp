@@ -30,21 +30,14 @@ WorkElem Scaled(const WorkElem& in, double h, Point2 pen) {
       x[3] *= h;
       x[4] *= h;
       break;
-    case et::ThickLine:
-      // A thick line keeps one z; its last field is its half-width.
-      x[1] = x[1] * h + pen.x;
-      x[2] = x[2] * h + pen.y;
-      x[3] *= h;
-      x[4] = x[4] * h + pen.x;
-      x[5] = x[5] * h + pen.y;
-      x[6] *= h;
-      break;
     case et::Point:
       x[1] = x[1] * h + pen.x;
       x[2] = x[2] * h + pen.y;
       x[3] *= h;
       break;
     default:
+      // Two points; a thick line's last field is its half-width, which
+      // scales as a z does.
       x[1] = x[1] * h + pen.x;
       x[2] = x[2] * h + pen.y;
       x[3] *= h;
