@@ -67,12 +67,63 @@ TEST(MachiningJob, ANewDrawingAsksForTheToolpathFileBeforeWritingIt) {
 
     o = s.run("answer no\nanswer ok\nnew\nopen " + Cases() +
               "/square.geo\nmenu btnChain\nclick 3 0.2\nmenu btnChain\n"
-              "choose-file " + job + "\nanswer " + c.destroy + "\nmenu tbButton 1\nvalues 8\n"
+              "choose-file " + job + "\nanswer " + c.destroy + "\nmenu tbButton 1\n" +
+              // Appending shows the file in the arrange tool first.
+              (std::string(c.destroy) == "no" ? "values\n" : "") + "values 8\n"
               "answer yes\nanswer no\nvalues\n");
     ASSERT_TRUE(o.ok()) << s.transcriptText();
     EXPECT_EQ(s.host.fileRequests.size(), choices + 1) << "the toolpath file is chosen again";
     EXPECT_TRUE(Asked(s.host, "Destroy existing File"));
     EXPECT_EQ(Operations(job), c.operations) << s.transcriptText();
+  }
+}
+
+// "No" to "Destroy existing File" opens the arrange tool on the file before
+// anything is appended; what is done there decides the next header, and
+// the operation dialog comes back either way.
+TEST(MachiningJob, AppendingShowsTheFileInTheArrangeToolFirst) {
+  struct Case {
+    const char* inArrange;  // script lines given to the arrange tool
+    int operations;         // in the file after the next accepted profile
+    bool freshHeader;       // the file starts anew: its last header is a 10
+  };
+  for (const Case c : {Case{"cancel\n", 2, false}, Case{"values\n", 2, false},
+                       Case{"button cmdDelete\nvalues\n", 1, true}}) {
+    SCOPED_TRACE(c.inArrange);
+    test::ScriptSession s;
+    const std::string job = s.home.file("job.pst");
+    ScriptOutcome o = s.run(ProfileSquareInto(job));
+    ASSERT_TRUE(o.ok()) << s.transcriptText();
+    const std::string before = test::ReadFileBytes(job);
+
+    o = s.run("answer no\nanswer ok\nnew\nopen " + Cases() +
+              "/square.geo\nmenu btnChain\nclick 3 0.2\nmenu btnChain\n"
+              "choose-file " + job + "\nanswer no\nmenu tbButton 1\n");
+    ASSERT_TRUE(o.ok()) << s.transcriptText();
+    DialogModel& arrange = s.controller->dialog();
+    ASSERT_TRUE(arrange.open);
+    ASSERT_EQ(arrange.form, "frmScroll");
+    ASSERT_NE(arrange.choice("lstOperations"), nullptr);
+    EXPECT_EQ(arrange.choice("lstOperations")->items.size(), 1u);
+
+    o = s.run(c.inArrange);
+    ASSERT_TRUE(o.ok()) << s.transcriptText();
+    EXPECT_TRUE(s.controller->dialog().open) << "the operation dialog is back";
+    EXPECT_NE(s.controller->dialog().form, "frmScroll");
+    if (std::string(c.inArrange) == "cancel\n") {
+      EXPECT_EQ(test::ReadFileBytes(job), before) << "Cancel writes nothing";
+    }
+
+    o = s.run("values 8\nanswer yes\nanswer no\nvalues\n");
+    ASSERT_TRUE(o.ok()) << s.transcriptText();
+    EXPECT_EQ(Operations(job), c.operations) << s.transcriptText();
+    const std::vector<ToolpathRecord> records = ReadToolpathRecords(test::ReadFileBytes(job)).records;
+    ASSERT_FALSE(records.empty());
+    int lastHeader = 0;
+    for (const ToolpathRecord& r : records)
+      if (r.code == rec::Header || r.code == rec::HeaderSameOffset) lastHeader = r.code;
+    if (c.freshHeader) EXPECT_EQ(lastHeader, rec::Header);
+    else EXPECT_EQ(lastHeader, rec::HeaderSameOffset) << "appended with the offset number found in the file";
   }
 }
 

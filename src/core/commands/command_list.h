@@ -145,6 +145,9 @@ std::unique_ptr<Command> CompanionCommand(Companion which);
 std::unique_ptr<Command> BackplotCommand();
 std::unique_ptr<Command> AutoLayoutCommand();  // machining/cmd_layout.cpp
 std::unique_ptr<Command> ArrangeCommand();     // machining/cmd_arrange.cpp
+// The same dialog opened by a running command on one file: it forwards the
+// dialog's events and carries on when the dialog has closed.
+std::unique_ptr<Command> ArrangeCommandOn(const std::string& path);
 
 // Layers and colours (screen/cmd_layers.cpp, screen/cmd_screen_colours.cpp).
 std::unique_ptr<Command> LayersCommand();

@@ -54,6 +54,16 @@ bool ChooseToolpathFile(const std::string& chosen, ToolpathTarget& target, Host&
   return false;
 }
 
+void RefreshAppendTarget(ToolpathTarget& target) {
+  if (!target.appending) return;
+  if (!FileExists(target.path)) {
+    target.appending = false;
+    target.previousOffsetNumber.reset();
+    return;
+  }
+  target.previousOffsetNumber = LastOffsetNumber(target.path);
+}
+
 bool AskAcceptance(const AcceptQuestion& q, const ToolpathTarget& target, Host& host, const MessageTable& texts) {
   if (q.intersectionFailure != 0) {
     std::string text = texts(msg::LineArcNotFound);

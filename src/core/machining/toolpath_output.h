@@ -33,6 +33,11 @@ std::string WithToolpathExtension(const std::string& path);
 // the previous choice. Returns false on cancel.
 bool ChooseToolpathFile(const std::string& path, ToolpathTarget& target, Host& host, const MessageTable& texts);
 
+// The file appended to was changed by hand (arranged, emptied): the next
+// acceptance takes its last offset number again, or creates it afresh when
+// it has gone.
+void RefreshAppendTarget(ToolpathTarget& target);
+
 // A run's path drawn for the user to see while the acceptance question is
 // asked, and taken away again when it is not accepted.
 struct PathPreview {

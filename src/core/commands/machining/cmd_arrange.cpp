@@ -43,14 +43,19 @@ std::vector<std::string> ToolpathFiles(const std::string& folder) {
 class Arrange final : public Command {
  public:
   Arrange() : Command(FunctionButtonInfo(kArrangeButton)) {}
+  // Opened by another command on `path`: that command keeps running and
+  // hands this one its dialog's events.
+  explicit Arrange(std::string path) : Command(FunctionButtonInfo(kArrangeButton)), on_(std::move(path)) {}
 
   bool run(Controller& c) override {
     Workspace& app = c.workspace();
-    LeaveFunctionBar(app);
-    c.escape();
+    if (on_.empty()) {
+      LeaveFunctionBar(app);
+      c.escape();
+    }
     dialog_ = ArrangeDialog{};
     dialog_.files = ToolpathFiles(app.folders.toolpath);
-    std::string first = app.machining.target.path;
+    std::string first = on_.empty() ? app.machining.target.path : on_;
     if (first.empty() || !FileExists(first)) first = dialog_.files.empty() ? std::string() : dialog_.files.front();
     DialogModel m = dialog_.model(app.texts);
     if (!first.empty() && load(c, m, first, false) == Loaded::ToGridEditor) return true;
@@ -210,11 +215,13 @@ class Arrange final : public Command {
     return out;
   }
 
+  std::string on_;
   ArrangeDialog dialog_;
 };
 
 }  // namespace
 
 std::unique_ptr<Command> ArrangeCommand() { return std::make_unique<Arrange>(); }
+std::unique_ptr<Command> ArrangeCommandOn(const std::string& path) { return std::make_unique<Arrange>(path); }
 
 }  // namespace zk

@@ -252,9 +252,13 @@ class OperationCommand : public Command {
     return true;
   }
 
-  void onDialog(Controller& c, const std::vector<double>&) override {
+  void onDialog(Controller& c, const std::vector<double>& values) override {
     Workspace& app = c.workspace();
     switch (stage_) {
+      case Stage::Arrange:
+        arrange_->onDialog(c, values);
+        arrangeStep(c);
+        return;
       case Stage::ProgramNumber:
         if (!AcceptProgramNumber(app, c.dialog(), ErrorsTo(c))) {
           c.openDialog(c.dialog());
@@ -280,6 +284,11 @@ class OperationCommand : public Command {
   }
 
   bool onDialogCancel(Controller& c) override {
+    // The arranged file stays as it was; the operation goes on appending.
+    if (stage_ == Stage::Arrange) {
+      arrangeDone(c);
+      return true;
+    }
     // The wire setup called from the dialog returns to it.
     if (stage_ == Stage::WireSetup) {
       show(c);
@@ -289,6 +298,10 @@ class OperationCommand : public Command {
   }
 
   void onDialogOption(Controller& c, DialogModel& m, const std::string& name) override {
+    if (stage_ == Stage::Arrange) {
+      arrange_->onDialogOption(c, m, name);
+      return arrangeStep(c);
+    }
     if (name == kCoolant) {
       Workspace& app = c.workspace();
       const DialogOption* o = m.option(kCoolant);
@@ -314,6 +327,10 @@ class OperationCommand : public Command {
   }
 
   void onDialogButton(Controller& c, DialogModel& m, const std::string& name) override {
+    if (stage_ == Stage::Arrange) {
+      arrange_->onDialogButton(c, m, name);
+      return arrangeStep(c);
+    }
     if (stage_ == Stage::WireSetup) {
       WireSetupFlow::Button(c, m, name);
       return;
@@ -322,8 +339,9 @@ class OperationCommand : public Command {
     Workspace& app = c.workspace();
     if (name == opdlg::kChangePath) {
       c.hideDialog();
-      // A cancelled choice keeps the file chosen before.
-      if (chooseFile(c) || stage_ != Stage::ProgramNumber) show(c);
+      // A cancelled choice keeps the file chosen before; the arrange tool
+      // or the program number may come first.
+      if (chooseFile(c) || stage_ == Stage::Operation) show(c);
     } else if (name == opdlg::kChangeTool) {
       stage_ = Stage::WireSetup;
       WireSetupFlow::Open(c);
@@ -340,6 +358,10 @@ class OperationCommand : public Command {
   }
 
   void onDialogChoice(Controller& c, DialogModel& m, const std::string& name) override {
+    if (stage_ == Stage::Arrange) {
+      arrange_->onDialogChoice(c, m, name);
+      return arrangeStep(c);
+    }
     if (stage_ == Stage::WireSetup) {
       WireSetupFlow::Choice(c, m);
       return;
@@ -368,7 +390,7 @@ class OperationCommand : public Command {
   }
 
  protected:
-  enum class Stage { Operation, ProgramNumber, WireSetup, PickHome, PickThread };
+  enum class Stage { Operation, ProgramNumber, WireSetup, PickHome, PickThread, Arrange };
 
   virtual DialogModel buildModel(Controller& c, const std::string& caption, bool okEnabled) = 0;
   virtual void toggled(DialogModel& m, const std::string& name) = 0;
@@ -454,18 +476,53 @@ class OperationCommand : public Command {
       }
   }
 
-  // False when no file was chosen; the program number dialog may follow.
+  // True when the file is chosen and the operation dialog may show; false
+  // when nothing was chosen, or the arrange tool or the program number
+  // dialog comes first (they show the operation dialog when they are done).
   bool chooseFile(Controller& c) {
     Workspace& app = c.workspace();
-    switch (ChooseToolpathFileFor(app)) {
-      case ToolpathChoice::Cancelled: return false;
-      case ToolpathChoice::Chosen: return true;
-      case ToolpathChoice::NeedsProgramNumber:
-        stage_ = Stage::ProgramNumber;
-        c.openDialog(ProgramNumberModel(app));
-        return false;
+    const ToolpathChoice choice = ChooseToolpathFileFor(app);
+    if (choice == ToolpathChoice::Cancelled) return false;
+    needsProgramNumber_ = choice == ToolpathChoice::NeedsProgramNumber;
+    // "No" to "Destroy existing File": the user sees and may rearrange what
+    // is in the file before more is appended to it.
+    if (app.machining.target.appending) {
+      stage_ = Stage::Arrange;
+      arrange_ = ArrangeCommandOn(app.machining.target.path);
+      arrange_->run(c);
+      if (c.dialog().open) return false;
+      finishArrange(c);
     }
+    return fileReady(c);
+  }
+
+  // The program number dialog when the settings hold no number; true when
+  // the operation dialog may show.
+  bool fileReady(Controller& c) {
+    if (!needsProgramNumber_) return true;
+    needsProgramNumber_ = false;
+    stage_ = Stage::ProgramNumber;
+    c.openDialog(ProgramNumberModel(c.workspace()));
     return false;
+  }
+
+  // After an event forwarded to the arrange tool: its dialog closed means
+  // it is done (written, or handed to the grid editor).
+  void arrangeStep(Controller& c) {
+    if (!c.dialog().open) arrangeDone(c);
+  }
+  void arrangeDone(Controller& c) {
+    finishArrange(c);
+    if (fileReady(c)) show(c);
+  }
+  // The arranged file decides the next header: its last offset number, or
+  // a fresh file when every operation was deleted.
+  void finishArrange(Controller& c) {
+    MachiningWork& m = c.workspace().machining;
+    arrange_.reset();
+    RefreshAppendTarget(m.target);
+    m.fileReceived = m.target.appending;
+    stage_ = Stage::Operation;
   }
 
   // Wire diameters of 0 or below cut nothing a machine can run.
@@ -507,6 +564,10 @@ class OperationCommand : public Command {
   DialogModel model_;
   bool activating_ = true;
   int passPresets_ = 0;  // the material pass presets this dialog has taken
+  // The arrange tool opened on the file appended to, and whether the
+  // program number is still to be asked once it is done.
+  std::unique_ptr<Command> arrange_;
+  bool needsProgramNumber_ = false;
 };
 
 // Where the wire diameter plays no part, a 0 in the panel stops nothing:
