@@ -37,6 +37,8 @@ namespace zkapp {
 namespace {
 // Room left on the screen for the title bar and OK and Cancel.
 constexpr int kScreenMargin = 140;
+// A column of a table of boxes: a number with a few decimals, and its heading.
+constexpr int kTableCellWidth = 96;
 
 QImage ImageOf(const zk::DialogImage& d) {
   QImage img(d.width, d.height, QImage::Format_RGB32);
@@ -82,6 +84,8 @@ void ValueDialog::clearControls() {
   frames_.clear();
   rowBoxes_.clear();
   rowNames_.clear();
+  tableRows_.clear();
+  tableRowOf_.clear();
   if (root_) {
     root_->hide();
     root_->deleteLater();
@@ -161,7 +165,17 @@ void ValueDialog::present(zk::DialogModel& model) {
     auto* line = new QWidget(content_);
     auto* box = new QHBoxLayout(line);
     box->setContentsMargins(0, 0, 0, 0);
-    formIn(frameFor(r.frame, columnFor(r.frame)))->addRow(line);
+    for (const std::string& h : r.headings) {
+      auto* heading = new QLabel(ToQ(h), line);
+      heading->setFixedWidth(kTableCellWidth);
+      box->addWidget(heading);
+    }
+    if (r.table) {
+      for (const std::string& c : r.controls) tableRowOf_[c] = tableRows_.size();
+      tableRows_.push_back({line, r.label, r.frame, columnFor(r.frame)});
+    } else {
+      formIn(frameFor(r.frame, columnFor(r.frame)))->addRow(line);
+    }
     rowBoxes_.push_back(box);
   }
   for (const zk::DialogChoice& c : model.choices) {
@@ -256,6 +270,12 @@ void ValueDialog::present(zk::DialogModel& model) {
       label->setPixmap(image.startsWith(QLatin1Char(':')) ? Icon(image.mid(1)).pixmap(64, 64) : QPixmap(image));
     if (!intoRow(p.name)) formIn(frameFor(p.frame, columnFor(p.frame)))->addRow(label);
   }
+  // A table whose controls are all hidden elsewhere still shows its rows.
+  for (TableRow& row : tableRows_)
+    if (!row.placed) {
+      formIn(frameFor(row.frame, row.column))->addRow(ToQ(row.label), row.line);
+      row.placed = true;
+    }
   fillRows(model);
   layout->addStretch(1);
   right->addStretch(1);
@@ -398,7 +418,18 @@ void ValueDialog::syncListBox(QListWidget* list, const zk::DialogChoice& c) {
 QFormLayout* ValueDialog::formIn(QWidget* frame) { return static_cast<QFormLayout*>(frame->layout()); }
 
 // A control of a row is placed by fillRows, once every control is made.
-bool ValueDialog::intoRow(const std::string& name) const { return rowNames_.count(name) > 0; }
+bool ValueDialog::intoRow(const std::string& name) {
+  if (const auto it = tableRowOf_.find(name); it != tableRowOf_.end()) {
+    // The rows before it (its headings among them) come first.
+    for (size_t r = 0; r <= it->second; ++r) {
+      TableRow& row = tableRows_[r];
+      if (row.placed) continue;
+      formIn(frameFor(row.frame, row.column))->addRow(ToQ(row.label), row.line);
+      row.placed = true;
+    }
+  }
+  return rowNames_.count(name) > 0;
+}
 
 void ValueDialog::fillRows(const zk::DialogModel& model) {
   for (size_t r = 0; r < model.rows.size() && r < rowBoxes_.size(); ++r) {
@@ -406,7 +437,11 @@ void ValueDialog::fillRows(const zk::DialogModel& model) {
     const zk::DialogRow& row = model.rows[r];
     for (size_t i = 0; i < row.controls.size(); ++i) {
       if (row.spread && i > 0) box->addStretch(1);
-      if (QWidget* w = content_->findChild<QWidget*>(QString::fromStdString(row.controls[i]))) box->addWidget(w);
+      QWidget* w = content_->findChild<QWidget*>(QString::fromStdString(row.controls[i]));
+      if (!w) continue;
+      // A table's boxes line up under their headings.
+      if (row.table && qobject_cast<QLineEdit*>(w)) w->setFixedWidth(kTableCellWidth);
+      box->addWidget(w);
     }
     if (!row.spread) box->addStretch(1);
   }

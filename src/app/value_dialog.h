@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -103,8 +104,9 @@ class ValueDialog : public QDialog {
   QWidget* frameFor(const std::string& frame, QVBoxLayout* top);
   QFormLayout* formIn(QWidget* frame);
   // Places a control in its row when it has one (true), else leaves it to
-  // the caller's form.
-  bool intoRow(const std::string& name) const;
+  // the caller's form. A table's rows take their place in the dialog where
+  // their first control comes, so a table stays where the model puts it.
+  bool intoRow(const std::string& name);
   void fillRows(const zk::DialogModel& model);
   void paintSwatch(QPushButton* b, const zk::DialogButton& m);
   void paintImage(QPushButton* b, const zk::DialogButton& m);
@@ -128,6 +130,15 @@ class ValueDialog : public QDialog {
   // far that belong in one, placed once all are made.
   std::vector<QHBoxLayout*> rowBoxes_;
   std::set<std::string> rowNames_;
+  struct TableRow {
+    QWidget* line;
+    std::string label;
+    std::string frame;
+    QVBoxLayout* column;
+    bool placed = false;
+  };
+  std::vector<TableRow> tableRows_;             // in the model's order
+  std::map<std::string, size_t> tableRowOf_;  // a table's control: its row
   QPushButton* cancel_ = nullptr;
   bool finishing_ = false;
 };

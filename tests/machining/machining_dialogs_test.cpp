@@ -109,6 +109,19 @@ TEST(ProfileDialog, OkReadsThePassTableAndTheTab) {
   reg.diameter = "0.25";
   reg.feedrate = "4";
   reg.spindle = "7";
+  // Shown as a table: a heading row, then a row a pass whose every box is
+  // a control of the dialog.
+  std::vector<const DialogRow*> table;
+  for (const DialogRow& r : m.rows)
+    if (r.table) table.push_back(&r);
+  ASSERT_EQ(table.size(), 9u) << "headings, the rough and seven skims";
+  EXPECT_EQ(table[0]->headings.size(), 4u);
+  EXPECT_EQ(table[1]->label, "Rough");
+  EXPECT_EQ(table[8]->label, "Skim 7");
+  for (size_t i = 1; i < table.size(); ++i)
+    for (const std::string& name : table[i]->controls)
+      EXPECT_TRUE(m.field(name) || m.option(name)) << name;
+
   ProfileBoxes b;
   ASSERT_TRUE(d.accept(m, panel, reg, b, {}));
   EXPECT_TRUE(d.passes.empty()) << "an empty rough row: one pass, from the edge allowance box";

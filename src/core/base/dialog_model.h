@@ -100,6 +100,13 @@ struct DialogRow {
   std::vector<std::string> controls;
   std::string frame;
   bool spread = false;  // the room left goes between the controls, not after them
+  // A row of a table: its label goes where a box's label goes, its boxes
+  // are one column wide each, and a row of headings (no controls) titles
+  // the columns of the rows below it.
+  // (Given defaults, so rows written as {controls, frame} stay complete.)
+  std::string label = {};
+  std::vector<std::string> headings = {};
+  bool table = false;
 };
 
 // A list to choose from, whose text may also be typed (a material name).

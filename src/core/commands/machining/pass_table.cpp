@@ -52,17 +52,36 @@ bool ReadOr(DialogModel& m, const std::string& name, double fallback, double& ou
 
 }  // namespace
 
+// A pass a row, its boxes in columns under their headings; each box keeps
+// its own label for the message that names it.
 void AddPassTable(DialogModel& m, const MessageTable& t, const RegistryStore* store) {
   const std::string frame = t(msg::PassesFrame);
+  DialogRow headings;
+  headings.frame = frame;
+  headings.table = true;
+  headings.headings = {t(msg::AllowanceHeading), t(msg::OffsetNumberHeading), t(msg::GeneratorHeading),
+                       t(msg::FeedHeading)};
+  m.rows.push_back(headings);
+  const auto numbered = [](std::string text, int n) {
+    if (const size_t at = text.find("{n}"); at != std::string::npos) text.replace(at, 3, std::to_string(n));
+    return text;
+  };
   for (int row = 0; row < kRows; ++row) {
-    std::string label = t(row == 0 ? msg::RoughAllowanceLabel : msg::SkimAllowanceLabel);
-    if (const size_t at = label.find("{n}"); at != std::string::npos) label.replace(at, 3, std::to_string(row));
+    const std::string label = numbered(t(row == 0 ? msg::RoughAllowanceLabel : msg::SkimAllowanceLabel), row);
     const int labels[] = {0, msg::PassOffsetNumberLabel, msg::PassGeneratorLabel, msg::PassFeedLabel};
     const std::vector<std::string> boxes = RowBoxes(row);
-    for (size_t k = 0; k < boxes.size(); ++k)
+    DialogRow line;
+    line.frame = frame;
+    line.table = true;
+    line.label = numbered(t(row == 0 ? msg::RoughRowLabel : msg::SkimRowLabel), row);
+    for (size_t k = 0; k < boxes.size(); ++k) {
       m.fields.push_back({boxes[k], k == 0 ? label : t(labels[k]), StoredValue(store, Key(boxes[k]), ""), true, frame});
+      line.controls.push_back(boxes[k]);
+    }
     m.options.push_back({passdlg::ReverseBox(row), t(msg::PassReverseCaption),
                          StoredValue(store, Key(passdlg::ReverseBox(row)), "0") == "1", -1, true, true, frame});
+    line.controls.push_back(passdlg::ReverseBox(row));
+    m.rows.push_back(std::move(line));
   }
   const std::string tab = t(msg::TabFrame);
   m.fields.push_back({passdlg::kTabLength, t(msg::TabLengthLabel), StoredValue(store, Key(passdlg::kTabLength), "0"),
