@@ -382,6 +382,44 @@ TEST_F(Drawings, ATabIsCutLastAfterAStop) {
       << test::ReadFileBytes(err);
 }
 
+// With the control offsetting, each pass's offset number names a register
+// that must hold wire radius plus that pass's allowance: passes asking one
+// register for two values are refused before anything is cut, and so is a
+// run appended to a file whose operations hold the register at another
+// value. In the other modes the register holds no offset and may be shared.
+TEST_F(Drawings, PassesAskingOneRegisterForTwoValuesAreRefusedBeforeCutting) {
+  const std::string path = dir.file("job.pst"), err = dir.file("err.txt");
+  const std::string job = "profile " + Quote(square()) + " -o " + Quote(path) + " ";
+  const struct {
+    std::string args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"--comp-mode control --pass 0.1:d=2 --pass 0.02:d=2", 2,
+       "Offset number 2 names one register of the control, asked to hold .225 and .145: give each --pass its own d="},
+      {"--comp-mode control --pass 0.1:d=2 --pass 0.1:d=2:reverse", 0, ""},
+      {"--comp-mode control --offset-number 2 --pass 0.1 --pass 0.02:d=2", 2, "asked to hold .225 and .145"},
+      {"--comp-mode wear --pass 0.1:d=2 --pass 0.02:d=2", 0, ""},
+      {"--comp-mode computer --pass 0.1:d=2 --pass 0.02:d=2", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::filesystem::remove(path);
+    EXPECT_EQ(Cli(job + c.args, err).status, c.status);
+    EXPECT_NE(test::ReadFileBytes(err).find(c.says), std::string::npos) << test::ReadFileBytes(err);
+    EXPECT_EQ(exists("job.pst"), c.status == 0);
+  }
+  ASSERT_EQ(Cli(job + "--comp-mode control --offset-number 3 --edge-allowance .05", err).status, 0);
+  const std::string before = test::ReadFileBytes(path);
+  EXPECT_EQ(Cli(job + "--append --comp-mode control --offset-number 3", err).status, 2);
+  EXPECT_NE(test::ReadFileBytes(err).find("Offset number 3 names one register of the control, asked to hold .175 and .125"),
+            std::string::npos)
+      << test::ReadFileBytes(err);
+  EXPECT_EQ(test::ReadFileBytes(path), before);
+  EXPECT_EQ(Cli(job + "--append --comp-mode control --offset-number 3 --edge-allowance .05", err).status, 0);
+  EXPECT_EQ(Cli(job + "--append --comp-mode control --offset-number 4", err).status, 0);
+}
+
 // The same rule for the other commands: an option the run would not use is
 // refused with the reason, before anything is read or written.
 TEST_F(Drawings, OtherCommandsRefuseOptionsTheyWouldIgnore) {
