@@ -431,6 +431,10 @@ TEST_F(Drawings, OtherCommandsRefuseOptionsTheyWouldIgnore) {
     const char* reason;
   } cases[] = {
       {"backplot " + job + " --size 200x100", "--size is the size of the --png picture"},
+      {"backplot " + job + " --window 0,0,1,1", "--window is the part the --png picture shows"},
+      {"backplot " + job + " --centre-lines", "--centre-lines is how the --png picture draws"},
+      {"backplot " + job + " --png " + Quote(dir.file("w.png")) + " --window 0,0,0,5", "--window takes X0,Y0,X1,Y1"},
+      {"backplot " + job + " --png " + Quote(dir.file("w.png")) + " --window 0,0,5", "--window takes X0,Y0,X1,Y1"},
       {"post " + job + " -o " + nc + " --list-dialects", "--list-dialects posts nothing"},
       {"import-report part.igs --text", "--text applies to DXF files only"},
       {"import-report part.iges --splines=points", "--splines=points applies to DXF files only"},
@@ -442,6 +446,10 @@ TEST_F(Drawings, OtherCommandsRefuseOptionsTheyWouldIgnore) {
     EXPECT_NE(test::ReadFileBytes(err).find(c.reason), std::string::npos) << c.args << ": " << test::ReadFileBytes(err);
   }
   EXPECT_FALSE(exists("job.nc"));
+  EXPECT_FALSE(exists("w.png"));
+  // A corner of the square, the wire drawn as its centre line.
+  EXPECT_EQ(Cli("backplot " + job + " --png " + Quote(dir.file("w.png")) + " --window -1,-1,1,1 --centre-lines").status, 0);
+  EXPECT_TRUE(exists("w.png"));
 }
 
 }  // namespace
