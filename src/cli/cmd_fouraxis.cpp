@@ -14,6 +14,7 @@
 #include "files/file_system.h"
 #include "geom/region_fill.h"
 #include "machining/four_axis.h"
+#include "machining/register_check.h"
 #include "machining/toolpath_output.h"
 
 namespace zk::cli {
@@ -142,6 +143,10 @@ int Run(const std::vector<std::string>& args) {
   ToolpathTarget target;
   size_t told = 0;
   if (!TakeJobTarget(s, o.out, o.append, target, told)) return Fail(kBadInput, "cannot use " + o.out);
+  // The file appended to may hold the register at another value already.
+  if (const std::optional<RegisterClash> clash = RunRegisterClash(
+          FourAxisRegisterUses(o.in.offsetNumber, o.in.setup.wireDiameter, o.in.compMode), target.path, target.appending))
+    return Fail(kUsage, RegisterClashText(s.texts, *clash));
   const FourAxisRunResult r = RunFourAxis({*xy, *uv}, o.in, target, s.host, s.texts);
   PrintRunMessages(s, told);
   switch (r.outcome) {

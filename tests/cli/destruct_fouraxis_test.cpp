@@ -185,15 +185,28 @@ TEST_F(CliDrawings, CompensationModesOfDestructAndFourAxis) {
       if (r.code == 11) {
         ++tools;
         EXPECT_EQ(FieldValue(r.data, 7), c.mode) << r.data;
-        if (c.mode != 0) EXPECT_DOUBLE_EQ(FieldValue(r.data, 8), .125) << r.data;
+        if (c.mode != 0) {
+          EXPECT_DOUBLE_EQ(FieldValue(r.data, 8), .125) << r.data;
+        }
       }
     EXPECT_GT(tools, 0);
     ASSERT_EQ(Cli("post " + Quote(out) + " -o " + Quote(nc), err).status, 0) << errors();
     const std::string program = test::ReadFileBytes(nc);
     EXPECT_EQ(program.find("G41") != std::string::npos || program.find("G42") != std::string::npos, c.compWords)
         << program.substr(0, 600);
-    if (*c.listed) EXPECT_NE(program.find(c.listed), std::string::npos) << program.substr(0, 600);
+    if (*c.listed) {
+      EXPECT_NE(program.find(c.listed), std::string::npos) << program.substr(0, 600);
+    }
   }
+  // Appended to a file whose cut holds register 1 at another value, the
+  // control's four-axis cut is refused before it is made.
+  ASSERT_EQ(Cli(fourAxis + "--comp-mode control --wire-diameter .35", err).status, 0) << errors();
+  const std::string before = test::ReadFileBytes(out);
+  EXPECT_EQ(Cli(fourAxis + "--append --comp-mode control", err).status, 2);
+  EXPECT_NE(errors().find("Offset number 1 names one register of the control, asked to hold .175 and .125"),
+            std::string::npos)
+      << errors();
+  EXPECT_EQ(test::ReadFileBytes(out), before);
 }
 
 }  // namespace

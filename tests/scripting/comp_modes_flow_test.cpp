@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "base/ini_file.h"
+#include "base/number_text.h"
 #include "base/registry_store.h"
 #include "script_session.h"
 #include "toolpath/record_reader.h"
@@ -144,7 +145,7 @@ TEST(CompModesFlow, FourAxisModesFollowByCnc) {
 // entry chosen in its offset number box brings that entry's passes, going
 // through the box unchanged keeps what was typed, and "Select Point" in the
 // Tab frame puts the point clicked, not snapped to a corner, into the tab's
-// X and Y.
+// X and Y; OK keeps the table as the Profile dialog does.
 TEST(CompModesFlow, TheTabbedDialogTakesAnEntrysPassesAndAPickedTab) {
   test::ScriptSession s;
   s.app->settings.zelkoraV5Style = true;
@@ -173,6 +174,13 @@ TEST(CompModesFlow, TheTabbedDialogTakesAnEntrysPassesAndAPickedTab) {
   EXPECT_EQ(d->field("txtTabY")->text, "0.1");
   EXPECT_EQ(d->field("txtPass(1)")->text, ".02") << "the pick keeps what was typed";
   EXPECT_EQ(d->tab, 0);
+  // Accepted, the tab's table is kept as the Profile dialog keeps it.
+  o = s.run("field txtTabLength 2\nfield txtData(8) 1\nfield txtData(2) 1\nanswer yes\nanswer no\nvalues\n");
+  ASSERT_FALSE(o.error) << o.error->message;
+  ASSERT_TRUE(fs::exists(job)) << s.transcriptText();
+  for (const auto& [key, value] : {std::pair{"PassWiretxtPass(1)", .02}, {"PassWiretxtTabX", 20.0},
+                                   {"PassWiretxtTabLength", 2.0}})
+    EXPECT_EQ(Val(s.app->registry->get("ToolPathWire", key)), value) << key;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "machining/register_check.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/message_table.h"
@@ -26,6 +27,11 @@ std::vector<RegisterUse> ProfileRegisterUses(const OperationParams& params, Comp
     out.push_back({std::fabs(p.offsetNumber), ProfileCompensation(p).clearance});
   }
   return out;
+}
+
+std::vector<RegisterUse> FourAxisRegisterUses(double offsetNumber, double wireDiameter, CompMode mode) {
+  if (mode != CompMode::Control) return {};
+  return {{std::fabs(offsetNumber), std::max(0.0, wireDiameter) / 2}};
 }
 
 std::vector<RegisterUse> FileRegisterUses(const std::string& toolpathText) {

@@ -27,6 +27,10 @@ struct RegisterUse {
 std::vector<RegisterUse> ProfileRegisterUses(const OperationParams& params, CompMode mode,
                                              const std::vector<WirePass>& passes);
 
+// What a four-axis cut the control offsets asks for: the wire radius (it
+// has no edge allowance); nothing in the other modes.
+std::vector<RegisterUse> FourAxisRegisterUses(double offsetNumber, double wireDiameter, CompMode mode);
+
 // What the operations of a toolpath file already ask for: each operation
 // whose tool record says the control offsets it, as the post lists them.
 std::vector<RegisterUse> FileRegisterUses(const std::string& toolpathText);

@@ -834,6 +834,12 @@ class FourAxisOperation final : public OperationWith<FourAxisDialog> {
     Workspace& app = c.workspace();
     FourAxisBoxes boxes;
     if (!read(c, boxes) || refused(c, FourAxisDialog::Refusal(boxes))) return;
+    const ToolpathTarget& target = app.machining.target;
+    if (const std::optional<RegisterClash> clash = RunRegisterClash(
+            FourAxisRegisterUses(boxes.params.offsetNumber, boxes.params.wireDiameter, boxes.run.compMode),
+            target.path, target.appending);
+        clash && refused(c, RegisterClashText(app.texts, *clash)))
+      return;
     app.drawing.levelXY = DialogNumber(boxes.levelXY);
     app.drawing.levelUV = DialogNumber(boxes.levelUV);
     FourAxisInput in;
