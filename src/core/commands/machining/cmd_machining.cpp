@@ -547,13 +547,7 @@ class OperationCommand : public Command {
 
   // What the dialog shows cannot be run (`why` says so, a message id): it
   // stays up for a correction. False when there is nothing to refuse.
-  bool refused(Controller& c, int why) {
-    if (why == 0) return false;
-    Workspace& app = c.workspace();
-    app.host.messageBox(app.texts(why), app.texts(msg::MachiningError), mb::Ok + mb::Exclamation);
-    c.openDialog(model_);
-    return true;
-  }
+  bool refused(Controller& c, int why) { return why != 0 && refused(c, c.workspace().texts(why)); }
   bool refused(Controller& c, const std::string& why) {
     if (why.empty()) return false;
     Workspace& app = c.workspace();

@@ -85,6 +85,9 @@ void FourAxisDialog::toggled(DialogModel& m, const std::string& name) {
   if (cnc && name == opdlg::kCompModeComputer && OptionChecked(m, name)) cnc->checked = false;
   if (cnc && name == opdlg::kCompModeControl && OptionChecked(m, name)) cnc->checked = true;
   EnableCompMode(m, !OptionChecked(m, kCompOff));
+  // The next opening ticks By CNC by the mode chosen last, so that the two
+  // it shows agree even when this showing is cancelled.
+  compMode = CheckedCompMode(m);
 }
 
 void FourAxisDialog::readOptions(const DialogModel& m) {
