@@ -104,6 +104,17 @@ bool TakeNumberOption(const std::vector<std::string>& args, size_t& i, const std
   return true;
 }
 
+bool TakeCompModeOption(const std::vector<std::string>& args, size_t& i, CompMode& mode, std::string& error) {
+  std::string word;
+  if (!TakeOptionValue(args, i, "--comp-mode", word, error)) return false;
+  if (!error.empty()) return true;
+  if (word == "wear") mode = CompMode::Wear;
+  else if (word == "computer") mode = CompMode::Computer;
+  else if (word == "control") mode = CompMode::Control;
+  else error = "--comp-mode takes wear|computer|control, not '" + word + "'";
+  return true;
+}
+
 bool TakeChainOption(const std::vector<std::string>& args, size_t& i, ChainRunOptions& o, std::string& error) {
   if (args[i] == "--by-layer") {
     o.byLayer = true;

@@ -11,6 +11,7 @@
 #include "base/tolerances.h"
 #include "chains/chain_files.h"
 #include "machining/toolpath_output.h"
+#include "toolpath/operation_params.h"
 #include "cli_support.h"
 
 namespace zk::cli {
@@ -53,6 +54,9 @@ bool TakeOptionValue(const std::vector<std::string>& args, size_t& i, const std:
 // The same for a number: a value that is not one sets `error`.
 bool TakeNumberOption(const std::vector<std::string>& args, size_t& i, const std::string& name, double& value,
                       std::string& error);
+
+// --comp-mode wear|computer|control: who offsets the wire.
+bool TakeCompModeOption(const std::vector<std::string>& args, size_t& i, CompMode& mode, std::string& error);
 
 // The argument loop of the commands that make a toolpath from one drawing
 // (profile, destruct, fouraxis): each argument is offered to `take` (true

@@ -1,7 +1,9 @@
 // zelkora-cli backplot FILE.pst: the backplot's analysis of a toolpath file,
 // and with --png the path drawn (over a drawing when given) into a picture.
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,26 @@ Extents Union(Extents box, const BackplotExtents& path) {
   return box;
 }
 
+// "X0,Y0,X1,Y1": two corners of the part of the drawing to show.
+bool ParseWindow(const std::string& text, Extents& box) {
+  double v[4];
+  size_t from = 0;
+  for (int k = 0; k < 4; ++k) {
+    const size_t comma = k < 3 ? text.find(',', from) : text.size();
+    if (comma == std::string::npos || !ParseNumberArg(text.substr(from, comma - from), v[k])) return false;
+    from = comma + 1;
+  }
+  box = Extents{};
+  box.xMin = std::min(v[0], v[2]);
+  box.xMax = std::max(v[0], v[2]);
+  box.yMin = std::min(v[1], v[3]);
+  box.yMax = std::max(v[1], v[3]);
+  return box.xMax > box.xMin && box.yMax > box.yMin;
+}
+
 bool WritePicture(CliSession& s, const std::vector<BackplotMove>& moves, const BackplotTotals& totals,
-                  const std::string& out, int width, int height) {
+                  const std::string& out, int width, int height, const std::optional<Extents>& window,
+                  bool centreLines) {
   RasterCanvas canvas(width, height);
   Display display(s.store, s.host, s.texts);
   display.bind(kMainWindow, &canvas);
@@ -47,12 +67,15 @@ bool WritePicture(CliSession& s, const std::vector<BackplotMove>& moves, const B
     display.palette.layerColour[i] = s.state.layers.colours[i];
   display.view.axesVisible = s.state.axesVisible;
   display.view.toolpathDisplayed = true;
-  const Extents box = Union(display.commands.computeExtents(), totals.extents);
+  const Extents box = window ? *window : Union(display.commands.computeExtents(), totals.extents);
   FitView(display.view, display.settings, {kMainWindow, box, !box.empty(), display.commands.usableSize(kMainWindow)},
           nullptr, nullptr);
   display.view.extents = box;
   display.commands.redraw();
-  for (const BackplotMove& m : moves) DrawBackplotMove(display.renderer, m);
+  for (BackplotMove m : moves) {
+    if (centreLines) m.wireDiameter = 0;  // the wire's centre, not its width
+    DrawBackplotMove(display.renderer, m);
+  }
   return WritePng(ImageOf(canvas), out);
 }
 
@@ -61,6 +84,8 @@ int Run(const std::vector<std::string>& args) {
   std::string png, drawing;
   int width = 1600, height = 1000;
   bool sizeGiven = false;
+  std::optional<Extents> window;
+  bool centreLines = false;
   BackplotOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -71,7 +96,9 @@ int Run(const std::vector<std::string>& args) {
       SettingsReadOptions ro;
       ro.readOnly = true;
       options = BackplotOptionsFromSettings(ReadSettings(file, ro));
-    } else if (a == "--png" || a == "--drawing" || a == "--size") {
+    } else if (a == "--centre-lines") {
+      centreLines = true;
+    } else if (a == "--png" || a == "--drawing" || a == "--size" || a == "--window") {
       if (i + 1 >= args.size()) return Fail(kUsage, a + " needs a value (see zelkora-cli backplot --help)");
       const std::string& v = args[++i];
       if (a == "--png") png = v;
@@ -79,6 +106,8 @@ int Run(const std::vector<std::string>& args) {
       if (a == "--size" && !ParseSize(v, width, height))
         return Fail(kUsage, "--size takes WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxSide));
       if (a == "--size") sizeGiven = true;
+      if (a == "--window" && !ParseWindow(v, window.emplace()))
+        return Fail(kUsage, "--window takes X0,Y0,X1,Y1, two corners apart in X and Y, not '" + v + "'");
     } else if (a.rfind("--", 0) == 0) {
       return Fail(kUsage, "unknown option '" + a + "' (see zelkora-cli backplot --help)");
     } else {
@@ -88,6 +117,8 @@ int Run(const std::vector<std::string>& args) {
   if (files.size() != 1) return Fail(kUsage, "backplot takes one toolpath FILE (see zelkora-cli backplot --help)");
   if (!drawing.empty() && png.empty()) return Fail(kUsage, "--drawing is only drawn with --png");
   if (sizeGiven && png.empty()) return Fail(kUsage, "--size is the size of the --png picture: give --png too");
+  if (window && png.empty()) return Fail(kUsage, "--window is the part the --png picture shows: give --png too");
+  if (centreLines && png.empty()) return Fail(kUsage, "--centre-lines is how the --png picture draws: give --png too");
 
   CliSession s;
   std::string bytes;
@@ -107,7 +138,7 @@ int Run(const std::vector<std::string>& args) {
   if (!png.empty()) {
     std::string error;
     if (!drawing.empty() && !LoadAnyDrawing(s, drawing, error)) return Fail(kBadInput, error);
-    if (!WritePicture(s, moves, replay.totals(), png, width, height))
+    if (!WritePicture(s, moves, replay.totals(), png, width, height, window, centreLines))
       return Fail(kBadInput, "cannot write '" + png + "'");
   }
   std::fputs(replay.analysis().c_str(), stdout);
@@ -117,13 +148,15 @@ int Run(const std::vector<std::string>& args) {
 
 ZK_CLI_COMMAND({"backplot", "analyse a toolpath file, optionally drawn into a .png",
                 "usage: zelkora-cli backplot FILE.pst [--png OUT.png] [--drawing DRAWING] [--size WxH]\n"
-                "                          [--settings=INI]\n\n"
+                "                          [--window X0,Y0,X1,Y1] [--centre-lines] [--settings=INI]\n\n"
                 "Replays the toolpath FILE (.pst, .cnk or .lnk) as the backplot does and prints\n"
                 "its analysis: the extents, the rapid and feed distances, the feed time\n"
                 "(minutes for a feed in units per minute) and the number of tools used.\n"
                 "--png draws the path into a picture of WxH pixels (default 1600x1000),\n"
                 "over the drawing DRAWING (.geo, .zkr or .chn; .dxf, .igs or .iges are imported)\n"
-                "when given. --settings=INI takes NoAddPath, HomeMoveOff and\n"
+                "when given; --window shows only the part between those corners (passes a\n"
+                "tenth apart, told apart at a corner), and --centre-lines draws the wire's\n"
+                "centre instead of its width. --settings=INI takes NoAddPath, HomeMoveOff and\n"
                 "BackplotWithDecimalPlaces from a settings file.\n"
                 "Exit status: 0 success, 1 unreadable or damaged input (the message names\n"
                 "the line) or unwritable output, 2 wrong usage.\n",

@@ -66,6 +66,7 @@ bool TakeDestructOption(const std::vector<std::string>& args, size_t& i, Destruc
     o.append = true;
     return true;
   }
+  if (TakeCompModeOption(args, i, o.in.run.compMode, error)) return true;
   std::string word;
   if (TakeOptionValue(args, i, "--corner", word, error)) {
     if (error.empty()) {
@@ -90,6 +91,8 @@ int ParseArgs(const std::vector<std::string>& args, DestructOptions& o) {
   if (o.in.params.wireDiameter < 0) return Fail(kUsage, "--wire-diameter cannot be negative");
   if (o.stepoverPercent < 0) return Fail(kUsage, "--stepover cannot be negative");
   o.in.stepoverFraction = o.stepoverPercent / 100;
+  if (o.in.run.compMode == CompMode::Control)
+    return Fail(kUsage, "--comp-mode control: the control cannot offset a destruct, its passes are not a contour");
   return kOk;
 }
 
@@ -216,6 +219,11 @@ ZK_CLI_COMMAND({"destruct", "clear the area inside a contour, around its islands
                 "                         boundary first, then the islands\n"
                 "  --feed F               [0]\n"
                 "  --offset-number N      [1]\n"
+                "  --comp-mode wear|computer  who offsets the wire: this program, the post\n"
+                "                         still writing G41/G42 with a register kept at the\n"
+                "                         wear value (wear); this program alone, no G41/G42\n"
+                "                         (computer). The control cannot offset a destruct's\n"
+                "                         passes: control is refused [wear]\n"
                 "  --comment TEXT         program comment\n"
                 "  --tolerance T          ChainingTolerance [.001]\n"
                 "  --by-layer             chain each layer 0 to 9 on its own\n"

@@ -14,6 +14,7 @@
 #include "files/file_system.h"
 #include "geom/region_fill.h"
 #include "machining/four_axis.h"
+#include "machining/register_check.h"
 #include "machining/toolpath_output.h"
 
 namespace zk::cli {
@@ -77,6 +78,7 @@ bool TakeFourAxisOption(const std::vector<std::string>& args, size_t& i, FourAxi
     o.in.setup.byCnc = false;
     return true;
   }
+  if (TakeCompModeOption(args, i, o.in.compMode, error)) return true;
   std::string word;
   if (TakeOptionValue(args, i, "--comp", word, error)) {
     if (word == "left") o.in.setup.compensation = kCompensationLeft;
@@ -98,6 +100,12 @@ int ParseArgs(const std::vector<std::string>& args, FourAxisOptions& o) {
   // Options the others make meaningless are refused with the reason.
   if (!o.in.setup.byCnc && o.in.setup.compensation == kCompensationOff)
     return Fail(kUsage, "--no-cnc offsets both contours to the compensation side: give --comp left or right");
+  if (o.in.compMode != CompMode::Wear && o.in.setup.compensation == kCompensationOff)
+    return Fail(kUsage, "--comp-mode has no effect with --comp off: nobody offsets the wire");
+  if (o.in.compMode == CompMode::Computer && o.in.setup.byCnc)
+    return Fail(kUsage, "--comp-mode computer has this program offset both contours: give --no-cnc");
+  if (o.in.compMode == CompMode::Control && !o.in.setup.byCnc)
+    return Fail(kUsage, "--comp-mode control leaves the offset to the control: --no-cnc has no place with it");
   if (o.in.settings.skipLine != 0 && !o.in.synchronise)
     return Fail(kUsage, "--skip-line joins straight entries paired element by element: it has no effect with --whole");
   if (o.chaining.byLayer || !o.chaining.layers.empty())
@@ -135,6 +143,10 @@ int Run(const std::vector<std::string>& args) {
   ToolpathTarget target;
   size_t told = 0;
   if (!TakeJobTarget(s, o.out, o.append, target, told)) return Fail(kBadInput, "cannot use " + o.out);
+  // The file appended to may hold the register at another value already.
+  if (const std::optional<RegisterClash> clash = RunRegisterClash(
+          FourAxisRegisterUses(o.in.offsetNumber, o.in.setup.wireDiameter, o.in.compMode), target.path, target.appending))
+    return Fail(kUsage, RegisterClashText(s.texts, *clash));
   const FourAxisRunResult r = RunFourAxis({*xy, *uv}, o.in, target, s.host, s.texts);
   PrintRunMessages(s, told);
   switch (r.outcome) {
@@ -178,6 +190,11 @@ ZK_CLI_COMMAND({"fouraxis", "cut a four-axis part between a lower and an upper c
                 "  --comp left|right|off  compensation [left]\n"
                 "  --no-cnc               offset both contours by the wire radius here\n"
                 "                         instead of leaving it to the controller\n"
+                "  --comp-mode wear|computer|control  who offsets the wire: as before, the\n"
+                "                         tool record unchanged (wear); this program alone,\n"
+                "                         no G41/G42, with --no-cnc (computer); the control,\n"
+                "                         the program listing the wire radius each register\n"
+                "                         must hold, without --no-cnc (control) [wear]\n"
                 "  --wire-diameter D      [.25]\n"
                 "  --feed F               [0]\n"
                 "  --comment TEXT         program comment\n"

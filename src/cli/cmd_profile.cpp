@@ -10,6 +10,7 @@
 #include "cli_command.h"
 #include "files/file_system.h"
 #include "machining/chain_folder_profile.h"
+#include "machining/register_check.h"
 #include "machining/toolpath_output.h"
 #include "pass_options.h"
 
@@ -99,13 +100,7 @@ bool TakeProfileOption(const std::vector<std::string>& args, size_t& i, ProfileO
                      b.compensation, error);
     return true;
   }
-  if (TakeOptionValue(args, i, "--comp-mode", word, error)) {
-    if (error.empty())
-      Choose<CompMode>("--comp-mode", word,
-                       {{"wear", CompMode::Wear}, {"computer", CompMode::Computer}, {"control", CompMode::Control}},
-                       b.compMode, error);
-    return true;
-  }
+  if (TakeCompModeOption(args, i, b.compMode, error)) return true;
   if (TakeOptionValue(args, i, "--corner", word, error)) {
     if (error.empty())
       Choose<double>("--corner", word, {{"roll", kCornerRoll}, {"sharp", kCornerSharp}}, b.cornerStyle, error);
@@ -284,6 +279,12 @@ int Run(const std::vector<std::string>& args) {
   in.profile.settings.refuse = {false, true, false};
   in.profile.tab = o.tab;
   in.profile.passes = ResolvePasses(o.passes, setup.params.offsetNumber, setup.params.generatorRegister, setup.params.feed);
+  // A register the control is to hold for two passes, or for a pass and an
+  // operation of the file appended to, is refused before anything is cut.
+  if (const std::optional<RegisterClash> clash =
+          RunRegisterClash(ProfileRegisterUses(setup.params, setup.run.compMode, in.profile.passes), target.path,
+                           target.appending))
+    return Fail(kUsage, RegisterClashText(s.texts, *clash) + ": give each --pass its own d=");
   const ChainFolderProfileResult result = ProfileChainFolder(job.files, in, target, s.host, s.texts);
   PrintRunMessages(s, told);
   return Report(result, target.path, s.texts);

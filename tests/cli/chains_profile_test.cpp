@@ -382,6 +382,44 @@ TEST_F(Drawings, ATabIsCutLastAfterAStop) {
       << test::ReadFileBytes(err);
 }
 
+// With the control offsetting, each pass's offset number names a register
+// that must hold wire radius plus that pass's allowance: passes asking one
+// register for two values are refused before anything is cut, and so is a
+// run appended to a file whose operations hold the register at another
+// value. In the other modes the register holds no offset and may be shared.
+TEST_F(Drawings, PassesAskingOneRegisterForTwoValuesAreRefusedBeforeCutting) {
+  const std::string path = dir.file("job.pst"), err = dir.file("err.txt");
+  const std::string job = "profile " + Quote(square()) + " -o " + Quote(path) + " ";
+  const struct {
+    std::string args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"--comp-mode control --pass 0.1:d=2 --pass 0.02:d=2", 2,
+       "Offset number 2 names one register of the control, asked to hold .225 and .145: give each --pass its own d="},
+      {"--comp-mode control --pass 0.1:d=2 --pass 0.1:d=2:reverse", 0, ""},
+      {"--comp-mode control --offset-number 2 --pass 0.1 --pass 0.02:d=2", 2, "asked to hold .225 and .145"},
+      {"--comp-mode wear --pass 0.1:d=2 --pass 0.02:d=2", 0, ""},
+      {"--comp-mode computer --pass 0.1:d=2 --pass 0.02:d=2", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::filesystem::remove(path);
+    EXPECT_EQ(Cli(job + c.args, err).status, c.status);
+    EXPECT_NE(test::ReadFileBytes(err).find(c.says), std::string::npos) << test::ReadFileBytes(err);
+    EXPECT_EQ(exists("job.pst"), c.status == 0);
+  }
+  ASSERT_EQ(Cli(job + "--comp-mode control --offset-number 3 --edge-allowance .05", err).status, 0);
+  const std::string before = test::ReadFileBytes(path);
+  EXPECT_EQ(Cli(job + "--append --comp-mode control --offset-number 3", err).status, 2);
+  EXPECT_NE(test::ReadFileBytes(err).find("Offset number 3 names one register of the control, asked to hold .175 and .125"),
+            std::string::npos)
+      << test::ReadFileBytes(err);
+  EXPECT_EQ(test::ReadFileBytes(path), before);
+  EXPECT_EQ(Cli(job + "--append --comp-mode control --offset-number 3 --edge-allowance .05", err).status, 0);
+  EXPECT_EQ(Cli(job + "--append --comp-mode control --offset-number 4", err).status, 0);
+}
+
 // The same rule for the other commands: an option the run would not use is
 // refused with the reason, before anything is read or written.
 TEST_F(Drawings, OtherCommandsRefuseOptionsTheyWouldIgnore) {
@@ -393,6 +431,10 @@ TEST_F(Drawings, OtherCommandsRefuseOptionsTheyWouldIgnore) {
     const char* reason;
   } cases[] = {
       {"backplot " + job + " --size 200x100", "--size is the size of the --png picture"},
+      {"backplot " + job + " --window 0,0,1,1", "--window is the part the --png picture shows"},
+      {"backplot " + job + " --centre-lines", "--centre-lines is how the --png picture draws"},
+      {"backplot " + job + " --png " + Quote(dir.file("w.png")) + " --window 0,0,0,5", "--window takes X0,Y0,X1,Y1"},
+      {"backplot " + job + " --png " + Quote(dir.file("w.png")) + " --window 0,0,5", "--window takes X0,Y0,X1,Y1"},
       {"post " + job + " -o " + nc + " --list-dialects", "--list-dialects posts nothing"},
       {"import-report part.igs --text", "--text applies to DXF files only"},
       {"import-report part.iges --splines=points", "--splines=points applies to DXF files only"},
@@ -404,6 +446,10 @@ TEST_F(Drawings, OtherCommandsRefuseOptionsTheyWouldIgnore) {
     EXPECT_NE(test::ReadFileBytes(err).find(c.reason), std::string::npos) << c.args << ": " << test::ReadFileBytes(err);
   }
   EXPECT_FALSE(exists("job.nc"));
+  EXPECT_FALSE(exists("w.png"));
+  // A corner of the square, the wire drawn as its centre line.
+  EXPECT_EQ(Cli("backplot " + job + " --png " + Quote(dir.file("w.png")) + " --window -1,-1,1,1 --centre-lines").status, 0);
+  EXPECT_TRUE(exists("w.png"));
 }
 
 }  // namespace

@@ -141,5 +141,73 @@ TEST_F(CliDrawings, FourAxisPairsTheTwoLayersContoursAndHonoursTheTravel) {
   EXPECT_EQ(Cli("fouraxis " + Quote(geo) + " -o " + Quote(out) + " --xy-layer 0 --uv-layer 5", err).status, 1);
 }
 
+// Who offsets the wire in destruct and four-axis cuts. Destruct offsets its
+// passes itself (the control cannot offset a path that is no contour), so
+// only wear and computer are offered; a four-axis mode must agree with
+// --no-cnc. What is written names the mode in the tool record, and the post
+// honours it: no G41/G42 for computer, the register's value listed for control.
+TEST_F(CliDrawings, CompensationModesOfDestructAndFourAxis) {
+  const std::string pocket = write("pocket.geo", Rect(0, 0, 40, 30) + Circle(12, 15, 5));
+  const std::string taper = write("taper.geo", Circle(0, 0, 10, 0, 0) + Circle(0, 0, 6, 30, 1));
+  const std::string out = dir.file("job.pst"), nc = dir.file("job.nc");
+  const std::string fourAxis = "fouraxis " + Quote(taper) + " -o " + Quote(out) + " --xy-layer 0 --uv-layer 1 ";
+  const std::string destruct = "destruct " + Quote(pocket) + " -o " + Quote(out) + " ";
+  const struct {
+    std::string command;
+    int status;
+    const char* says;  // on stderr when refused
+    double mode;       // the tool records' field 7
+    bool compWords;    // the posted program turns G41/G42 on
+    const char* listed;  // the register listed at the program's start
+  } cases[] = {
+      {destruct + "--comp-mode control", 2, "the control cannot offset a destruct", 0, false, ""},
+      {destruct + "--comp-mode computer", 0, "", 1, false, ""},
+      {destruct, 0, "", 0, true, ""},
+      {fourAxis + "--comp-mode computer", 2, "--comp-mode computer has this program offset both contours: give --no-cnc", 0,
+       false, ""},
+      {fourAxis + "--comp-mode control --no-cnc", 2, "--no-cnc has no place with it", 0, false, ""},
+      {fourAxis + "--comp-mode control --comp off", 2, "--comp-mode has no effect with --comp off", 0, false, ""},
+      {fourAxis + "--comp-mode computer --no-cnc", 0, "", 1, false, ""},
+      {fourAxis + "--comp-mode control", 0, "", 2, true, "(D01 = 0.125)"},
+      {fourAxis, 0, "", 0, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::filesystem::remove(out);
+    ASSERT_EQ(Cli(c.command, err).status, c.status) << errors();
+    if (c.status != 0) {
+      EXPECT_NE(errors().find(c.says), std::string::npos) << errors();
+      EXPECT_FALSE(std::filesystem::exists(out));
+      continue;
+    }
+    int tools = 0;
+    for (const ToolpathRecord& r : records("job.pst"))
+      if (r.code == 11) {
+        ++tools;
+        EXPECT_EQ(FieldValue(r.data, 7), c.mode) << r.data;
+        if (c.mode != 0) {
+          EXPECT_DOUBLE_EQ(FieldValue(r.data, 8), .125) << r.data;
+        }
+      }
+    EXPECT_GT(tools, 0);
+    ASSERT_EQ(Cli("post " + Quote(out) + " -o " + Quote(nc), err).status, 0) << errors();
+    const std::string program = test::ReadFileBytes(nc);
+    EXPECT_EQ(program.find("G41") != std::string::npos || program.find("G42") != std::string::npos, c.compWords)
+        << program.substr(0, 600);
+    if (*c.listed) {
+      EXPECT_NE(program.find(c.listed), std::string::npos) << program.substr(0, 600);
+    }
+  }
+  // Appended to a file whose cut holds register 1 at another value, the
+  // control's four-axis cut is refused before it is made.
+  ASSERT_EQ(Cli(fourAxis + "--comp-mode control --wire-diameter .35", err).status, 0) << errors();
+  const std::string before = test::ReadFileBytes(out);
+  EXPECT_EQ(Cli(fourAxis + "--append --comp-mode control", err).status, 2);
+  EXPECT_NE(errors().find("Offset number 1 names one register of the control, asked to hold .175 and .125"),
+            std::string::npos)
+      << errors();
+  EXPECT_EQ(test::ReadFileBytes(out), before);
+}
+
 }  // namespace
 }  // namespace zk

@@ -13,6 +13,7 @@
 
 #include "../cli/cli_run.h"
 #include "base/message_table.h"
+#include "machining/register_check.h"
 #include "post_fixture.h"
 #include "test_env.h"
 
@@ -279,6 +280,14 @@ TEST(CompensationMode, TheToolRecordSaysWhoOffsetsAndTheRegisterListNamesEachVal
   EXPECT_EQ(r.error->line, 25);  // the second operation's tool record
   EXPECT_TRUE(r.program.empty());
   EXPECT_NE(PostErrorText(MessageTable(), *r.error).find("two values"), std::string::npos);
+  // The dialogs and the command line check a run before it is cut by the
+  // same rule: what the post refuses they find, what it lists they let be.
+  for (const Case& c : cases) EXPECT_FALSE(FindRegisterClash(FileRegisterUses(c.toolpath))) << c.name;
+  const std::optional<RegisterClash> clash = FindRegisterClash(FileRegisterUses(conflict));
+  ASSERT_TRUE(clash);
+  EXPECT_EQ(clash->offsetNumber, 3);
+  EXPECT_EQ(clash->first, .175);
+  EXPECT_EQ(clash->second, .125);
 }
 
 // Where the control wants G41/G42 and which register it offsets by come from

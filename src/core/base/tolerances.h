@@ -202,6 +202,10 @@ inline constexpr int kPostedDecimals = 4;
 // half a unit of the last posted decimal, less than any posted program can
 // express or any machine can cut.
 inline constexpr double kWrittenPathMargin = 0.5e-4;
+// Two values the control is asked to hold in one offset register are one
+// value when they differ by less than half a unit of the last posted decimal:
+// no posted program could tell them apart.
+inline constexpr double kSameRegisterValue = 0.5e-4;
 // The shortest lead-in or lead-out worth making when a clear entry needs a
 // smaller one than was asked for: ten units of the last posted decimal.
 inline constexpr double kMinimumLead = 0.001;

@@ -1,5 +1,6 @@
 #include "machining/destruct.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/host.h"
@@ -81,6 +82,9 @@ ChainWriteInput WriterInput(const DestructInput& in, PathList path, int headerCo
   wi.headerCode = headerCode;
   wi.referenceZ = in.referenceZ;
   wi.forceRapids = 1;  // the hops are the path's rapid-coloured moves
+  // What the tool record names when the mode is not wear; the control never
+  // offsets a destruct (its passes are no contour), so this is for reading.
+  wi.compValue = std::max(0.0, in.params.wireDiameter) / 2 + in.params.edgeAllowance;
   return wi;
 }
 

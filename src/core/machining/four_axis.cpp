@@ -280,6 +280,9 @@ FourAxisRunResult RunFourAxis(const std::vector<PathList>& chains, const FourAxi
   w.emit(rec::Preamble, pre);
   FieldList tool;
   tool.add(0).add(std::string_view(in.wireText)).add(0).add(1).add(kPlainPathMarker).add(0);
+  // Four-axis cuts have no edge allowance: the register holds the wire radius.
+  if (in.compMode != CompMode::Wear)
+    tool.add(static_cast<int>(in.compMode)).add(std::max(0.0, in.setup.wireDiameter) / 2);
   w.emit(rec::Tool, tool);
   const bool same = target.previousOffsetNumber && *target.previousOffsetNumber == std::fabs(in.offsetNumber);
   FieldList header;

@@ -114,6 +114,9 @@ struct FourAxisInput {
   std::string wireText = "0";  // the panel's wire diameter as typed
   std::string feedText = "0";  // the panel's feed as typed
   bool electrolyteOn = true;
+  // Who offsets the wire. Control needs byCnc, computer needs it off (the
+  // callers refuse the others); wear writes the tool record as before.
+  CompMode compMode = CompMode::Wear;
   // When set, every "*.rl$" file in `tempFolder` is removed at the end of the run.
   ChainFileSystem* files = nullptr;
   std::string tempFolder;

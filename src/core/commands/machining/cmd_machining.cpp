@@ -34,6 +34,7 @@
 #include "machining/chain_folder_profile.h"
 #include "machining/destruct.h"
 #include "machining/four_axis.h"
+#include "machining/register_check.h"
 #include "ops/transforms.h"
 #include "toolpath/record_reader.h"
 #include "workspace/workspace.h"
@@ -279,6 +280,7 @@ class OperationCommand : public Command {
         return;
       case Stage::PickHome:
       case Stage::PickThread:
+      case Stage::PickTab:
         return;
     }
   }
@@ -320,7 +322,17 @@ class OperationCommand : public Command {
   void onDialogFieldLeft(Controller& c, DialogModel& m, const std::string& name) override {
     if (stage_ != Stage::Operation || !m.field("Text1(0)") || !WireSetupDialog::IsSetupBox(name)) return;
     Workspace& app = c.workspace();
+    const int entryBefore = app.reg.wireToolInUse;
     if (name == "Text1(0)") WireSetupDialog::EntryChosen(m, app.reg, app.ini.get());
+    // Another entry chosen brings its passes, as choosing a material in the
+    // wire setup does; going through the box without a change leaves the
+    // table as the user left it.
+    if (app.registry && app.reg.wireToolInUse != entryBefore)
+      if (const auto passes = ParsePassList(WireSetupDialog::ChosenPasses(m, app.reg, app.ini.get()))) {
+        StorePassPreset(*app.registry, *passes);
+        ++app.machining.passPresets;
+        takeStoredPasses(app, m);
+      }
     // The window takes the boxes' new texts from the model as the focus
     // goes on; showing the dialog afresh would take the focus back.
     if (WireSetupDialog::Accept(m, app.machining, app.reg, app.ini.get(), [](int) {})) app.host.stateChanged();
@@ -345,15 +357,19 @@ class OperationCommand : public Command {
     } else if (name == opdlg::kChangeTool) {
       stage_ = Stage::WireSetup;
       WireSetupFlow::Open(c);
-    } else if (name == opdlg::kSelect || name == kSelectThread) {
+    } else if (name == opdlg::kSelect || name == kSelectThread || name == passdlg::kSelectTab) {
       c.hideDialog();
-      stage_ = name == opdlg::kSelect ? Stage::PickHome : Stage::PickThread;
-      if (!c.borrowPick(*this, "mnuPPolarPoint")) {
+      stage_ = name == opdlg::kSelect ? Stage::PickHome : name == kSelectThread ? Stage::PickThread : Stage::PickTab;
+      // The tab lies on the line nearest the point: it is taken where the
+      // user clicks, not snapped to an end the two lines of a corner share.
+      if (!c.borrowPick(*this, stage_ == Stage::PickTab ? "mnuPSketch" : "mnuPPolarPoint")) {
         c.beep();
         show(c);
         return;
       }
-      c.showPrompt(app.texts(stage_ == Stage::PickHome ? msg::PickPoint : msg::PickThreadPoint));
+      c.showPrompt(app.texts(stage_ == Stage::PickHome    ? msg::PickPoint
+                             : stage_ == Stage::PickThread ? msg::PickThreadPoint
+                                                           : msg::PickTabPoint));
     }
   }
 
@@ -382,15 +398,16 @@ class OperationCommand : public Command {
   }
 
   void onBorrowedPick(Controller& c, const CommandPick& pick) override {
-    const bool home = stage_ == Stage::PickHome;
-    if (DialogField* x = model_.field(home ? opdlg::kHomeX : kThreadX)) x->text = DialogNumber(pick.point.x);
-    if (DialogField* y = model_.field(home ? opdlg::kHomeY : kThreadY)) y->text = DialogNumber(pick.point.y);
+    const char* xBox = stage_ == Stage::PickHome ? opdlg::kHomeX : stage_ == Stage::PickTab ? passdlg::kTabX : kThreadX;
+    const char* yBox = stage_ == Stage::PickHome ? opdlg::kHomeY : stage_ == Stage::PickTab ? passdlg::kTabY : kThreadY;
+    if (DialogField* x = model_.field(xBox)) x->text = DialogNumber(pick.point.x);
+    if (DialogField* y = model_.field(yBox)) y->text = DialogNumber(pick.point.y);
     c.escape();
     show(c);
   }
 
  protected:
-  enum class Stage { Operation, ProgramNumber, WireSetup, PickHome, PickThread, Arrange };
+  enum class Stage { Operation, ProgramNumber, WireSetup, PickHome, PickThread, PickTab, Arrange };
 
   virtual DialogModel buildModel(Controller& c, const std::string& caption, bool okEnabled) = 0;
   virtual void toggled(DialogModel& m, const std::string& name) = 0;
@@ -416,18 +433,21 @@ class OperationCommand : public Command {
     }
     // A material's passes chosen since the dialog last showed replace the
     // pass rows kept from then.
-    if (passPresets_ != app.machining.passPresets) {
-      passPresets_ = app.machining.passPresets;
-      DialogModel stored;
-      AddPassTable(stored, app.texts, app.registry.get());
-      for (const DialogField& f : stored.fields)
-        if (DialogField* mine = model_.field(f.name)) mine->text = f.text;
-      for (const DialogOption& o : stored.options)
-        if (DialogOption* mine = model_.option(o.name)) mine->checked = o.checked;
-    }
+    if (passPresets_ != app.machining.passPresets) takeStoredPasses(app, model_);
     if (app.settings.zelkoraV5Style) AsTab(app, model_);
     stage_ = Stage::Operation;
     c.openDialog(model_);
+  }
+
+  // The pass table as a material's preset left it in the store.
+  void takeStoredPasses(Workspace& app, DialogModel& m) {
+    passPresets_ = app.machining.passPresets;
+    DialogModel stored;
+    AddPassTable(stored, app.texts, app.registry.get());
+    for (const DialogField& f : stored.fields)
+      if (DialogField* mine = m.field(f.name)) mine->text = f.text;
+    for (const DialogOption& o : stored.options)
+      if (DialogOption* mine = m.option(o.name)) mine->checked = o.checked;
   }
 
   // The tabbed way in: the three operations as tabs beside the wire setup's
@@ -525,6 +545,17 @@ class OperationCommand : public Command {
     stage_ = Stage::Operation;
   }
 
+  // What the dialog shows cannot be run (`why` says so, a message id): it
+  // stays up for a correction. False when there is nothing to refuse.
+  bool refused(Controller& c, int why) { return why != 0 && refused(c, c.workspace().texts(why)); }
+  bool refused(Controller& c, const std::string& why) {
+    if (why.empty()) return false;
+    Workspace& app = c.workspace();
+    app.host.messageBox(why, app.texts(msg::MachiningError), mb::Ok + mb::Exclamation);
+    c.openDialog(model_);
+    return true;
+  }
+
   // Wire diameters of 0 or below cut nothing a machine can run.
   bool wireUsable(Controller& c) {
     Workspace& app = c.workspace();
@@ -575,7 +606,9 @@ class OperationCommand : public Command {
 // not offset at all). Destruct spaces its passes by the wire.
 bool UsesWireDiameter(const ProfileBoxes& b) { return b.compensation != kCompensationOff; }
 bool UsesWireDiameter(const DestructSetup&) { return true; }
-bool UsesWireDiameter(const FourAxisBoxes& b) { return !b.byCnc && b.params.compensation != kCompensationOff; }
+bool UsesWireDiameter(const FourAxisBoxes& b) {
+  return b.params.compensation != kCompensationOff && (!b.byCnc || b.run.compMode == CompMode::Control);
+}
 
 // An operation with its dialog class: the option rules, the boxes read on
 // OK and what follows an accepted run.
@@ -641,6 +674,15 @@ class ProfileOperation final : public OperationWith<ProfileDialog> {
       c.openDialog(model_);
       return;
     }
+    // Two passes the control offsets cannot share a register with two
+    // values; nor can a pass and an operation already in the file.
+    const MachiningWork& work = app.machining;
+    if (const std::optional<RegisterClash> clash =
+            RunRegisterClash(ProfileRegisterUses(setup.params, setup.run.compMode, dialog_.passes), work.target.path,
+                             work.target.appending)) {
+      if (!dialog_.passes.empty()) model_.focus = PassOffsetNumberBoxOf(model_, dialog_.passDefaults, clash->offsetNumber);
+      if (refused(c, RegisterClashText(app.texts, *clash))) return;
+    }
     app.chains.endChainInProgress();
     ChainFolderProfileInput in;
     in.folder = app.chains.settings.tempDirectory;
@@ -682,7 +724,7 @@ class DestructOperation final : public OperationWith<DestructDialog> {
   void accepted(Controller& c) override {
     Workspace& app = c.workspace();
     DestructSetup setup;
-    if (!read(c, setup)) return;
+    if (!read(c, setup) || refused(c, DestructDialog::Refusal(setup))) return;
     const ChainFolderLoad loaded = LoadChains(app, DestructLoadOptions(app.settings.maximumElements));
     if (loaded.stopped) {
       c.endCommand();
@@ -750,7 +792,7 @@ class FourAxisOperation final : public OperationWith<FourAxisDialog> {
   // what stands in the way of a run.
   DialogModel buildModel(Controller& c, const std::string& caption, bool okEnabled) override {
     Workspace& app = c.workspace();
-    dialog_.byCnc = true;
+    dialog_.byCnc = dialog_.byCncOnOpening(app.registry.get());
     const FourAxisAnalysis a = analyse(app);
     for (const FourAxisNotice& n : a.notices) Tell(app, n);
     return dialog_.model(app.texts, app.registry.get(), app.reg, app.drawing, caption, okEnabled && a.okEnabled,
@@ -785,7 +827,13 @@ class FourAxisOperation final : public OperationWith<FourAxisDialog> {
   void accepted(Controller& c) override {
     Workspace& app = c.workspace();
     FourAxisBoxes boxes;
-    if (!read(c, boxes)) return;
+    if (!read(c, boxes) || refused(c, FourAxisDialog::Refusal(boxes))) return;
+    const ToolpathTarget& target = app.machining.target;
+    if (const std::optional<RegisterClash> clash = RunRegisterClash(
+            FourAxisRegisterUses(boxes.params.offsetNumber, boxes.params.wireDiameter, boxes.run.compMode),
+            target.path, target.appending);
+        clash && refused(c, RegisterClashText(app.texts, *clash)))
+      return;
     app.drawing.levelXY = DialogNumber(boxes.levelXY);
     app.drawing.levelUV = DialogNumber(boxes.levelUV);
     FourAxisInput in;
@@ -809,6 +857,7 @@ class FourAxisOperation final : public OperationWith<FourAxisDialog> {
     in.wireText = app.reg.diameter.empty() ? "0" : app.reg.diameter;
     in.feedText = app.reg.feedrate.empty() ? "0" : app.reg.feedrate;
     in.electrolyteOn = app.machining.electrolyte;
+    in.compMode = boxes.run.compMode;
     in.files = &app.chains.files;
     in.tempFolder = app.chains.settings.tempDirectory;
     analyse(app);

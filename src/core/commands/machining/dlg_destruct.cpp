@@ -30,7 +30,11 @@ constexpr double kDestructExitLength = 0.000001;
 }  // namespace
 
 DialogModel DestructDialog::model(const MessageTable& t, const RegistryStore* store, const std::string& caption,
-                                  bool okEnabled) const {
+                                  bool okEnabled) {
+  if (!loaded_) {
+    loaded_ = true;
+    compMode = StoredCompMode(store, kSuffix);
+  }
   DialogModel m;
   m.form = "frmRough";
   m.caption = caption.empty() ? t(msg::DestructCaption) : caption;
@@ -42,6 +46,7 @@ DialogModel DestructDialog::model(const MessageTable& t, const RegistryStore* st
       {kRoll, t(msg::RollWord), corner == kCornerRoll, 1, true, true, corners},
       {kSharp, t(msg::SharpWord), corner != kCornerRoll, 1, true, true, corners},
   };
+  AddCompModeOptions(m, t, compMode, 2);
   m.fields.push_back({DataBox(kStepoverBox), t(msg::StepoverLabel) + " " + t(msg::PercentSuffix),
                       StoredBox(store, kStepoverBox, kSuffix, kDefaultStepover), true, ""});
   m.fields.push_back({DataBox(kAngleBox), t(msg::PocketingAngleLabel), StoredBox(store, kAngleBox, kSuffix), true, ""});
@@ -60,6 +65,7 @@ bool DestructDialog::accept(DialogModel& m, const MachiningWork& panel, const Re
   climb = !OptionChecked(m, kConventional);
   autoSelect = OptionChecked(m, kAuto);
   corner = OptionChecked(m, kSharp) ? kCornerSharp : kCornerRoll;
+  compMode = CheckedCompMode(m);
   std::vector<double> v;
   if (!ReadDialogNumbers(m, {DataBox(kStepoverBox), DataBox(kAngleBox), DataBox(kEdgeBox)}, v, onError)) return false;
   CommonValues common;
@@ -86,6 +92,7 @@ bool DestructDialog::accept(DialogModel& m, const MachiningWork& panel, const Re
   r.exitLength = p.exitRadius;
   r.indexSet = common.indexSet;
   r.index = common.index;
+  r.compMode = compMode;
   out.autoSelect = autoSelect;
   out.climb = climb;
   return true;
@@ -93,7 +100,12 @@ bool DestructDialog::accept(DialogModel& m, const MachiningWork& panel, const Re
 
 void DestructDialog::Store(RegistryStore& store, const DialogModel& m) {
   StoreBoxes(store, m, {kCommentBox, opdlg::kIndexBox, kEdgeBox, kStepoverBox, kAngleBox}, kSuffix);
+  StoreCompMode(store, m, kSuffix);
   StoreHome(store, m);
+}
+
+int DestructDialog::Refusal(const DestructSetup& setup) {
+  return setup.run.compMode == CompMode::Control ? msg::DestructControlComp : 0;
 }
 
 }  // namespace zk

@@ -28,15 +28,23 @@ class DestructDialog {
   bool climb = true;
   bool autoSelect = true;
   double corner = kCornerRoll;
+  // Who offsets the wire; stored, kept while the program runs.
+  CompMode compMode = CompMode::Wear;
 
   DialogModel model(const MessageTable& texts, const RegistryStore* store, const std::string& caption,
-                    bool okEnabled) const;
+                    bool okEnabled);
   void toggled(DialogModel& m, const std::string& name);
   // OK: the parameter set and run values of a destruct run. False after
   // onError when a box is no number.
   bool accept(DialogModel& m, const MachiningWork& panel, const RegistryValues& reg, DestructSetup& out,
               const std::function<void(int)>& onError);
   static void Store(RegistryStore& store, const DialogModel& m);
+  // Why OK cannot run what the dialog shows (a message id), 0 when it can:
+  // the control cannot offset the passes of a destruct, which are no contour.
+  static int Refusal(const DestructSetup& setup);
+
+ private:
+  bool loaded_ = false;  // the mode was read from the store
 };
 
 }  // namespace zk

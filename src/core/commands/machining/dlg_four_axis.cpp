@@ -27,12 +27,14 @@ constexpr const char* kLevelUV = "txtUV";
 constexpr const char* kChord = "txtChord";
 constexpr int kCommentBox = 9;
 constexpr const char* kSection = "ToolPathWire";
+const std::string kSuffix = "Points";
 
 }  // namespace
 
 DialogModel FourAxisDialog::model(const MessageTable& t, const RegistryStore* store, const RegistryValues& reg,
                                   const DrawingState& drawing, const std::string& caption, bool okEnabled,
-                                  const FourAxisChainsShown& chains, double chordalDeviation) const {
+                                  const FourAxisChainsShown& chains, double chordalDeviation) {
+  byCncOnOpening(store);
   DialogModel m;
   m.form = "frmPoints";
   m.caption = caption.empty() ? t(msg::FourAxesCaption) : caption;
@@ -55,8 +57,10 @@ DialogModel FourAxisDialog::model(const MessageTable& t, const RegistryStore* st
       {kCompLeft, t(msg::LeftWord), compensation == kCompensationLeft, 0, true, true, comp},
       {kCompOff, t(msg::OffWord), compensation == kCompensationOff, 0, true, true, comp},
       {kCompRight, t(msg::RightWord), compensation == kCompensationRight, 0, true, true, comp},
-      {kByCnc, t(msg::ByCnc), true, -1, true, true, comp},
+      {kByCnc, t(msg::ByCnc), compMode != CompMode::Computer, -1, true, true, comp},
   };
+  AddCompModeOptions(m, t, compMode, 1);
+  EnableCompMode(m, compensation != kCompensationOff);
   m.buttons.push_back({kSelectThread, t(msg::SelectPointTip), true, true, thread});
   AddCommonControls(m, t, store, kCommentBox, okEnabled);
   m.focus = kLevelXY;
@@ -67,13 +71,31 @@ bool FourAxisDialog::TakenAfreshOnOpening(const std::string& name) {
   return name == kLevelXY || name == kLevelUV || name == kChord || name == kSync || name == kByCnc;
 }
 
-void FourAxisDialog::toggled(DialogModel& m, const std::string& name) { CommonToggled(m, name); }
+bool FourAxisDialog::byCncOnOpening(const RegistryStore* store) {
+  if (!loaded_) {
+    loaded_ = true;
+    compMode = StoredCompMode(store, kSuffix);
+  }
+  return compMode != CompMode::Computer;
+}
+
+void FourAxisDialog::toggled(DialogModel& m, const std::string& name) {
+  CommonToggled(m, name);
+  DialogOption* cnc = m.option(kByCnc);
+  if (cnc && name == opdlg::kCompModeComputer && OptionChecked(m, name)) cnc->checked = false;
+  if (cnc && name == opdlg::kCompModeControl && OptionChecked(m, name)) cnc->checked = true;
+  EnableCompMode(m, !OptionChecked(m, kCompOff));
+  // The next opening ticks By CNC by the mode chosen last, so that the two
+  // it shows agree even when this showing is cancelled.
+  compMode = CheckedCompMode(m);
+}
 
 void FourAxisDialog::readOptions(const DialogModel& m) {
   compensation = OptionChecked(m, kCompOff)     ? kCompensationOff
                  : OptionChecked(m, kCompRight) ? kCompensationRight
                                                 : kCompensationLeft;
   byCnc = OptionChecked(m, kByCnc);
+  compMode = CheckedCompMode(m);
 }
 
 bool FourAxisDialog::accept(DialogModel& m, const MachiningWork& panel, const RegistryValues& reg, FourAxisBoxes& out,
@@ -93,6 +115,7 @@ bool FourAxisDialog::accept(DialogModel& m, const MachiningWork& panel, const Re
   out.run.profileDialog = false;
   out.run.indexSet = common.indexSet;
   out.run.index = common.index;
+  out.run.compMode = compensation == kCompensationOff ? CompMode::Wear : compMode;
   out.levelXY = v[0];
   out.levelUV = v[1];
   out.chordalDeviation = v[2];
@@ -125,7 +148,14 @@ std::optional<double> FourAxisDialog::BoxValue(const DialogModel& m, const std::
 void FourAxisDialog::Store(RegistryStore& store, const DialogModel& m) {
   store.set(kSection, kThreadX, FieldText(m, kThreadX));
   store.set(kSection, kThreadY, FieldText(m, kThreadY));
+  StoreCompMode(store, m, kSuffix);
   StoreHome(store, m);
+}
+
+int FourAxisDialog::Refusal(const FourAxisBoxes& b) {
+  if (b.run.compMode == CompMode::Computer && b.byCnc) return msg::CompModeNeedsProgramOffset;
+  if (b.run.compMode == CompMode::Control && !b.byCnc) return msg::CompModeNeedsCnc;
+  return 0;
 }
 
 }  // namespace zk

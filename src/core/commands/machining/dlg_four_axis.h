@@ -45,14 +45,21 @@ class FourAxisDialog {
  public:
   double compensation = kCompensationLeft;
   bool byCnc = true;
+  // Who offsets the wire; stored, kept while the program runs. "Program
+  // only" unticks By CNC and "Control" ticks it, on choosing and on opening.
+  CompMode compMode = CompMode::Wear;
 
-  // Opening ticks "By CNC" whatever it was, and "Synchronisation" whenever
+  // Opening ticks "By CNC" whatever it was (unless the program alone
+  // offsets), and "Synchronisation" whenever
   // the two chains can be paired element by element.
   // The levels are the main window's boxes (`drawing`); `chordalDeviation`
   // is Options/ChordalDeviation (0.01 when missing or 0).
   DialogModel model(const MessageTable& texts, const RegistryStore* store, const RegistryValues& reg,
                     const DrawingState& drawing, const std::string& caption, bool okEnabled,
-                    const FourAxisChainsShown& chains, double chordalDeviation) const;
+                    const FourAxisChainsShown& chains, double chordalDeviation);
+  // By CNC as an opening ticks it: on, unless the stored mode has the
+  // program offset alone.
+  bool byCncOnOpening(const RegistryStore* store);
   // What the dialog takes afresh on every opening, never from its last
   // showing: the levels of the main window, the stored chordal deviation and
   // the two toggles the opening ticks.
@@ -64,6 +71,9 @@ class FourAxisDialog {
               const std::function<void(int)>& onError);
   // The thread and home points go to the store.
   static void Store(RegistryStore& store, const DialogModel& m);
+  // Why OK cannot run what the dialog shows (a message id), 0 when it can:
+  // a mode that contradicts By CNC.
+  static int Refusal(const FourAxisBoxes& boxes);
 
   // The entry counts of the analysis just run.
   static void ShowCounts(DialogModel& m, const FourAxisChainsShown& chains);
@@ -73,6 +83,9 @@ class FourAxisDialog {
   // The box's value when its text reads as a number; a box that does not is
   // told at OK, not while the user moves through the boxes.
   static std::optional<double> BoxValue(const DialogModel& m, const std::string& name);
+
+ private:
+  bool loaded_ = false;  // the mode was read from the store
 };
 
 }  // namespace zk

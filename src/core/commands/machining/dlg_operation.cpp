@@ -74,6 +74,34 @@ void FillFromPanel(OperationParams& p, const MachiningWork& panel, const Registr
   p.electrolyte = panel.electrolyte ? kElectrolyteOn : kElectrolyteOff;
 }
 
+void AddCompModeOptions(DialogModel& m, const MessageTable& t, CompMode mode, int group) {
+  using namespace opdlg;
+  const std::string frame = t(msg::CompFrame);
+  m.options.push_back({kCompModeWear, t(msg::CompModeWear), mode == CompMode::Wear, group, true, true, frame});
+  m.options.push_back({kCompModeComputer, t(msg::CompModeComputer), mode == CompMode::Computer, group, true, true, frame});
+  m.options.push_back({kCompModeControl, t(msg::CompModeControl), mode == CompMode::Control, group, true, true, frame});
+}
+
+CompMode CheckedCompMode(const DialogModel& m) {
+  if (OptionChecked(m, opdlg::kCompModeComputer)) return CompMode::Computer;
+  if (OptionChecked(m, opdlg::kCompModeControl)) return CompMode::Control;
+  return CompMode::Wear;
+}
+
+CompMode StoredCompMode(const RegistryStore* store, const std::string& suffix) {
+  const std::string v = StoredValue(store, "CompMode" + suffix, "0");
+  return v == "1" ? CompMode::Computer : v == "2" ? CompMode::Control : CompMode::Wear;
+}
+
+void StoreCompMode(RegistryStore& store, const DialogModel& m, const std::string& suffix) {
+  StoreValue(store, "CompMode" + suffix, std::to_string(static_cast<int>(CheckedCompMode(m))));
+}
+
+void EnableCompMode(DialogModel& m, bool on) {
+  for (const char* name : {opdlg::kCompModeWear, opdlg::kCompModeComputer, opdlg::kCompModeControl})
+    if (DialogOption* o = m.option(name)) o->enabled = on;
+}
+
 void CommonToggled(DialogModel& m, const std::string& name) {
   if (name != opdlg::kIndex) return;
   if (DialogField* f = m.field(opdlg::kIndexValue)) f->enabled = OptionChecked(m, opdlg::kIndex);

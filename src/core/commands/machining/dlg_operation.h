@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/dialog_model.h"
+#include "toolpath/operation_params.h"
 
 namespace zk {
 
@@ -27,6 +28,9 @@ inline constexpr const char* kHomeY = "HomeY";
 inline constexpr const char* kIndex = "chkIndex";
 inline constexpr int kIndexBox = 5;
 inline constexpr const char* kIndexValue = "txtData(5)";
+inline constexpr const char* kCompModeWear = "optCompMode(0)";
+inline constexpr const char* kCompModeComputer = "optCompMode(1)";
+inline constexpr const char* kCompModeControl = "optCompMode(2)";
 }  // namespace opdlg
 
 // "txtData(i)".
@@ -49,6 +53,14 @@ void StoreBoxes(RegistryStore& store, const DialogModel& m, const std::vector<in
 std::string StoredValue(const RegistryStore* store, const std::string& key, const std::string& fallback);
 void StoreValue(RegistryStore& store, const std::string& key, const std::string& value);
 void StoreHome(RegistryStore& store, const DialogModel& m);
+
+// Who offsets the wire ("Offset by": wear, program only, control) as option
+// group `group`, kept per dialog under "CompMode" + `suffix`.
+void AddCompModeOptions(DialogModel& m, const MessageTable& texts, CompMode mode, int group);
+CompMode CheckedCompMode(const DialogModel& m);
+CompMode StoredCompMode(const RegistryStore* store, const std::string& suffix);
+void StoreCompMode(RegistryStore& store, const DialogModel& m, const std::string& suffix);
+void EnableCompMode(DialogModel& m, bool on);
 
 // The index box is typed into only while "Index" is ticked.
 void CommonToggled(DialogModel& m, const std::string& name);

@@ -29,10 +29,6 @@ constexpr const char* kStartChained = "optStart(1)";
 constexpr const char* kSidePart = "optSide(0)";
 constexpr const char* kSideDie = "optSide(1)";
 constexpr const char* kSideChained = "optSide(2)";
-constexpr const char* kModeWear = "optCompMode(0)";
-constexpr const char* kModeComputer = "optCompMode(1)";
-constexpr const char* kModeControl = "optCompMode(2)";
-constexpr const char* kCompModeKey = "CompModeWire";
 constexpr const char* kStartKey = "StartWire";
 constexpr const char* kSideKey = "SideWire";
 constexpr int kTaperBox = 0, kLandBox = 1, kExitBox = 2, kCommentBox = 4, kEdgeBox = 6, kLineBox = 7, kEntryBox = 8;
@@ -64,9 +60,9 @@ EntryStyle CheckedEntry(const DialogModel& m) {
 // What the options allow, from their checked state.
 void ApplyEnabling(DialogModel& m) {
   const bool compOn = !OptionChecked(m, kCompOff);
-  for (const char* o : {kEntryRadius, kEntryLine, kRoll, kSharp, kStartAuto, kStartChained, kSidePart, kSideDie, kSideChained,
-                        kModeWear, kModeComputer, kModeControl})
+  for (const char* o : {kEntryRadius, kEntryLine, kRoll, kSharp, kStartAuto, kStartChained, kSidePart, kSideDie, kSideChained})
     Enable(m, o, compOn);
+  EnableCompMode(m, compOn);
   Enable(m, kEntryNone, !compOn);
   Enable(m, DataBox(kEdgeBox), compOn);
   const EntryStyle e = CheckedEntry(m);
@@ -84,8 +80,7 @@ DialogModel ProfileDialog::model(const MessageTable& t, const RegistryStore* sto
     start = StoredValue(store, kStartKey, "0") == "1" ? ChainStart::AsChained : ChainStart::Auto;
     const std::string sideText = StoredValue(store, kSideKey, "0");
     side = sideText == "1" ? ContourSide::Die : sideText == "2" ? ContourSide::AsChained : ContourSide::Part;
-    const std::string modeText = StoredValue(store, kCompModeKey, "0");
-    compMode = modeText == "1" ? CompMode::Computer : modeText == "2" ? CompMode::Control : CompMode::Wear;
+    compMode = StoredCompMode(store, kSuffix);
   }
   DialogModel m;
   m.form = "frmWire";
@@ -106,10 +101,8 @@ DialogModel ProfileDialog::model(const MessageTable& t, const RegistryStore* sto
       {kSidePart, t(msg::PartWord), side == ContourSide::Part, 4, true, true, t(msg::SideFrame)},
       {kSideDie, t(msg::DieWord), side == ContourSide::Die, 4, true, true, t(msg::SideFrame)},
       {kSideChained, t(msg::AsChainedWord), side == ContourSide::AsChained, 4, true, true, t(msg::SideFrame)},
-      {kModeWear, t(msg::CompModeWear), compMode == CompMode::Wear, 5, true, true, t(msg::CompFrame)},
-      {kModeComputer, t(msg::CompModeComputer), compMode == CompMode::Computer, 5, true, true, t(msg::CompFrame)},
-      {kModeControl, t(msg::CompModeControl), compMode == CompMode::Control, 5, true, true, t(msg::CompFrame)},
   };
+  AddCompModeOptions(m, t, compMode, 5);
   const std::pair<int, int> boxes[] = {{kEntryBox, msg::EntryRadiusLabel}, {kExitBox, msg::ExitRadiusLabel},
                                        {kLineBox, msg::LineCaption},       {kTaperBox, msg::InitialTaperLabel},
                                        {kLandBox, msg::LandHeightLabel},   {kEdgeBox, msg::EdgeAllowanceLabel}};
@@ -146,9 +139,7 @@ bool ProfileDialog::accept(DialogModel& m, const MachiningWork& panel, const Reg
   start = OptionChecked(m, kStartChained) ? ChainStart::AsChained : ChainStart::Auto;
   side = OptionChecked(m, kSideDie) ? ContourSide::Die : OptionChecked(m, kSideChained) ? ContourSide::AsChained
                                                                                         : ContourSide::Part;
-  compMode = OptionChecked(m, kModeComputer) ? CompMode::Computer
-             : OptionChecked(m, kModeControl) ? CompMode::Control
-                                              : CompMode::Wear;
+  compMode = CheckedCompMode(m);
   std::vector<double> v;
   const std::vector<std::string> names = {DataBox(kEntryBox), DataBox(kExitBox), DataBox(kLineBox),
                                           DataBox(kTaperBox), DataBox(kLandBox), DataBox(kEdgeBox)};
@@ -156,8 +147,8 @@ bool ProfileDialog::accept(DialogModel& m, const MachiningWork& panel, const Reg
   CommonValues common;
   if (!ReadCommonValues(m, kCommentBox, common, onError)) return false;
   const double offsetNumber = Val(panel.toolNumber);
-  if (!ReadPassTable(m, {offsetNumber == 0 ? 1 : offsetNumber, Val(reg.spindle), Val(reg.feedrate)}, passes, tab,
-                     onError))
+  passDefaults = {offsetNumber == 0 ? 1 : offsetNumber, Val(reg.spindle), Val(reg.feedrate)};
+  if (!ReadPassTable(m, passDefaults, passes, tab, onError))
     return false;
 
   out = ProfileBoxes{};
@@ -190,7 +181,7 @@ void ProfileDialog::Store(RegistryStore& store, const DialogModel& m) {
              kSuffix);
   StoreValue(store, kStartKey, OptionChecked(m, kStartChained) ? "1" : "0");
   StoreValue(store, kSideKey, OptionChecked(m, kSideDie) ? "1" : OptionChecked(m, kSideChained) ? "2" : "0");
-  StoreValue(store, kCompModeKey, OptionChecked(m, kModeComputer) ? "1" : OptionChecked(m, kModeControl) ? "2" : "0");
+  StoreCompMode(store, m, kSuffix);
   StoreHome(store, m);
   StorePassTable(store, m);
 }

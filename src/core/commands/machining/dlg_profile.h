@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/dialog_model.h"
+#include "commands/machining/pass_table.h"
 #include "machining/profile_passes.h"
 #include "machining/profile_tabs.h"
 #include "machining/chain_start.h"
@@ -38,6 +39,8 @@ class ProfileDialog {
   // no passes when the rough's allowance is empty.
   std::vector<WirePass> passes;
   TabRequest tab;
+  // What the table's empty boxes stood for at that OK.
+  PassDefaults passDefaults;
 
   // The boxes take their stored values (0 when none).
   DialogModel model(const MessageTable& texts, const RegistryStore* store, const std::string& caption,

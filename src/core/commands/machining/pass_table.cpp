@@ -1,5 +1,6 @@
 #include "commands/machining/pass_table.h"
 
+#include <cmath>
 #include <string>
 
 #include "base/message_table.h"
@@ -88,6 +89,7 @@ void AddPassTable(DialogModel& m, const MessageTable& t, const RegistryStore* st
                       true, tab});
   m.fields.push_back({passdlg::kTabX, t(msg::TabAtXLabel), StoredValue(store, Key(passdlg::kTabX), ""), true, tab});
   m.fields.push_back({passdlg::kTabY, t(msg::TabAtYLabel), StoredValue(store, Key(passdlg::kTabY), ""), true, tab});
+  m.buttons.push_back({passdlg::kSelectTab, t(msg::SelectPointTip), true, true, tab});
 }
 
 bool ReadPassTable(DialogModel& m, const PassDefaults& d, std::vector<WirePass>& passes, TabRequest& tab,
@@ -123,6 +125,20 @@ void StorePassTable(RegistryStore& store, const DialogModel& m) {
     StoreValue(store, Key(passdlg::ReverseBox(row)), OptionChecked(m, passdlg::ReverseBox(row)) ? "1" : "0");
   }
   for (const char* box : {passdlg::kTabLength, passdlg::kTabX, passdlg::kTabY}) StoreValue(store, Key(box), FieldText(m, box));
+}
+
+std::string PassOffsetNumberBoxOf(DialogModel& m, const PassDefaults& d, double offsetNumber) {
+  std::string box = passdlg::OffsetNumberBox(0);
+  int cut = 0;
+  for (int row = 0; row < kRows; ++row) {
+    if (Trimmed(m, passdlg::AllowanceBox(row)).empty()) continue;
+    double n = 0;
+    if (ReadOr(m, passdlg::OffsetNumberBox(row), d.offsetNumber + cut, n, [](int) {}) &&
+        std::round(std::fabs(n)) == std::round(offsetNumber))
+      box = passdlg::OffsetNumberBox(row);
+    ++cut;
+  }
+  return box;
 }
 
 void StorePassPreset(RegistryStore& store, const std::vector<PassEntry>& passes) {

@@ -27,6 +27,7 @@ std::string ReverseBox(int row);
 inline constexpr const char* kTabLength = "txtTabLength";
 inline constexpr const char* kTabX = "txtTabX";
 inline constexpr const char* kTabY = "txtTabY";
+inline constexpr const char* kSelectTab = "cmdSelectTab";  // picks the tab's point
 }  // namespace passdlg
 
 // Adds the rows and the tab boxes with their stored values.
@@ -45,6 +46,11 @@ bool ReadPassTable(DialogModel& m, const PassDefaults& defaults, std::vector<Wir
                    const std::function<void(int)>& onError);
 
 void StorePassTable(RegistryStore& store, const DialogModel& m);
+
+// The offset number box of the last row cut with `offsetNumber` (an empty
+// box counts as its default), where a register clash is put right; the
+// rough's when no row is.
+std::string PassOffsetNumberBoxOf(DialogModel& m, const PassDefaults& defaults, double offsetNumber);
 
 // A wire material's pass preset into the stored table, so the next profile
 // dialog opens with it: each pass's boxes, the rows beyond it emptied; the
