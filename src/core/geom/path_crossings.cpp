@@ -41,6 +41,32 @@ bool OnArc(const Piece& p, Point2 q) {
   return rel <= p.sweep + tol || rel >= 360.0 - tol;
 }
 
+// Whether the arc's quarter point `quarter` (0 to 3: 0, 90, 180, 270
+// degrees) at `q` lies on it, as OnArc says. The point's direction differs
+// from the quarter by rounding only, so OnArc's angle is needed only when
+// the quarter lies that close to an end of the arc or of the tolerance.
+bool QuarterOnArc(const Piece& p, int quarter, Point2 q) {
+  const double tol = QZRADTODEG(kOnElement / std::max(p.r, kOnElement));
+  const double slack = 1e-9 + QZRADTODEG(1e-14 * (std::fabs(p.c.x) + std::fabs(p.c.y) + p.r) / p.r);
+  const double rel = Wrap360(90.0 * quarter - p.start);
+  if (std::isfinite(slack) && rel >= slack && rel <= 360.0 - slack) {
+    if (rel + slack <= p.sweep + tol) return true;
+    if (rel - slack > p.sweep + tol && rel + slack < 360.0 - tol) return false;
+  }
+  return OnArc(p, q);
+}
+
+// The quarter directions as ArcPoint turns them, worked out once.
+struct Quarters {
+  Point2 dir[4];
+  Quarters() {
+    for (int k = 0; k < 4; ++k) {
+      const double a = QZDEGTORAD(90.0 * k);
+      dir[k] = {std::cos(a), std::sin(a)};
+    }
+  }
+};
+
 Piece MakePiece(const PathEntry& e) {
   Piece p;
   if (e.kind == PathKind::Arc) {
@@ -52,9 +78,10 @@ Piece MakePiece(const PathEntry& e) {
     p.a = EntryStart(e).xy();
     p.b = EntryEnd(e).xy();
     p.box = {std::min(p.a.x, p.b.x), std::min(p.a.y, p.b.y), std::max(p.a.x, p.b.x), std::max(p.a.y, p.b.y)};
+    static const Quarters quarters;
     for (int k = 0; k < 4; ++k) {
-      const Point2 q = ArcPoint(p.c, p.r, 90.0 * k);
-      if (!OnArc(p, q)) continue;
+      const Point2 q{p.c.x + p.r * quarters.dir[k].x, p.c.y + p.r * quarters.dir[k].y};  // ArcPoint(p.c, p.r, 90k)
+      if (!QuarterOnArc(p, k, q)) continue;
       p.box = {std::min(p.box.x0, q.x), std::min(p.box.y0, q.y), std::max(p.box.x1, q.x), std::max(p.box.y1, q.y)};
     }
   } else {
