@@ -186,13 +186,17 @@ CurveGrid::Box CurveGrid::BoxOf(const PathEntry& e) {
   return {std::min(e.from.x, e.to.x), std::min(e.from.y, e.to.y), std::max(e.from.x, e.to.x), std::max(e.from.y, e.to.y)};
 }
 
-// An arc's own box: its ends and the quarter points of its circle within its
-// sweep, judged as the measuring judges them, a hair wider so rounding never
-// puts a point of the curve outside it. Far tighter than the whole circle
-// for the small arcs of a fine contour or a rolled corner.
+// A curve's own box, for an arc its ends and the quarter points of its
+// circle within its sweep, judged as the measuring judges them; a hair wider
+// so rounding never puts a point the measuring finds outside it. Far
+// tighter than the whole circle for the small arcs of a fine contour or a
+// rolled corner.
 CurveGrid::Box CurveGrid::TightBoxOf(const Curve& k) {
   Box b{std::min(k.a.x, k.b.x), std::min(k.a.y, k.b.y), std::max(k.a.x, k.b.x), std::max(k.a.y, k.b.y)};
-  if (!k.arc) return b;
+  if (!k.arc) {
+    const double pad = 1e-12 * (1 + std::max(Magnitude(k.a), Magnitude(k.b)));
+    return {b.x0 - pad, b.y0 - pad, b.x1 + pad, b.y1 + pad};
+  }
   if (WithinSweep(k, {k.c.x + k.r, k.c.y})) b.x1 = std::max(b.x1, k.c.x + k.r);
   if (WithinSweep(k, {k.c.x - k.r, k.c.y})) b.x0 = std::min(b.x0, k.c.x - k.r);
   if (WithinSweep(k, {k.c.x, k.c.y + k.r})) b.y1 = std::max(b.y1, k.c.y + k.r);
@@ -298,14 +302,50 @@ uint32_t CurveGrid::slotOf(int64_t x, int64_t y) const {
 
 CurveGrid::Nearest CurveGrid::nearest(const PathEntry& move) const { return nearestWithin(move, reach_); }
 
-CurveGrid::Nearest CurveGrid::nearestWithin(const PathEntry& move, double limit) const {
-  if (!built_) rebuild();
-  limit = std::min(limit, reach_);
-  const Curve k = Prepare(move);
+void CurveGrid::nextStamp() const {
   if (++stamp_ == 0) {  // the stamps wrapped: forget them all
     std::fill(seen_.begin(), seen_.end(), 0);
     stamp_ = 1;
   }
+}
+
+// Every curve whose own box comes within the limit of the move's own box is
+// measured; no order is needed for the nearest distance. Of two curves of
+// different owners equally near, which one is named depends on the order
+// they are measured in: that rare case is settled as it always was.
+CurveGrid::Nearest CurveGrid::nearestWithin(const PathEntry& move, double limit) const {
+  if (!built_) rebuild();
+  limit = std::min(limit, reach_);
+  const Curve k = Prepare(move);
+  const Box tight = TightBoxOf(k);
+  const double limit2 = limit * limit;
+  Nearest best;
+  bool tie = false;
+  nextStamp();
+  const auto measure = [&](uint32_t i) {
+    if (seen_[i] == stamp_) return;
+    seen_[i] = stamp_;
+    if (Gap2(tightBoxes_[i], tight) >= limit2 || CirclesApart(k, prepared_[i], limit)) return;
+    const double d = CurveDistance(k, prepared_[i]);
+    if (d < best.distance) {
+      best = {d, owners_[i]};
+      tie = false;
+    } else if (d == best.distance && owners_[i] != best.owner) {
+      tie = true;
+    }
+  };
+  forCells({tight.x0 - limit, tight.y0 - limit, tight.x1 + limit, tight.y1 + limit}, [&](uint32_t slot) {
+    for (uint32_t j = begin_[slot]; j < begin_[slot + 1]; ++j) measure(members_[j]);
+  });
+  for (const uint32_t i : large_) measure(i);
+  if (tie && best.distance < limit) return nearestInOrder(move, k, limit);
+  return best;
+}
+
+// Nearest first by the gap between the boxes, an arc's box its whole circle;
+// the first of equally near curves is the one named.
+CurveGrid::Nearest CurveGrid::nearestInOrder(const PathEntry& move, const Curve& k, double limit) const {
+  nextStamp();
   const Box m = BoxOf(move), tight = TightBoxOf(k);
   const Box b{m.x0 - limit, m.y0 - limit, m.x1 + limit, m.y1 + limit};
   const double limit2 = limit * limit;
@@ -327,8 +367,6 @@ CurveGrid::Nearest CurveGrid::nearestWithin(const PathEntry& move, double limit)
   Nearest best;
   for (const Candidate& c : candidates_) {
     if (c.floor2 >= best.distance * best.distance) break;
-    // Beyond the limit: not looked for. The order above stays that of the
-    // whole-circle boxes, so of two curves equally near, the same one is named.
     if (Gap2(tightBoxes_[c.index], tight) >= limit2 || CirclesApart(k, prepared_[c.index], limit)) continue;
     const double d = CurveDistance(k, prepared_[c.index]);
     if (d < best.distance) best = {d, owners_[c.index]};

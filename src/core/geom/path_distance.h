@@ -63,6 +63,8 @@ class CurveGrid {
   // The squared gap between two boxes: a floor under the distance of what they hold.
   static double Gap2(const Box& a, const Box& b);
   void rebuild() const;
+  void nextStamp() const;
+  Nearest nearestInOrder(const PathEntry& move, const path_distance_detail::Curve& k, double limit) const;
   // The slot of an occupied cell, or kNoSlot.
   uint32_t slotOf(int64_t x, int64_t y) const;
   template <typename F>
