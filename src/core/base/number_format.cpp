@@ -222,10 +222,13 @@ void NumberPattern::append(std::string& to, double v) const {
   to.append(digits, intLen);
   if (point_) {
     to += '.';
-    for (size_t k = 0; k < fracLen; ++k) to += fracDigit(k);
+    const size_t zeros = std::min(fracLen, frac > len ? frac - len : 0);  // the padding in front
+    to.append(zeros, '0');
+    if (fracLen > zeros) to.append(digits + (len + zeros - frac), fracLen - zeros);
   }
   to += suffix_;
-  // The comma rule, on what was appended.
+  // The comma rule, on what was appended: only literal text can hold one.
+  if (prefix_.empty() && suffix_.empty()) return;
   const size_t c = to.find(',', start);
   if (c != std::string::npos) to[c] = '.';
 }
