@@ -270,6 +270,26 @@ TEST(CurveGridTest, FindsTheNearestCurveWithinItsReachAndItsOwner) {
   EXPECT_EQ(grid.nearest(MakeLine({-5, 5, 0}, {25, 5, 0})).distance, 0) << "a long move across everything";
 }
 
+// Two contours lying on each other are equally near every move: the one
+// added first is named, whether the move keeps off them or crosses them, and
+// however many small curves lie around.
+TEST(CurveGridTest, OfTwoContoursEquallyNearTheFirstAddedIsNamed) {
+  std::vector<PathEntry> steps;
+  for (int k = 0; k < 100; ++k) steps.push_back(MakeLine({0.1 * k, -3, 0}, {0.1 * (k + 1), -3, 0}));
+  for (const int first : {3, 5}) {
+    CurveGrid grid(0.5);
+    grid.add(MakePathList(steps), 9);
+    grid.add(RoundHole({5, 5}, 2), first);
+    grid.add(RoundHole({5, 5}, 2), 8 - first);
+    grid.add(Rect(0, 0, 10, 10), first);
+    grid.add(Rect(0, 0, 10, 10), 8 - first);
+    EXPECT_EQ(grid.nearestWithin(MakeLine({5, 9.8, 0}, {6, 9.8, 0}), 0.3).owner, first);
+    EXPECT_EQ(grid.nearestWithin(MakeLine({5, 9, 0}, {5, 11, 0}), 0.3).owner, first);
+    EXPECT_EQ(grid.nearestWithin(MakeArc({5, 5}, 0, 2.1, 10, 80), 0.3).owner, first);
+    EXPECT_EQ(grid.nearestWithin(MakeLine({5, 5, 0}, {5, 8, 0}), 0.3).owner, first);
+  }
+}
+
 // A curve is found exactly when it lies just within the limit, and passed
 // over just beyond it, whichever way it is measured (line or arc, whole
 // circles near or far).

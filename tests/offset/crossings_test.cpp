@@ -66,6 +66,56 @@ TEST(SelfCrossing, AgreesWithComparingEveryPairOnRandomPolygons) {
   EXPECT_GT(clean, 50);
 }
 
+double SegmentDistance(Point2 p, Point2 a, Point2 b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+// Long polygons whose vertices share their x by the dozen, so that many
+// elements have equal left edges: round a centre, some with two vertices
+// swapped so they cross. Whether there is a crossing agrees with comparing
+// every pair, and the point reported lies on two elements that are no
+// neighbours.
+TEST(SelfCrossing, LongPolygonsWithEqualLeftEdges) {
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<double> radius(5, 10);
+  int crossing = 0, clean = 0;
+  for (int k = 0; k < 60; ++k) {
+    const size_t n = 64 + static_cast<size_t>(k) * 3;
+    std::vector<Point2> pts(n);
+    for (size_t i = 0; i < n; ++i) {
+      const double a = 2 * kPi * static_cast<double>(i) / static_cast<double>(n), r = radius(rng);
+      pts[i] = {std::round(2 * r * std::cos(a)) / 2, r * std::sin(a)};
+    }
+    if (k % 2 == 1) std::swap(pts[rng() % n], pts[rng() % n]);
+    // A vertex on another side (shared x values make those) touches it: a crossing too.
+    const auto meet = [&](size_t i, size_t j) {
+      const Point2 a = pts[i], b = pts[(i + 1) % n], c = pts[j], d = pts[(j + 1) % n];
+      return SegmentsCross(a, b, c, d) ||
+             std::min({SegmentDistance(a, c, d), SegmentDistance(b, c, d), SegmentDistance(c, a, b),
+                       SegmentDistance(d, a, b)}) < 1e-9;
+    };
+    bool expected = false;
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = i + 2; j < n; ++j)
+        if (!(i == 0 && j == n - 1)) expected = expected || meet(i, j);
+    const std::optional<Point2> x = FindSelfCrossing(Polygon(pts), true, 1e-9);
+    ASSERT_EQ(x.has_value(), expected) << k;
+    (expected ? crossing : clean)++;
+    if (!x) continue;
+    std::vector<size_t> on;
+    for (size_t i = 0; i < n; ++i)
+      if (SegmentDistance(*x, pts[i], pts[(i + 1) % n]) < 1e-6) on.push_back(i);
+    const bool apart = std::any_of(on.begin(), on.end(), [&](size_t i) {
+      return std::any_of(on.begin(), on.end(), [&](size_t j) { return j > i + 1 && !(i == 0 && j == n - 1); });
+    });
+    EXPECT_TRUE(apart) << k;
+  }
+  EXPECT_GT(crossing, 10);
+  EXPECT_GT(clean, 10);
+}
+
 // Two 10 x 10 rooms joined by a corridor 1 wide and 6 long, walked counter-clockwise.
 PathList Dumbbell() {
   return Polygon({{0, 0}, {10, 0}, {10, 4.5}, {16, 4.5}, {16, 0}, {26, 0}, {26, 10},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -164,6 +165,63 @@ TEST(FormatValue, RandomValuesReadBack) {
     ASSERT_LE(FormatCoordinate(v).size(), 8u) << v;
     ASSERT_FALSE(FormatCompact("#####.###", v).empty()) << v;
     ASSERT_FALSE(FormatDialogValue(v, 3).empty()) << v;
+  }
+}
+
+// The digits a pattern shows, worked out the slow way: the value's 15
+// significant digits as text, then rounded half away from zero at `places`.
+std::string FifteenDigitRounding(double v, int places) {
+  char buf[64];
+  const auto w = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+  const std::string text(buf, w.ptr);
+  const size_t e = text.find('e');
+  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);  // d.ddd… without the point
+  const int exp10 = std::stoi(text.substr(e + 1));
+  // digits[i] has the weight 10^(exp10 - i); keep those down to 10^-places.
+  const int keep = exp10 + 1 + places;
+  if (keep < 0) return "0";
+  std::string whole = "0" + digits.substr(0, std::min<size_t>(static_cast<size_t>(keep), digits.size()));
+  while (static_cast<int>(whole.size()) < keep + 1) whole += '0';
+  if (static_cast<size_t>(keep) < digits.size() && digits[static_cast<size_t>(keep)] >= '5') {
+    size_t i = whole.size();
+    for (; whole[i - 1] == '9'; --i) whole[i - 1] = '0';
+    ++whole[i - 1];
+  }
+  const size_t first = whole.find_first_not_of('0');
+  return first == std::string::npos ? "0" : whole.substr(first);
+}
+
+// The whole number a pattern shows for |v|·10^places, read off its text.
+std::string ShownUnits(const std::string& text) {
+  std::string units;
+  for (char c : text)
+    if (c >= '0' && c <= '9') units += c;
+  const size_t first = units.find_first_not_of('0');
+  return first == std::string::npos ? "0" : units.substr(first);
+}
+
+// Values a hair either side of a half in the last shown place, where a
+// formatter that rounded the value itself instead of its 15 digits would
+// differ, and values of every size: each rounds as its 15 digits do.
+TEST(FormatValue, RoundsTheFifteenDigitsNearAHalf) {
+  std::mt19937_64 rng(11);
+  std::uniform_int_distribution<int64_t> units(0, 99999999999);
+  std::uniform_int_distribution<int> nudge(-40, 40);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-12, 8);
+  const struct {
+    const char* pattern;
+    int places;
+  } patterns[] = {{"######0.000000000", 9}, {"0.0000", 4}, {"##0", 0}};
+  for (const auto& p : patterns) {
+    const double scale = std::pow(10.0, p.places);
+    for (int i = 0; i < 20000; ++i) {
+      double v = (static_cast<double>(units(rng) / (p.places == 9 ? 1 : 1000)) + 0.5) / scale;
+      for (int k = nudge(rng); k != 0; k += k > 0 ? -1 : 1) v = std::nextafter(v, k > 0 ? INFINITY : 0.0);
+      if (i % 3 == 0) v = mantissa(rng) * std::pow(10.0, exponent(rng));
+      if (i % 2 == 1) v = -v;
+      ASSERT_EQ(ShownUnits(FormatValue(p.pattern, v)), FifteenDigitRounding(v, p.places)) << p.pattern << " " << v;
+    }
   }
 }
 

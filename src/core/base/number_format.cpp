@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -57,6 +58,21 @@ Pattern ReadPattern(std::string_view p) {
 // length. The value is taken at 15 significant digits first, the digits a
 // user sees.
 size_t ScaledDigitsInto(double v, int places, char* out) {
+  // Most values settle without the digit text: |v|·10^places away from a
+  // half rounds the same way whichever of the two roundings comes first,
+  // since the 15 digits move it by at most 0.005 and the product is exact
+  // to 0.003 here. Arcs are written by the ten thousand.
+  constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  const double x = std::fabs(v);
+  if (places >= 0 && places <= 9 && x < 1e4) {
+    const double scaled = x * kPow10[places];
+    const double whole = std::floor(scaled), part = scaled - whole;
+    if (std::fabs(part - 0.5) >= 0.01) {
+      const auto units = static_cast<uint64_t>(whole) + (part > 0.5 ? 1 : 0);
+      if (units == 0) return 0;
+      return static_cast<size_t>(std::to_chars(out, out + 24, units).ptr - out);
+    }
+  }
   char buf[64];
   const auto w = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14);
   *w.ptr = '\0';
@@ -206,10 +222,13 @@ void NumberPattern::append(std::string& to, double v) const {
   to.append(digits, intLen);
   if (point_) {
     to += '.';
-    for (size_t k = 0; k < fracLen; ++k) to += fracDigit(k);
+    const size_t zeros = std::min(fracLen, frac > len ? frac - len : 0);  // the padding in front
+    to.append(zeros, '0');
+    if (fracLen > zeros) to.append(digits + (len + zeros - frac), fracLen - zeros);
   }
   to += suffix_;
-  // The comma rule, on what was appended.
+  // The comma rule, on what was appended: only literal text can hold one.
+  if (prefix_.empty() && suffix_.empty()) return;
   const size_t c = to.find(',', start);
   if (c != std::string::npos) to[c] = '.';
 }

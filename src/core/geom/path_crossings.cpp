@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/support.h"
@@ -41,6 +44,32 @@ bool OnArc(const Piece& p, Point2 q) {
   return rel <= p.sweep + tol || rel >= 360.0 - tol;
 }
 
+// Whether the arc's quarter point `quarter` (0 to 3: 0, 90, 180, 270
+// degrees) at `q` lies on it, as OnArc says. The point's direction differs
+// from the quarter by rounding only, so OnArc's angle is needed only when
+// the quarter lies that close to an end of the arc or of the tolerance.
+bool QuarterOnArc(const Piece& p, int quarter, Point2 q) {
+  const double tol = QZRADTODEG(kOnElement / std::max(p.r, kOnElement));
+  const double slack = 1e-9 + QZRADTODEG(1e-14 * (std::fabs(p.c.x) + std::fabs(p.c.y) + p.r) / p.r);
+  const double rel = Wrap360(90.0 * quarter - p.start);
+  if (std::isfinite(slack) && rel >= slack && rel <= 360.0 - slack) {
+    if (rel + slack <= p.sweep + tol) return true;
+    if (rel - slack > p.sweep + tol && rel + slack < 360.0 - tol) return false;
+  }
+  return OnArc(p, q);
+}
+
+// The quarter directions as ArcPoint turns them, worked out once.
+struct Quarters {
+  Point2 dir[4];
+  Quarters() {
+    for (int k = 0; k < 4; ++k) {
+      const double a = QZDEGTORAD(90.0 * k);
+      dir[k] = {std::cos(a), std::sin(a)};
+    }
+  }
+};
+
 Piece MakePiece(const PathEntry& e) {
   Piece p;
   if (e.kind == PathKind::Arc) {
@@ -52,9 +81,10 @@ Piece MakePiece(const PathEntry& e) {
     p.a = EntryStart(e).xy();
     p.b = EntryEnd(e).xy();
     p.box = {std::min(p.a.x, p.b.x), std::min(p.a.y, p.b.y), std::max(p.a.x, p.b.x), std::max(p.a.y, p.b.y)};
+    static const Quarters quarters;
     for (int k = 0; k < 4; ++k) {
-      const Point2 q = ArcPoint(p.c, p.r, 90.0 * k);
-      if (!OnArc(p, q)) continue;
+      const Point2 q{p.c.x + p.r * quarters.dir[k].x, p.c.y + p.r * quarters.dir[k].y};  // ArcPoint(p.c, p.r, 90k)
+      if (!QuarterOnArc(p, k, q)) continue;
       p.box = {std::min(p.box.x0, q.x), std::min(p.box.y0, q.y), std::max(p.box.x1, q.x), std::max(p.box.y1, q.y)};
     }
   } else {
@@ -145,25 +175,64 @@ void Meet(const Piece& p, const Piece& q, std::vector<Point2>& out) {
   else ArcArc(p, q, out);
 }
 
-}  // namespace
+// A piece's left edge beside its number, sorted rather than looked up
+// through the index: no cache miss each.
+struct Left {
+  double x0;
+  int index;
+};
 
-std::optional<Point2> FindSelfCrossing(const PathList& path, bool closed, double jointTolerance) {
-  std::vector<Piece> pieces;
-  pieces.reserve(path.entries.size());
-  for (const PathEntry& e : path.entries)
-    if (e.kind == PathKind::Line || e.kind == PathKind::Arc) pieces.push_back(MakePiece(e));
+// Doubles as unsigned numbers in the same order (negative zero before zero).
+uint64_t OrderKey(double v) {
+  uint64_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return (u >> 63) != 0 ? ~u : u | (uint64_t{1} << 63);
+}
+
+bool ByLeftEdge(const Left& a, const Left& b) { return a.x0 < b.x0; }
+
+// Pieces in the order of their left edges, by a radix sort in a few passes
+// over the keys. Returns false when two edges are equal: the comparison sort
+// may order those two otherwise. Edges that are not numbers are left to the
+// comparison sort.
+bool SortByLeftEdge(std::vector<Left>& order) {
+  const bool small = order.size() < 64;
+  if (small || std::any_of(order.begin(), order.end(), [](const Left& l) { return std::isnan(l.x0); })) {
+    std::sort(order.begin(), order.end(), ByLeftEdge);
+    return true;
+  }
+  std::vector<uint64_t> keys(order.size()), keysTo(order.size());
+  std::vector<Left> to(order.size());
+  for (size_t i = 0; i < order.size(); ++i) keys[i] = OrderKey(order[i].x0);
+  constexpr int kBits = 11;
+  constexpr size_t kBuckets = size_t{1} << kBits;
+  std::vector<uint32_t> count(kBuckets);
+  for (int shift = 0; shift < 64; shift += kBits) {
+    std::fill(count.begin(), count.end(), 0);
+    for (const uint64_t k : keys) ++count[(k >> shift) & (kBuckets - 1)];
+    if (count[(keys[0] >> shift) & (kBuckets - 1)] == keys.size()) continue;  // one digit for all
+    uint32_t at = 0;
+    for (uint32_t& c : count) at += std::exchange(c, at);
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const uint32_t place = count[(keys[i] >> shift) & (kBuckets - 1)]++;
+      keysTo[place] = keys[i];
+      to[place] = order[i];
+    }
+    keys.swap(keysTo);
+    order.swap(to);
+  }
+  for (size_t i = 1; i < order.size(); ++i)
+    if (order[i - 1].x0 == order[i].x0) return false;
+  return true;
+}
+
+// The sweep over the pieces in the order of their left edges: the first
+// crossing met. Whatever the order of equal edges, the same pairs are met,
+// so whether there is a crossing does not depend on it; which one is met
+// first does.
+std::optional<Point2> Sweep(const std::vector<Piece>& pieces, const std::vector<Left>& order, bool closed,
+                            double jointTolerance) {
   const int n = static_cast<int>(pieces.size());
-
-  // Sorted with their left edges beside them rather than looked up through
-  // the index: the same comparisons, so the same order, without a cache miss each.
-  struct Left {
-    double x0;
-    int index;
-  };
-  std::vector<Left> order(n);
-  for (int i = 0; i < n; ++i) order[i] = {pieces[i].box.x0, i};
-  std::sort(order.begin(), order.end(), [](const Left& a, const Left& b) { return a.x0 < b.x0; });
-
   std::vector<int> active;
   std::vector<Point2> hits;
   for (const auto [x0, j] : order) {
@@ -186,6 +255,30 @@ std::optional<Point2> FindSelfCrossing(const PathList& path, bool closed, double
     active.push_back(j);
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Point2> FindSelfCrossing(const PathList& path, bool closed, double jointTolerance) {
+  std::vector<Piece> pieces;
+  pieces.reserve(path.entries.size());
+  for (const PathEntry& e : path.entries)
+    if (e.kind == PathKind::Line || e.kind == PathKind::Arc) pieces.push_back(MakePiece(e));
+  const int n = static_cast<int>(pieces.size());
+
+  std::vector<Left> order(n);
+  const auto byIndex = [&] {
+    for (int i = 0; i < n; ++i) order[i] = {pieces[i].box.x0, i};
+  };
+  byIndex();
+  if (SortByLeftEdge(order)) return Sweep(pieces, order, closed, jointTolerance);
+  const std::optional<Point2> crossing = Sweep(pieces, order, closed, jointTolerance);
+  if (!crossing) return crossing;
+  // The crossing reported is the one the comparison sort's order of equal
+  // edges meets first.
+  byIndex();
+  std::sort(order.begin(), order.end(), ByLeftEdge);
+  return Sweep(pieces, order, closed, jointTolerance);
 }
 
 }  // namespace zk

@@ -186,6 +186,30 @@ CurveGrid::Box CurveGrid::BoxOf(const PathEntry& e) {
   return {std::min(e.from.x, e.to.x), std::min(e.from.y, e.to.y), std::max(e.from.x, e.to.x), std::max(e.from.y, e.to.y)};
 }
 
+// A curve's own box, for an arc its ends and the quarter points of its
+// circle within its sweep, judged as the measuring judges them; a hair wider
+// so rounding never puts a point the measuring finds outside it. Far
+// tighter than the whole circle for the small arcs of a fine contour or a
+// rolled corner.
+CurveGrid::Box CurveGrid::TightBoxOf(const Curve& k) {
+  Box b{std::min(k.a.x, k.b.x), std::min(k.a.y, k.b.y), std::max(k.a.x, k.b.x), std::max(k.a.y, k.b.y)};
+  if (!k.arc) {
+    const double pad = 1e-12 * (1 + std::max(Magnitude(k.a), Magnitude(k.b)));
+    return {b.x0 - pad, b.y0 - pad, b.x1 + pad, b.y1 + pad};
+  }
+  if (WithinSweep(k, {k.c.x + k.r, k.c.y})) b.x1 = std::max(b.x1, k.c.x + k.r);
+  if (WithinSweep(k, {k.c.x - k.r, k.c.y})) b.x0 = std::min(b.x0, k.c.x - k.r);
+  if (WithinSweep(k, {k.c.x, k.c.y + k.r})) b.y1 = std::max(b.y1, k.c.y + k.r);
+  if (WithinSweep(k, {k.c.x, k.c.y - k.r})) b.y0 = std::min(b.y0, k.c.y - k.r);
+  const double pad = 1e-12 * (1 + std::max({Magnitude(k.c), k.r}));
+  return {b.x0 - pad, b.y0 - pad, b.x1 + pad, b.y1 + pad};
+}
+
+double CurveGrid::Gap2(const Box& a, const Box& b) {
+  const double gx = std::max({0.0, a.x0 - b.x1, b.x0 - a.x1}), gy = std::max({0.0, a.y0 - b.y1, b.y0 - a.y1});
+  return gx * gx + gy * gy;
+}
+
 void CurveGrid::add(const PathList& path, int owner) {
   for (const PathEntry& e : path.entries) {
     if (!IsLineOrArc(e)) continue;
@@ -193,6 +217,7 @@ void CurveGrid::add(const PathList& path, int owner) {
     owners_.push_back(owner);
     const Box b = BoxOf(e);
     boxes_.push_back(b);
+    tightBoxes_.push_back(TightBoxOf(prepared_.back()));
     extentSum_ += std::max(b.x1 - b.x0, b.y1 - b.y0);
   }
   built_ = false;
@@ -259,10 +284,12 @@ void CurveGrid::rebuild() const {
   built_ = true;
 }
 
-// Where the key is, or the free place where it would go.
+// Where the key is, or the free place where it would go. The cells of one
+// column follow each other in the table, so the few a move looks at share
+// cache lines rather than each costing a miss.
 size_t CurveGrid::placeOf(int64_t key) const {
-  uint64_t h = static_cast<uint64_t>(key) * 0x9e3779b97f4a7c15ull;
-  h ^= h >> 32;
+  const uint64_t column = static_cast<uint64_t>(key) >> 32, row = static_cast<uint32_t>(key);
+  const uint64_t h = column * 0x9e3779b97f4a7c15ull + row;
   for (size_t i = static_cast<size_t>(h) & mask_;; i = (i + 1) & mask_)
     if (places_[i].key == key || places_[i].key == kEmptyKey) return i;
 }
@@ -275,15 +302,51 @@ uint32_t CurveGrid::slotOf(int64_t x, int64_t y) const {
 
 CurveGrid::Nearest CurveGrid::nearest(const PathEntry& move) const { return nearestWithin(move, reach_); }
 
-CurveGrid::Nearest CurveGrid::nearestWithin(const PathEntry& move, double limit) const {
-  if (!built_) rebuild();
-  limit = std::min(limit, reach_);
-  const Curve k = Prepare(move);
+void CurveGrid::nextStamp() const {
   if (++stamp_ == 0) {  // the stamps wrapped: forget them all
     std::fill(seen_.begin(), seen_.end(), 0);
     stamp_ = 1;
   }
-  const Box m = BoxOf(move);
+}
+
+// Every curve whose own box comes within the limit of the move's own box is
+// measured; no order is needed for the nearest distance. Of two curves of
+// different owners equally near, which one is named depends on the order
+// they are measured in: that rare case is settled as it always was.
+CurveGrid::Nearest CurveGrid::nearestWithin(const PathEntry& move, double limit) const {
+  if (!built_) rebuild();
+  limit = std::min(limit, reach_);
+  const Curve k = Prepare(move);
+  const Box tight = TightBoxOf(k);
+  const double limit2 = limit * limit;
+  Nearest best;
+  bool tie = false;
+  nextStamp();
+  const auto measure = [&](uint32_t i) {
+    if (seen_[i] == stamp_) return;
+    seen_[i] = stamp_;
+    if (Gap2(tightBoxes_[i], tight) >= limit2 || CirclesApart(k, prepared_[i], limit)) return;
+    const double d = CurveDistance(k, prepared_[i]);
+    if (d < best.distance) {
+      best = {d, owners_[i]};
+      tie = false;
+    } else if (d == best.distance && owners_[i] != best.owner) {
+      tie = true;
+    }
+  };
+  forCells({tight.x0 - limit, tight.y0 - limit, tight.x1 + limit, tight.y1 + limit}, [&](uint32_t slot) {
+    for (uint32_t j = begin_[slot]; j < begin_[slot + 1]; ++j) measure(members_[j]);
+  });
+  for (const uint32_t i : large_) measure(i);
+  if (tie && best.distance < limit) return nearestInOrder(move, k, limit);
+  return best;
+}
+
+// Nearest first by the gap between the boxes, an arc's box its whole circle;
+// the first of equally near curves is the one named.
+CurveGrid::Nearest CurveGrid::nearestInOrder(const PathEntry& move, const Curve& k, double limit) const {
+  nextStamp();
+  const Box m = BoxOf(move), tight = TightBoxOf(k);
   const Box b{m.x0 - limit, m.y0 - limit, m.x1 + limit, m.y1 + limit};
   const double limit2 = limit * limit;
   // The gap between the boxes is a floor under the true distance: measured
@@ -292,9 +355,7 @@ CurveGrid::Nearest CurveGrid::nearestWithin(const PathEntry& move, double limit)
   const auto consider = [&](uint32_t i) {
     if (seen_[i] == stamp_) return;
     seen_[i] = stamp_;
-    const Box& c = boxes_[i];
-    const double gx = std::max({0.0, c.x0 - m.x1, m.x0 - c.x1}), gy = std::max({0.0, c.y0 - m.y1, m.y0 - c.y1});
-    const double floor2 = gx * gx + gy * gy;
+    const double floor2 = Gap2(boxes_[i], m);
     if (floor2 < limit2) candidates_.push_back({floor2, i});
   };
   forCells(b, [&](uint32_t slot) {
@@ -306,7 +367,7 @@ CurveGrid::Nearest CurveGrid::nearestWithin(const PathEntry& move, double limit)
   Nearest best;
   for (const Candidate& c : candidates_) {
     if (c.floor2 >= best.distance * best.distance) break;
-    if (CirclesApart(k, prepared_[c.index], limit)) continue;  // beyond the limit: not looked for
+    if (Gap2(tightBoxes_[c.index], tight) >= limit2 || CirclesApart(k, prepared_[c.index], limit)) continue;
     const double d = CurveDistance(k, prepared_[c.index]);
     if (d < best.distance) best = {d, owners_[c.index]};
   }

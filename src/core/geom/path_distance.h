@@ -59,7 +59,12 @@ class CurveGrid {
     double x0, y0, x1, y1;
   };
   static Box BoxOf(const PathEntry& e);
+  static Box TightBoxOf(const path_distance_detail::Curve& k);
+  // The squared gap between two boxes: a floor under the distance of what they hold.
+  static double Gap2(const Box& a, const Box& b);
   void rebuild() const;
+  void nextStamp() const;
+  Nearest nearestInOrder(const PathEntry& move, const path_distance_detail::Curve& k, double limit) const;
   // The slot of an occupied cell, or kNoSlot.
   uint32_t slotOf(int64_t x, int64_t y) const;
   template <typename F>
@@ -75,7 +80,8 @@ class CurveGrid {
   double extentSum_ = 0;
   std::vector<path_distance_detail::Curve> prepared_;
   std::vector<int> owners_;
-  std::vector<Box> boxes_;
+  std::vector<Box> boxes_;       // the order of measuring, an arc by its whole circle
+  std::vector<Box> tightBoxes_;  // an arc by its own extent: whether to measure at all
   // The occupied cells, slot by slot, each with its curves in the order they
   // were added: slot s holds members_[begin_[s]] up to members_[begin_[s + 1]].
   mutable std::vector<int64_t> keys_;

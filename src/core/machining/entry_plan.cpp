@@ -144,23 +144,29 @@ class Planner {
   // The middles of the compensated elements made from the chain's own
   // (rolled corners are no element of the drawing), the lines first, each
   // kind the longest first.
+  // Only as many as are ever tried are placed, out of a contour of
+  // thousands; of elements alike the earlier comes first.
   std::vector<Position> middlePositions() const {
-    std::vector<size_t> order;
+    struct Ranked {
+      std::pair<int, double> key;
+      size_t index;
+    };
+    std::vector<Ranked> order;
     const double shortest = 4 * kWrittenPathMargin;
     for (size_t i = 0; i < path_.entries.size(); ++i) {
       const PathEntry& e = path_.entries[i];
       if (IsLineOrArc(e) && e.source >= 0 && static_cast<size_t>(e.source) < chain_.entries.size() &&
           EntryLength(e) > shortest)
-        order.push_back(i);
+        order.push_back({{e.kind == PathKind::Line ? 0 : 1, -EntryLength(chain_.entries[static_cast<size_t>(e.source)])}, i});
     }
-    const auto key = [&](size_t i) {
-      const PathEntry& e = path_.entries[i];
-      return std::make_pair(e.kind == PathKind::Line ? 0 : 1, -EntryLength(chain_.entries[static_cast<size_t>(e.source)]));
-    };
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+    const size_t wanted = std::min(order.size(), std::max(kMovedStartsTried, kShrinkPositionsTried));
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(wanted), order.end(),
+                      [](const Ranked& a, const Ranked& b) { return a.key < b.key || (!(b.key < a.key) && a.index < b.index); });
+    order.resize(wanted);
     std::vector<Position> out;
     out.reserve(order.size());
-    for (size_t i : order) {
+    for (const Ranked& r : order) {
+      const size_t i = r.index;
       const PathEntry& e = path_.entries[i];
       Position p;
       p.middleOf = i;

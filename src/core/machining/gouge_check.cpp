@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 #include "base/message_table.h"
 #include "base/msg_ids.h"
@@ -63,7 +64,7 @@ PathCheckReport CheckWrittenPath(const std::vector<ToolpathRecord>& records, con
   for (const ToolpathRecord& r : records) {
     if (r.code == rec::Contour) inContour = SplitFields(r.data).size() == 1 && r.data == kContourStartKeyword;
     if (r.code == rec::Contour && !inContour && !contour.entries.empty()) {
-      if (const auto x = ContourCrossing(contour); x && report.problems.empty())
+      if (const auto x = ContourCrossing(std::move(contour)); x && report.problems.empty())
         report.problems.push_back({PathCheckProblem::Kind::SelfCrossing, *x, 0, r.line});
       contour.entries.clear();
     }
