@@ -133,6 +133,12 @@ MainWindow::MainWindow(zk::Environment env, QWidget* parent) : QMainWindow(paren
   timer2_ = new QTimer(this);
   timer2_->setObjectName(QStringLiteral("Timer2"));
   timer2_->setInterval(zk::DrawTimerInterval(app_->settings.drawDelay));
+  // A zero interval runs once the events waiting have run: the dialog's work
+  // goes one small step a time and the window keeps answering between them.
+  timerIdle_ = new QTimer(this);
+  timerIdle_->setObjectName(QStringLiteral("TimerIdle"));
+  timerIdle_->setInterval(0);
+  connect(timerIdle_, &QTimer::timeout, this, &MainWindow::idleStep);
   // Every entry box of the program calls up the on-screen keyboard when the
   // settings ask for one.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showKeyboardFor(now); });
@@ -401,6 +407,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   closing_ = true;
   timerRedraw_->stop();
+  timerIdle_->stop();
   for (ValueDialog* d : dialogs_) d->hide();
   spin_->hide();
   event->accept();
@@ -582,6 +589,7 @@ void MainWindow::showDialog(zk::DialogModel& model) {
       d->store(controller_->dialog());
       controller_->dialogButton(button, how);
       refreshNow();
+      scheduleIdle();  // a pop-up menu or a question may have paused the dialog's work
     };
     d->chosen = [this, d](const std::string& list, int index, const std::string& text) {
       d->store(controller_->dialog());
@@ -599,6 +607,19 @@ void MainWindow::showDialog(zk::DialogModel& model) {
   const bool wasShown = d->isVisible();
   d->present(model);
   if (!wasShown) placeDialog(d);
+  scheduleIdle();
+}
+
+void MainWindow::scheduleIdle() {
+  const zk::DialogModel& d = controller_->dialog();
+  if (d.open && d.idleWork && !closing_ && !timerIdle_->isActive()) timerIdle_->start();
+}
+
+// Not while a question, a pop-up or a long operation of the core waits in a
+// loop of its own: the core is in the middle of something. The event that
+// ends the wait schedules the work again.
+void MainWindow::idleStep() {
+  if (closing_ || host_->asking() || host_->pumping() || !controller_->idle()) timerIdle_->stop();
 }
 
 void MainWindow::dialogFinished(const QString& form, bool accepted) {

@@ -68,6 +68,8 @@ class MainWindow : public QMainWindow, private HostWindow {
   QTimer* redrawTimer() const { return timerRedraw_; }
   // Paces the backplot's tool display at the draw delay.
   QTimer* drawTimer() const { return timer2_; }
+  // Runs the open dialog's work between events (a browser page's pictures).
+  QTimer* idleTimer() const { return timerIdle_; }
   BackplotWindow* backplotWindow() const { return backplot_; }
   // Reads captions, ticks and enabling from the core now.
   void refreshNow();
@@ -105,6 +107,8 @@ class MainWindow : public QMainWindow, private HostWindow {
   void placeDialog(QWidget* dialog);
   void rememberDialogPlace(QWidget* dialog);
   bool busy() const;
+  void scheduleIdle();
+  void idleStep();
 
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<PrintFlow> print_;
@@ -126,6 +130,7 @@ class MainWindow : public QMainWindow, private HostWindow {
   QProgressBar* progress_ = nullptr;
   QTimer* timerRedraw_ = nullptr;
   QTimer* timer2_ = nullptr;
+  QTimer* timerIdle_ = nullptr;
   qint64 keyboardPid_ = 0;  // the on-screen keyboard this window started
   QHash<QString, ValueDialog*> dialogs_;
   SpinDialog* spin_ = nullptr;

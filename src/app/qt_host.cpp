@@ -13,11 +13,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
 #include "base/app_name.h"
+#include "base/dialog_model.h"
 
 namespace zkapp {
 
@@ -241,6 +243,29 @@ std::optional<int32_t> QtHost::chooseColour(int32_t initial, const std::string& 
     if (c.isValid()) chosen = c.red() + 256 * c.green() + 65536 * c.blue();
   }
   if (recorder) recorder->chooseColour(chosen);
+  return chosen;
+}
+
+std::string QtHost::popupMenu(const zk::PopupMenu& menu) {
+  std::string chosen;
+  if (popupHook) {
+    chosen = popupHook(menu);
+  } else {
+    QMenu m(window_ ? window_->dialogParent() : nullptr);
+    m.setObjectName(QString::fromStdString(menu.name));
+    for (const zk::PopupEntry& e : menu.entries) {
+      QAction* a = m.addAction(ToQ(e.caption));
+      a->setObjectName(QString::fromStdString(e.name));
+      a->setEnabled(e.enabled);
+      a->setCheckable(e.checkable);
+      a->setChecked(e.checked);
+    }
+    ++askDepth_;
+    const QAction* a = m.exec(QCursor::pos());
+    --askDepth_;
+    if (a) chosen = a->objectName().toStdString();
+  }
+  if (recorder) recorder->chooseMenu(chosen);
   return chosen;
 }
 

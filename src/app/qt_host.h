@@ -76,6 +76,8 @@ class QtHost : public zk::Host {
   zk::Canvas* canvas(int window) override;
   zk::FileAnswer chooseFile(const zk::FileRequest& req) override;
   std::optional<int32_t> chooseColour(int32_t initial, const std::string& title) override;
+  // The menu at the pointer, its toggles ticked; the entry's name or "".
+  std::string popupMenu(const zk::PopupMenu& menu) override;
   void stateChanged() override;
   void dialogChanged(zk::DialogModel& dialog) override;
   zk::CompanionStart startCompanion(const zk::CompanionLaunch& launch) override;
@@ -98,6 +100,7 @@ class QtHost : public zk::Host {
   std::function<int(const std::string& text, const std::string& title, int style)> answerHook;
   std::function<zk::FileAnswer(const zk::FileRequest&)> fileHook;
   std::function<std::optional<int32_t>(int32_t initial)> colourHook;
+  std::function<std::string(const zk::PopupMenu&)> popupHook;
   // Every message shown, "TITLE: TEXT", most recent last (bounded).
   std::deque<QString> messages;
 

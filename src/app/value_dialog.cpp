@@ -250,7 +250,6 @@ void ValueDialog::present(zk::DialogModel& model) {
     b->setAutoDefault(false);
     if (!m.tip.empty()) b->setToolTip(ToQ(m.tip));
     if (m.swatch) paintSwatch(b, m);
-    if (!m.image.empty()) paintImage(b, m);
     // Double clicks and the right button reach the core through the filter.
     b->installEventFilter(this);
     if (!intoRow(m.name)) formIn(frameFor(m.frame, columnFor(m.frame)))->addRow(b);
@@ -258,7 +257,8 @@ void ValueDialog::present(zk::DialogModel& model) {
     connect(b, &QPushButton::clicked, this, [this, name] {
       if (pressed) pressed(name, zk::ButtonClick::Single);
     });
-    buttons_.push_back({m.name, b});
+    buttons_.push_back({m.name, b, {}, {}, false});
+    if (!m.image.empty()) paintImageIfChanged(buttons_.back(), m);
   }
   for (const zk::DialogPicture& p : model.pictures) {
     auto* label = new QLabel(content_);
@@ -475,6 +475,16 @@ void ValueDialog::paintImage(QPushButton* b, const zk::DialogButton& m) {
   b->setStyleSheet(m.pressed ? QStringLiteral("QPushButton { border: 3px solid palette(highlight); }") : QString());
 }
 
+void ValueDialog::paintImageIfChanged(ButtonControl& control, const zk::DialogButton& m) {
+  if (control.pressed == m.pressed && control.caption == m.caption && control.image.width == m.image.width &&
+      control.image.height == m.image.height && control.image.pixels == m.image.pixels)
+    return;
+  paintImage(control.button, m);
+  control.image = m.image;
+  control.caption = m.caption;
+  control.pressed = m.pressed;
+}
+
 // A swatch is a flat button filled with its colour; the chosen one is drawn
 // pressed in, as a bevelled panel would be.
 void ValueDialog::paintSwatch(QPushButton* b, const zk::DialogButton& m) {
@@ -530,7 +540,8 @@ void ValueDialog::syncControls(const zk::DialogModel& model) {
     buttons_[i].button->setEnabled(model.buttons[i].enabled);
     buttons_[i].button->setVisible(model.buttons[i].visible);
     if (model.buttons[i].swatch) paintSwatch(buttons_[i].button, model.buttons[i]);
-    if (!model.buttons[i].image.empty()) paintImage(buttons_[i].button, model.buttons[i]);
+    if (!model.buttons[i].image.empty()) paintImageIfChanged(buttons_[i], model.buttons[i]);
+    buttons_[i].button->setToolTip(ToQ(model.buttons[i].tip));
   }
   ok_->setText(model.okCaption.empty() ? tr("OK") : ToQ(model.okCaption));
   if (tabs_) tabs_->setCurrentIndex(model.tab);
@@ -613,10 +624,10 @@ bool ValueDialog::eventFilter(QObject* watched, QEvent* event) {
 // Esc and the close box hide the dialog without computing.
 void ValueDialog::reject() {
   if (finishing_) return;
-  if (controlKey && controlKey(focusedControl(), "Esc")) {
-    hide();
-    return;
-  }
+  // The core hides the dialog when Esc closes it (through the host); a
+  // dialog that used Esc otherwise (a page of pictures stopped filling)
+  // stays up.
+  if (controlKey && controlKey(focusedControl(), "Esc")) return;
   finish(false);
 }
 

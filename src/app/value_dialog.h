@@ -99,6 +99,11 @@ class ValueDialog : public QDialog {
   struct ButtonControl {
     std::string name;
     QPushButton* button;
+    // What its picture face was last painted from: a page of pictures shown
+    // again as each missing one is made repaints only the cells that changed.
+    zk::DialogImage image;
+    std::string caption;
+    bool pressed = false;
   };
   // The frame a control goes in, made on first use; "" is the dialog itself.
   QWidget* frameFor(const std::string& frame, QVBoxLayout* top);
@@ -110,6 +115,7 @@ class ValueDialog : public QDialog {
   void fillRows(const zk::DialogModel& model);
   void paintSwatch(QPushButton* b, const zk::DialogButton& m);
   void paintImage(QPushButton* b, const zk::DialogButton& m);
+  void paintImageIfChanged(ButtonControl& control, const zk::DialogButton& m);
   bool stepSpin(const FieldControl& f, bool up);
   void addListBox(const zk::DialogChoice& c, QVBoxLayout* column);
   static void syncListBox(QListWidget* list, const zk::DialogChoice& c);

@@ -714,4 +714,53 @@ TEST_F(WindowTest, SettingsAndLoginDialogsDriveTheWindow) {
     EXPECT_EQ(m, "Required Directory Missing: Create folder structure and continue?");
 }
 
+// The browser in the window: the page shows before its pictures are made,
+// the idle timer makes them while events run, Esc stops it and leaves the
+// window up, and a right click offers the pop-up menu whose Open opens the
+// drawing clicked.
+TEST_F(WindowTest, TheBrowserFillsItsPageBetweenEventsAndOpensFromItsPopUp) {
+  zk::test::TempDir drawings;
+  for (int i = 0; i < 6; ++i)
+    std::filesystem::copy_file(kPunch, drawings.file("part" + std::to_string(i) + ".geo"));
+  zk::test::WriteFileBytes(home.file("Zelkora V5.INI"), "[Options]\nBrowseSorted=1\n");
+  start("");
+  window->app().folders.geometry = drawings.path().string();
+  action("mnuFBrowse")->trigger();
+  auto* browser = qobject_cast<zkapp::ValueDialog*>(window->findChild<QDialog*>(QStringLiteral("frmBrowse")));
+  ASSERT_NE(browser, nullptr);
+  ASSERT_TRUE(browser->isVisible());
+  EXPECT_TRUE(window->idleTimer()->isActive()) << "the page shows with its pictures still to be made";
+  const auto made = [&] {
+    int n = 0;
+    for (int i = 0; i < 6; ++i)
+      n += std::filesystem::exists(drawings.file(".TMB/PART" + std::to_string(i) + ".TMB"));
+    return n;
+  };
+  EXPECT_EQ(made(), 0);
+  // A pass of the event loop runs a step: one picture, then the events again.
+  for (int i = 0; i < 100 && made() == 0; ++i) QCoreApplication::processEvents();
+  const int before = made();
+  EXPECT_GE(before, 1);
+  EXPECT_LT(before, 6);
+  QTest::keyClick(browser, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(browser->isVisible()) << "Esc stops the filling, not the browser";
+  EXPECT_FALSE(window->idleTimer()->isActive());
+  EXPECT_EQ(made(), before);
+
+  std::vector<std::string> offered;
+  window->host().popupHook = [&](const zk::PopupMenu& menu) {
+    for (const zk::PopupEntry& e : menu.entries) offered.push_back(e.caption);
+    return std::string("mnuBOpen");
+  };
+  auto* cell = browser->findChild<QPushButton*>(QStringLiteral("picBMP(4)"));
+  ASSERT_NE(cell, nullptr);
+  QTest::mouseClick(cell, Qt::RightButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(offered, (std::vector<std::string>{"&Sort", "&Open", "&Delete", "&Cancel"}));
+  EXPECT_FALSE(browser->isVisible());
+  EXPECT_EQ(std::filesystem::path(window->app().fileName()).filename().string(), "part4.geo");
+  EXPECT_TRUE(unexpected.empty());
+}
+
 }  // namespace

@@ -129,6 +129,28 @@ struct DialogChoice {
   bool listBox = false;
 };
 
+// A pop-up menu a command shows where the user right-clicked (a browser
+// cell's "&Sort", "&Open" ...): the host shows it and hands back the name
+// of the entry chosen, or "" when the menu was dismissed.
+struct PopupEntry {
+  PopupEntry() = default;
+  PopupEntry(std::string n, std::string c, bool e = true) : name(std::move(n)), caption(std::move(c)), enabled(e) {}
+  std::string name;     // "mnuBSort"
+  std::string caption;  // with the & before its key letter
+  bool enabled = true;
+  bool checkable = false;  // a toggle, ticked when `checked`
+  bool checked = false;
+};
+struct PopupMenu {
+  std::string name;
+  std::vector<PopupEntry> entries;
+  const PopupEntry* entry(const std::string& entryName) const {
+    for (const PopupEntry& e : entries)
+      if (e.name == entryName) return &e;
+    return nullptr;
+  }
+};
+
 struct DialogModel {
   std::string form;      // form name, also the key of its saved position: "frmSingle"
   std::string caption;
@@ -149,6 +171,10 @@ struct DialogModel {
   std::string tabsName;
   std::vector<std::string> tabs;
   int tab = 0;
+  // The dialog has work to do while it waits for the user (pictures still
+  // to be made): the window calls Controller::idle between events until
+  // it says nothing is left.
+  bool idleWork = false;
 
   DialogField* field(const std::string& name) {
     for (DialogField& f : fields)

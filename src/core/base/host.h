@@ -14,7 +14,8 @@
 namespace zk {
 
 class Canvas;  // view/canvas.h
-struct DialogModel;  // shell/dialog_model.h
+struct DialogModel;  // base/dialog_model.h
+struct PopupMenu;    // base/dialog_model.h
 
 // Message box style: buttons + icon, added together as the classic message
 // box constants are, so that a setting such as ErrorSound can carry an icon.
@@ -94,6 +95,10 @@ class Host {
   // The colour dialog of the platform, opened on `initial` (red + 256 green
   // + 65536 blue); nothing when the user cancelled.
   virtual std::optional<int32_t> chooseColour(int32_t /*initial*/, const std::string& /*title*/) { return {}; }
+
+  // Shows a pop-up menu at the pointer and waits for the choice: the name
+  // of the entry chosen, "" when the menu was dismissed.
+  virtual std::string popupMenu(const PopupMenu& /*menu*/) { return {}; }
 
   // The application's state changed (menus, caption, recent files): windows
   // read it again.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "base/dialog_model.h"
+
 namespace zk {
 
 int RecordingHost::DefaultAnswer(int style) {
@@ -114,6 +116,25 @@ std::optional<int32_t> RecordingHost::chooseColour(int32_t /*initial*/, const st
   record(line + std::to_string(*c & 255) + " " + std::to_string((*c >> 8) & 255) + " " +
          std::to_string((*c >> 16) & 255));
   return c;
+}
+
+std::string RecordingHost::popupMenu(const PopupMenu& menu) {
+  std::string line = "pop-up " + menu.name + ":";
+  for (size_t i = 0; i < menu.entries.size(); ++i) {
+    const PopupEntry& e = menu.entries[i];
+    line += (i ? ", " : " ") + e.caption;
+    if (e.checkable && e.checked) line += " (ticked)";
+    if (!e.enabled) line += " (disabled)";
+  }
+  std::string chosen;
+  if (!popups_.empty()) {
+    chosen = popups_.front();
+    popups_.pop_front();
+  }
+  const PopupEntry* e = menu.entry(chosen);
+  if (!e || !e->enabled) chosen.clear();
+  record(line + " -> " + (chosen.empty() ? std::string("dismissed") : chosen));
+  return chosen;
 }
 
 CompanionStart RecordingHost::startCompanion(const CompanionLaunch& launch) {

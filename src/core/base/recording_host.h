@@ -30,6 +30,9 @@ class RecordingHost : public Host {
   // Queues the answer to the next colour chooser; nothing cancels it.
   void queueColour(std::optional<int32_t> c) { colours_.push_back(c); }
   size_t queuedColours() const { return colours_.size(); }
+  // Queues the entry chosen from the next pop-up menu, by name; "" dismisses it.
+  void queuePopup(std::string entry) { popups_.push_back(std::move(entry)); }
+  size_t queuedPopups() const { return popups_.size(); }
 
   int messageBox(const std::string& text, const std::string& title, int style) override;
   void setStatus(const std::string& text) override;
@@ -44,6 +47,9 @@ class RecordingHost : public Host {
   FileAnswer chooseFile(const FileRequest& req) override;
   // "colour chooser TITLE: R G B" (or "cancelled", "no colour chosen").
   std::optional<int32_t> chooseColour(int32_t initial, const std::string& title) override;
+  // "pop-up NAME: &Sort (ticked), &Open ... -> ENTRY" (or "dismissed"); an
+  // entry queued that the menu has not, or has disabled, dismisses it.
+  std::string popupMenu(const PopupMenu& menu) override;
   // Companions: a slot once started is "running" and is brought forward
   // after; with companionsFound false nothing starts.
   CompanionStart startCompanion(const CompanionLaunch& launch) override;
@@ -93,6 +99,7 @@ class RecordingHost : public Host {
   std::deque<int> answers_;
   std::deque<FileAnswer> files_;
   std::deque<std::optional<int32_t>> colours_;
+  std::deque<std::string> popups_;
   std::string lastDefaulted_;
   int repeatedDefaults_ = 0;
 };

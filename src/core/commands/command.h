@@ -192,6 +192,13 @@ class Command {
     (void)model;
     (void)name;
   }
+  // One small step of the work this command's dialog does while it waits for
+  // the user (DialogModel::idleWork: a browser page's next missing picture);
+  // true while more is left.
+  virtual bool onIdle(Controller&) { return false; }
+  // Esc in this command's dialog: true when the command used it and the
+  // dialog stays up (a page being filled stops filling); false hides it.
+  virtual bool onDialogEscape(Controller&) { return false; }
   // A Ctrl shortcut typed while the command runs; true when it used it.
   virtual bool onCtrlKey(Controller&, char key) {
     (void)key;

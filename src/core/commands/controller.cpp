@@ -650,6 +650,15 @@ bool Controller::dialogFieldLeft(const std::string& field, const std::string& te
   return true;
 }
 
+bool Controller::idle() {
+  Impl& m = *impl_;
+  if (!m.dialog.open || !m.dialog.idleWork) return false;
+  Command* owner = m.dialogOwner ? m.dialogOwner : m.active;
+  bool more = false;
+  if (owner) m.dispatch(*owner, [&] { more = owner->onIdle(*this); });
+  return more && m.dialog.open && m.dialog.idleWork;
+}
+
 void Controller::reshowDialog() {
   if (impl_->dialog.open) impl_->app.host.dialogChanged(impl_->dialog);
 }

@@ -113,6 +113,9 @@ class Controller {
   // The user left a field of the open dialog, with the text it holds now;
   // false when the dialog has no such field open to typing.
   bool dialogFieldLeft(const std::string& field, const std::string& text);
+  // One step of the open dialog's idle work (DialogModel::idleWork), which
+  // the window runs while no event waits; true while more is left.
+  bool idle();
   // A command changed the open dialog's model: the window shows it again.
   void reshowDialog();
   // A command's dialog goes without OK or Cancel (it hides to let the user

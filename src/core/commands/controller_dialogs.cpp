@@ -205,6 +205,10 @@ bool Controller::Impl::dialogKey(const std::string& field, const KeyEvent& e) {
     return false;
   }
   if (e.key == "Esc") {
+    Command* owner = dialogOwner ? dialogOwner : active;
+    bool used = false;
+    if (owner) dispatch(*owner, [&] { used = owner->onDialogEscape(self); });
+    if (used) return true;
     // Hidden without computing; the command keeps its stage.
     closeDialog();
     return true;

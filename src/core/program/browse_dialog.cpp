@@ -38,6 +38,16 @@ DialogImage EmptyPicture() {
   return img;
 }
 
+// A thumbnail file as the cell shows it; one that cannot be read leaves the
+// cell empty.
+DialogImage LoadPicture(const std::string& path) {
+  DialogImage img;
+  std::string bytes;
+  if (path.empty() || ReadWholeFile(path, bytes) || !DecodeBmp(bytes, img.width, img.height, img.pixels))
+    return EmptyPicture();
+  return img;
+}
+
 // The blank the caption rule puts into a long unbroken name is there to make
 // it wrap; a cell wide enough for the whole name would show it as a stray
 // gap inside the word, so it becomes the line break it stands for.
@@ -72,26 +82,51 @@ void BrowseDialog::start(const std::string& folder) {
   nextPage();
 }
 
-// The page's pictures are found or made before it shows; a drawing that
-// cannot be read leaves its cell empty.
+std::string BrowseDialog::drawingPath(const std::string& name) const { return JoinPath(browser_->folder(), name); }
+
+// The page shows with the pictures there are; the others are made by
+// onIdle, so a folder of drawings never seen before does not hold the
+// window up. A new page forgets what the last one still had to make.
 void BrowseDialog::nextPage() {
   page_ = browser_->nextPage();
   selected_ = page_.empty() ? -1 : 0;
   pictures_.clear();
-  for (const std::string& name : page_) pictures_.push_back(picture(name));
+  missing_.clear();
+  for (size_t i = 0; i < page_.size(); ++i) {
+    const std::string path = FindThumbnail(drawingPath(page_[i]), app_.location.programFolder);
+    if (path.empty()) missing_.push_back(i);
+    pictures_.push_back(path.empty() ? EmptyPicture() : LoadPicture(path));
+  }
 }
 
-DialogImage BrowseDialog::picture(const std::string& name) const {
-  const std::string drawing = JoinPath(browser_->folder(), name);
+bool BrowseDialog::onIdle(Controller& c) {
+  if (missing_.empty() || !browser_) return false;
+  const size_t cell = missing_.front();
+  missing_.erase(missing_.begin());
+  const std::string drawing = drawingPath(page_[cell]);
   const std::string& programFolder = app_.location.programFolder;
-  std::string path = FindThumbnail(drawing, programFolder);
-  if (path.empty() && MakeThumbnail(drawing, programFolder, app_.texts, app_.display))
-    path = FindThumbnail(drawing, programFolder);
-  DialogImage img;
-  std::string bytes;
-  if (path.empty() || ReadWholeFile(path, bytes) || !DecodeBmp(bytes, img.width, img.height, img.pixels))
-    return EmptyPicture();
-  return img;
+  // A drawing that cannot be read leaves its cell empty.
+  if (MakeThumbnail(drawing, programFolder, app_.texts, app_.display))
+    pictures_[cell] = LoadPicture(FindThumbnail(drawing, programFolder));
+  DialogModel& now = c.dialog();
+  if (now.open && now.form == kForm) {
+    if (DialogButton* b = now.button(Cell(cell))) b->image = pictures_[cell];
+    now.idleWork = !missing_.empty();
+    c.reshowDialog();
+  }
+  return !missing_.empty();
+}
+
+bool BrowseDialog::onDialogEscape(Controller& c) {
+  if (!missing_.empty()) {
+    missing_.clear();
+    c.dialog().idleWork = false;
+    c.reshowDialog();
+    return true;
+  }
+  open_ = false;
+  selected_ = -1;
+  return false;
 }
 
 DialogModel BrowseDialog::shown() const {
@@ -111,12 +146,11 @@ DialogModel BrowseDialog::shown() const {
   }
   m.buttons.push_back({kNext, t(msg::BrowseNext), browser_->nextEnabled()});
   m.buttons.push_back({kChangeDir, t(msg::BrowseChangeDir)});
-  m.buttons.push_back({kDelete, t(msg::Delete), selected_ >= 0});
-  m.options.push_back({kSort, t(msg::BrowseSort), browser_->sorted()});
-  m.rows.push_back({{kNext, kChangeDir, kDelete, kSort}, {}});
+  m.rows.push_back({{kNext, kChangeDir}, {}});
   m.okCaption = t(msg::BrowseOpen);
   m.okEnabled = selected_ >= 0;
   m.focus = "cmdOK";
+  m.idleWork = !missing_.empty();
   return m;
 }
 
@@ -138,11 +172,12 @@ void BrowseDialog::onDialogButtonClick(Controller& c, DialogModel&, const std::s
     selected_ = cell;
     // A double click is the cell chosen and Open at once.
     if (click == ButtonClick::Double) {
-      c.dialog().open = false;
+      c.hideDialog();
       openSelected(c);
       return;
     }
     reshow(c);
+    if (click == ButtonClick::Right) popup(c);
     return;
   }
   if (name == kNext) {
@@ -157,26 +192,48 @@ void BrowseDialog::onDialogButtonClick(Controller& c, DialogModel&, const std::s
       app_.folders.geometry = WithoutTrailingSeparator(a.path);
       start(app_.folders.geometry);
     }
-  } else if (name == kDelete) {
-    const std::string chosen = selected();
-    if (chosen.empty()) return;
-    if (DeleteFromBrowser(app_.host, app_.texts, browser_->folder(), app_.folders.toolpath, chosen,
-                          UserTrashFolder()) == DeleteOutcome::Deleted) {
-      browser_->rescan();
-      nextPage();
-    }
   } else {
     return;
   }
   reshow(c);
 }
 
-void BrowseDialog::onDialogOption(Controller& c, DialogModel& model, const std::string& name) {
-  if (name != kSort) return;
-  const DialogOption* o = model.option(kSort);
-  browser_->setSorted(o && o->checked);
-  nextPage();
+// The pop-up of the picture just chosen: the other order, Open, Delete, or
+// nothing.
+void BrowseDialog::popup(Controller& c) {
+  const MessageTable& t = app_.texts;
+  PopupMenu menu;
+  menu.name = kPopup;
+  menu.entries.push_back({kSort, t(msg::BrowseSort)});
+  menu.entries.back().checkable = true;
+  menu.entries.back().checked = browser_->sorted();
+  menu.entries.push_back({kOpen, t(msg::BrowsePopupOpen)});
+  menu.entries.push_back({kDelete, t(msg::BrowsePopupDelete)});
+  menu.entries.push_back({kCancel, t(msg::BrowsePopupCancel)});
+  const std::string chosen = app_.host.popupMenu(menu);
+  if (chosen == kSort) {
+    browser_->setSorted(!browser_->sorted());
+    nextPage();
+  } else if (chosen == kOpen) {
+    c.hideDialog();
+    openSelected(c);
+    return;
+  } else if (chosen == kDelete) {
+    deleteSelected();
+  } else {
+    return;
+  }
   reshow(c);
+}
+
+void BrowseDialog::deleteSelected() {
+  const std::string chosen = selected();
+  if (chosen.empty()) return;
+  if (DeleteFromBrowser(app_.host, app_.texts, browser_->folder(), app_.folders.toolpath, chosen,
+                        UserTrashFolder()) == DeleteOutcome::Deleted) {
+    browser_->rescan();
+    nextPage();
+  }
 }
 
 void BrowseDialog::onDialog(Controller& c, const std::vector<double>&) { openSelected(c); }
@@ -185,6 +242,7 @@ void BrowseDialog::openSelected(Controller&) {
   const std::string chosen = selected();
   const std::string folder = browser_ ? browser_->folder() : std::string();
   open_ = false;
+  missing_.clear();
   // Open's path rather than Import's: the chosen drawing becomes the current
   // file, so Save writes back to it, and the drawing there is offered for
   // saving and kept or cleared as the user answers, as with File > Open.
@@ -194,6 +252,7 @@ void BrowseDialog::openSelected(Controller&) {
 bool BrowseDialog::onDialogCancel(Controller&) {
   open_ = false;
   selected_ = -1;
+  missing_.clear();
   return true;  // a command waiting for a pick keeps waiting
 }
 

@@ -23,6 +23,7 @@ namespace {
 
 constexpr double kLineMs = 1000;  // script time between two lines
 constexpr int kMaxDefaultedQuestions = 10;
+constexpr int kMostIdleSteps = 100000;  // idle work that never ends still ends the line
 
 std::string TrimRight(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
@@ -123,6 +124,11 @@ ScriptOutcome ScriptRunner::run(const std::vector<ScriptLine>& lines) {
     const int beepsBefore = host_.beeps;
     defaultedInLine_ = 0;
     std::optional<std::string> e = step(line);
+    // The script waits between lines as a user looking at a dialog would:
+    // the work it does meanwhile (a browser page's pictures) gets done.
+    if (!e && controller_)
+      for (int n = 0; n < kMostIdleSteps && controller_->idle(); ++n) {
+      }
     // A rejected pick only beeps: show it where it happened.
     for (int i = beepsBefore; i < host_.beeps; ++i) print("beep");
     if (!e && defaultedInLine_ >= kMaxDefaultedQuestions)
@@ -147,6 +153,11 @@ ScriptOutcome ScriptRunner::run(const std::vector<ScriptLine>& lines) {
     ++unmet_;
     const size_t n = host_.queuedColours();
     print("unmet: " + std::to_string(n) + " queued colour choice" + (n == 1 ? " was" : "s were") + " never asked for");
+  }
+  if (!out.error && host_.queuedPopups() > 0) {
+    ++unmet_;
+    const size_t n = host_.queuedPopups();
+    print("unmet: " + std::to_string(n) + " queued menu choice" + (n == 1 ? " was" : "s were") + " never asked for");
   }
   out.unmetExpectations = unmet_;
   return out;
@@ -413,6 +424,10 @@ std::optional<std::string> ScriptRunner::step(const ScriptLine& line) {
       c = r + 256 * g + 65536 * b;
     }
     host_.queueColour(c);
+    return std::nullopt;
+  }
+  if (v == "choose-menu") {
+    host_.queuePopup(a[0] == "cancel" ? std::string() : a[0]);
     return std::nullopt;
   }
   if (v == "set") return setSetting(a[0], a[1], a[2]);

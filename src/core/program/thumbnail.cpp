@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <set>
 
 #include "base/ini_text.h"
 #include "base/message_table.h"
@@ -19,6 +20,10 @@ namespace zk {
 namespace {
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
 constexpr int kMaxThumbnailsChecked = 256;
@@ -138,6 +143,13 @@ int RemoveOrphanThumbnails(const std::string& folder) {
     const char* picture;
     const char* drawing;
   } kinds[] = {{".TMB", ".tmb", ".geo"}, {".CDI", ".cdi", ".zkr"}};
+  // The folder's names read once, in lower case: a page of 256 pictures
+  // checked one by one against a folder of hundreds of drawings would read
+  // the folder hundreds of times.
+  std::set<std::string> files;
+  std::error_code listEc;
+  for (std::filesystem::directory_iterator it(folder, listEc), end; !listEc && it != end; it.increment(listEc))
+    files.insert(Lower(it->path().filename().string()));
   for (const auto& kind : kinds) {
     const std::string side = FindFolderNoCase(folder, kind.side);
     if (side.empty()) continue;
@@ -150,7 +162,7 @@ int RemoveOrphanThumbnails(const std::string& folder) {
       if (!EndsWithNoCase(name, kind.picture)) continue;
       ++checked;
       const std::string drawing = name.substr(0, name.size() - 4) + kind.drawing;
-      if (FindFileNoCase(folder, drawing).empty()) orphans.push_back(it->path());
+      if (!files.count(Lower(drawing))) orphans.push_back(it->path());
     }
     // Deleted after the walk: removing entries while iterating skips some.
     for (const std::filesystem::path& p : orphans)

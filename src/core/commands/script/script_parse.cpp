@@ -172,7 +172,7 @@ constexpr Verb kVerbs[] = {
     {"answer", AnswerArgs},   {"choose-file", ChooseFileArgs}, {"choose-colour", ChooseColourArgs},
     {"set", SetArgs},         {"setting", FieldArgs},     {"dump", NoArgs},
     {"chains", NoArgs},       {"field", FieldArgs},       {"button", ButtonArgs},
-    {"item", FieldArgs},
+    {"item", FieldArgs},      {"choose-menu", OnePath},
     {"state", NoArgs},        {"expect-state", ExpectStateArgs}, {"expect-count", ExpectCountArgs},
     {"expect-prompt", AnyArgs}, {"tick", NoArgs},
 };

@@ -136,6 +136,10 @@ void ScriptRecorder::chooseColour(std::optional<int32_t> colour) {
                      std::to_string((c >> 16) & 255));
 }
 
+void ScriptRecorder::chooseMenu(const std::string& entry) {
+  answers_.push_back("choose-menu " + (entry.empty() ? std::string("cancel") : QuoteScriptArg(entry)));
+}
+
 void ScriptRecorder::comment(const std::string& text) {
   flush();
   writeLine("# " + text);

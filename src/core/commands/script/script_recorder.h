@@ -47,6 +47,8 @@ class ScriptRecorder final : public InputRecorder {
   void chooseFile(const FileAnswer& choice);
   // A colour chooser was answered (nothing: cancelled).
   void chooseColour(std::optional<int32_t> colour);
+  // An entry was chosen from a pop-up menu ("": it was dismissed).
+  void chooseMenu(const std::string& entry);
   void comment(const std::string& text);
 
   // Writes the line still held back for answers.
