@@ -210,7 +210,7 @@ void ValueDialog::present(zk::DialogModel& model) {
     edit->setReadOnly(f.readOnly);
     // A long text (a folder) is seen whole, within reason.
     const int textWidth = edit->fontMetrics().horizontalAdvance(ToQ(f.text)) + 40;
-    edit->setMinimumWidth(f.readOnly ? 80 : std::clamp(textWidth, 140, 420));
+    edit->setMinimumWidth(f.readOnly ? std::clamp(textWidth, 80, 420) : std::clamp(textWidth, 140, 420));
     if (f.maxLength > 0) edit->setMaxLength(f.maxLength);
     edit->installEventFilter(this);
     if (f.spin.on()) edit->setToolTip(tr("Up and Down arrows step the value"));

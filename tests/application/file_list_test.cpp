@@ -29,6 +29,12 @@ void Touch(const std::string& path, const std::string& bytes) {
   test::WriteFileBytes(path, bytes);
 }
 
+KeyEvent Key(const char* name) {
+  KeyEvent e;
+  e.key = name;
+  return e;
+}
+
 const char* const kBadNameMessage =
     "A filename may not contain any of the following characters:\n\\ / : * ? \" < > |";
 
@@ -159,9 +165,7 @@ TEST_F(FileList, SaveAsTakesANewNameAndRefusesBadOnes) {
 
   // Enter in the name box is OK.
   type("fresh");
-  KeyEvent enter;
-  enter.key = "Enter";
-  ASSERT_TRUE(controller->dialogKey("txtFilename", enter));
+  ASSERT_TRUE(controller->dialogKey("txtFilename", Key("Enter")));
   EXPECT_FALSE(dialog().open);
   EXPECT_TRUE(fs::exists(drawings.file("fresh.geo")));
   EXPECT_EQ(fs::path(app->fileName()).filename().string(), "fresh.geo");
@@ -193,6 +197,12 @@ TEST_F(FileList, RenameMovesTheDrawingsFilesOrNothingWhenTheNameIsTaken) {
     EXPECT_EQ(lastMessage(), std::string("Name Error: ") + kBadNameMessage) << bad;
     EXPECT_EQ(names(), (std::vector<std::string>{"die.zkr", "part00", "part01"})) << bad;
   }
+
+  // Esc in the name asked for is back to the list, nothing renamed.
+  click("mnuRename");
+  ASSERT_TRUE(controller->dialogKey("txtRename", Key("Esc")));
+  EXPECT_TRUE(dialog().open && dialog().form == "frmFiles");
+  EXPECT_TRUE(fs::exists(drawings.file("part00.geo")));
 
   click("mnuRename");
   dialog().field("txtRename")->text = "outline";
@@ -275,7 +285,9 @@ TEST_F(FileList, ChangeTakesAnotherFolderAndTheProgramNumberIsKept) {
   EXPECT_EQ(dialog().field("txtFolder")->text, other.path().string());
   EXPECT_EQ(app->ini->find("ToolPathWire", "GeometryDirectory").value_or(""), other.path().string());
 
-  controller->dialogResult(false);
+  // Esc closes the list as Cancel does, keeping the number.
+  ASSERT_TRUE(controller->dialogKey("txtProgNo", Key("Esc")));
+  EXPECT_FALSE(dialog().open);
   EXPECT_EQ(app->ini->find("ToolPathWire", "ProgNo").value_or(""), "345");
 }
 

@@ -151,6 +151,7 @@ struct DialogModel {
   std::string okCaption;  // "" the usual "OK"
   std::string okPicture;  // a picture on OK beside its caption (":delete"); "" none
   std::string cancelCaption;  // "" the usual "Cancel"
+  bool escIsCancel = false;   // Esc is Cancel, not a hide that keeps the command's stage
   // A tab strip above the controls (the tabbed toolpath dialog): choosing
   // another tab reaches the command as the list `tabsName` taking its index.
   std::string tabsName;

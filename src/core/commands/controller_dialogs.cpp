@@ -209,6 +209,10 @@ bool Controller::Impl::dialogKey(const std::string& field, const KeyEvent& e) {
     return false;
   }
   if (e.key == "Esc") {
+    if (dialog.escIsCancel) {
+      dialogResult(false);
+      return true;
+    }
     // Hidden without computing; the command keeps its stage.
     closeDialog();
     return true;

@@ -197,6 +197,7 @@ DialogModel FileListDialog::shown() const {
   m.rows.push_back({{kList, kPicture}, {}});
   m.rows.push_back({{kFolder, kChange}, {}});
   m.focus = mode_ == FileListMode::Save ? kNameBox : "cmdOK";
+  m.escIsCancel = true;
   return m;
 }
 
@@ -317,6 +318,7 @@ void FileListDialog::startRename(Controller& c) {
   DialogField box(kRenameBox, t(msg::FilenameLabel), rows_[static_cast<size_t>(selected_)].name);
   box.enterIsOk = true;
   m.fields.push_back(box);
+  m.escIsCancel = true;  // back to the list
   renaming_ = true;
   c.openDialog(m, *this);
 }
