@@ -20,6 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -180,7 +183,10 @@ void ValueDialog::present(zk::DialogModel& model) {
   }
   for (const zk::DialogChoice& c : model.choices) {
     if (c.listBox) {
-      addListBox(c, columnFor(c.frame));
+      const bool columns = std::any_of(model.buttons.begin(), model.buttons.end(),
+                                       [&](const zk::DialogButton& b) { return b.headerOf == c.name; });
+      if (columns) addListView(model, c, columnFor(c.frame));
+      else addListBox(c, columnFor(c.frame));
       continue;
     }
     auto* box = new QComboBox(content_);
@@ -204,7 +210,7 @@ void ValueDialog::present(zk::DialogModel& model) {
     edit->setReadOnly(f.readOnly);
     // A long text (a folder) is seen whole, within reason.
     const int textWidth = edit->fontMetrics().horizontalAdvance(ToQ(f.text)) + 40;
-    edit->setMinimumWidth(f.readOnly ? 80 : std::clamp(textWidth, 140, 420));
+    edit->setMinimumWidth(f.readOnly ? std::clamp(textWidth, 80, 420) : std::clamp(textWidth, 140, 420));
     if (f.maxLength > 0) edit->setMaxLength(f.maxLength);
     edit->installEventFilter(this);
     if (f.spin.on()) edit->setToolTip(tr("Up and Down arrows step the value"));
@@ -243,6 +249,11 @@ void ValueDialog::present(zk::DialogModel& model) {
     options_.push_back({o.name, b});
   }
   for (const zk::DialogButton& m : model.buttons) {
+    // Headers and pop-up entries are part of their list.
+    if (!m.headerOf.empty() || !m.popupOf.empty()) {
+      buttons_.push_back({m.name, nullptr});
+      continue;
+    }
     auto* b = new QPushButton(ToQ(m.caption), content_);
     b->setObjectName(QString::fromStdString(m.name));
     b->setEnabled(m.enabled);
@@ -354,7 +365,11 @@ void ValueDialog::store(zk::DialogModel& model) const {
   for (const OptionControl& o : options_)
     if (zk::DialogOption* m = model.option(o.name)) m->checked = o.button->isChecked();
   for (const ChoiceControl& c : choices_)
-    if (zk::DialogChoice* m = model.choice(c.name); m && c.list) {
+    if (zk::DialogChoice* m = model.choice(c.name); m && c.table) {
+      QTreeWidgetItem* row = c.table->currentItem();
+      m->selected = row ? c.table->indexOfTopLevelItem(row) : -1;
+      if (m->selected >= 0 && static_cast<size_t>(m->selected) < m->items.size()) m->text = m->items[m->selected];
+    } else if (m && c.list) {
       m->selected = c.list->currentRow();
       m->text = m->selected >= 0 ? c.list->item(m->selected)->text().toStdString() : std::string();
     } else if (m) {
@@ -400,6 +415,87 @@ void ValueDialog::addListBox(const zk::DialogChoice& c, QVBoxLayout* column) {
     if (isVisible()) finish(true);
   });
   choices_.push_back({c.name, nullptr, list});
+}
+
+// A list box in columns: a row's cells are its item split at tabs. The core
+// keeps the order, so a click on a header is that header's button, and a
+// right click on a row chooses it and opens the menu of its pop-up entries.
+void ValueDialog::addListView(const zk::DialogModel& model, const zk::DialogChoice& c, QVBoxLayout* column) {
+  auto* table = new QTreeWidget(content_);
+  table->setObjectName(QString::fromStdString(c.name));
+  table->setRootIsDecorated(false);
+  table->setUniformRowHeights(true);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->setAllColumnsShowFocus(true);
+  QStringList headers;
+  std::vector<std::string> headerButtons;
+  std::vector<std::pair<std::string, QString>> entries;
+  for (const zk::DialogButton& b : model.buttons) {
+    if (b.headerOf == c.name) {
+      headers << ToQ(b.caption);
+      headerButtons.push_back(b.name);
+    }
+    if (b.popupOf == c.name) entries.emplace_back(b.name, ToQ(b.caption));
+  }
+  table->setHeaderLabels(headers);
+  table->header()->setSectionsClickable(true);
+  table->header()->setStretchLastSection(false);
+  table->header()->setSectionResizeMode(QHeaderView::Interactive);
+  syncListView(table, c);
+  table->setColumnWidth(0, 200);
+  for (int k = 1; k < headers.size(); ++k) table->resizeColumnToContents(k);
+  table->setMinimumSize(340, 240);
+  if (!intoRow(c.name)) {
+    QWidget* frame = frameFor(c.frame, column);
+    if (c.label.empty()) formIn(frame)->addRow(table);
+    else formIn(frame)->addRow(ToQ(c.label), table);
+  }
+  const std::string name = c.name;
+  connect(table->header(), &QHeaderView::sectionClicked, this, [this, headerButtons](int section) {
+    if (pressed && section >= 0 && static_cast<size_t>(section) < headerButtons.size())
+      pressed(headerButtons[static_cast<size_t>(section)], zk::ButtonClick::Single);
+  });
+  connect(table, &QTreeWidget::currentItemChanged, this, [this, name, table](QTreeWidgetItem* item) {
+    if (syncing_ || !item || !chosen) return;
+    chosen(name, table->indexOfTopLevelItem(item), item->text(0).toStdString());
+  });
+  connect(table, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*) {
+    if (isVisible()) finish(true);
+  });
+  table->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(table, &QWidget::customContextMenuRequested, this, [this, table, entries](const QPoint& at) {
+    QTreeWidgetItem* item = table->itemAt(at);
+    if (!item || entries.empty()) return;
+    table->setCurrentItem(item);
+    QMenu menu(this);
+    for (const auto& [entry, caption] : entries) menu.addAction(caption)->setData(QString::fromStdString(entry));
+    const QAction* picked = menu.exec(table->viewport()->mapToGlobal(at));
+    if (picked && pressed) pressed(picked->data().toString().toStdString(), zk::ButtonClick::Single);
+  });
+  choices_.push_back({c.name, nullptr, nullptr, table});
+}
+
+void ValueDialog::syncListView(QTreeWidget* table, const zk::DialogChoice& c) {
+  syncing_ = true;
+  std::vector<std::string> shown;
+  for (int k = 0; k < table->topLevelItemCount(); ++k) {
+    QStringList cells;
+    for (int col = 0; col < table->columnCount(); ++col) cells << table->topLevelItem(k)->text(col);
+    shown.push_back(cells.join(QLatin1Char('\t')).toStdString());
+  }
+  if (shown != c.items) {
+    table->clear();
+    for (const std::string& item : c.items)
+      table->addTopLevelItem(new QTreeWidgetItem(ToQ(item).split(QLatin1Char('\t'))));
+  }
+  if (c.selected >= 0 && c.selected < table->topLevelItemCount()) {
+    table->setCurrentItem(table->topLevelItem(c.selected));
+    table->scrollToItem(table->currentItem());
+  } else {
+    table->setCurrentItem(nullptr);
+  }
+  table->setEnabled(c.enabled);
+  syncing_ = false;
 }
 
 void ValueDialog::syncListBox(QListWidget* list, const zk::DialogChoice& c) {
@@ -523,6 +619,10 @@ void ValueDialog::syncControls(const zk::DialogModel& model) {
       syncListBox(choices_[i].list, c);
       continue;
     }
+    if (choices_[i].table) {
+      syncListView(choices_[i].table, c);
+      continue;
+    }
     QComboBox* box = choices_[i].box;
     QStringList items;
     for (const std::string& item : c.items) items << ToQ(item);
@@ -537,6 +637,7 @@ void ValueDialog::syncControls(const zk::DialogModel& model) {
     box->setEnabled(c.enabled);
   }
   for (size_t i = 0; i < buttons_.size() && i < model.buttons.size(); ++i) {
+    if (!buttons_[i].button) continue;
     buttons_[i].button->setEnabled(model.buttons[i].enabled);
     buttons_[i].button->setVisible(model.buttons[i].visible);
     if (model.buttons[i].swatch) paintSwatch(buttons_[i].button, model.buttons[i]);

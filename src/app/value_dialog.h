@@ -24,6 +24,7 @@ class QCheckBox;
 class QKeyEvent;
 class QLineEdit;
 class QListWidget;
+class QTreeWidget;
 class QRadioButton;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -95,6 +96,7 @@ class ValueDialog : public QDialog {
     std::string name;
     QComboBox* box;
     QListWidget* list = nullptr;  // a list box instead of the box (DialogChoice::listBox)
+    QTreeWidget* table = nullptr; // a list box in columns (buttons head its columns)
   };
   struct ButtonControl {
     std::string name;
@@ -119,6 +121,8 @@ class ValueDialog : public QDialog {
   bool stepSpin(const FieldControl& f, bool up);
   void addListBox(const zk::DialogChoice& c, QVBoxLayout* column);
   static void syncListBox(QListWidget* list, const zk::DialogChoice& c);
+  void addListView(const zk::DialogModel& model, const zk::DialogChoice& c, QVBoxLayout* column);
+  void syncListView(QTreeWidget* table, const zk::DialogChoice& c);
 
   QVBoxLayout* body_ = nullptr;
   QWidget* content_ = nullptr;
@@ -147,6 +151,7 @@ class ValueDialog : public QDialog {
   std::map<std::string, size_t> tableRowOf_;  // a table's control: its row
   QPushButton* cancel_ = nullptr;
   bool finishing_ = false;
+  bool syncing_ = false;  // the core's own row choice being shown, not the user's
 };
 
 }  // namespace zkapp

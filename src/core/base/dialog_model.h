@@ -31,6 +31,7 @@ struct DialogField {
   bool readOnly = false;  // a value shown, not typed (an entry count)
   SpinRange spin;
   int maxLength = 0;      // characters the box takes; 0 no limit
+  bool enterIsOk = false; // Enter here is OK rather than a step to the next box
 };
 
 // The field's text one step up or down (a text that is no number starts
@@ -82,6 +83,12 @@ struct DialogButton {
   bool pressed = false;          // drawn pressed in (the chosen swatch)
   std::string tip;               // tool tip
   DialogImage image;             // a picture on the button (an operation's path)
+  // A button that belongs to a list box instead of standing alone: the
+  // header of one of its columns (the list then shows its items' cells,
+  // split by tabs, under the headers), or an entry of the menu its right
+  // button opens on a row. Clicking either is pressing the button.
+  std::string headerOf;
+  std::string popupOf;
 };
 
 // A picture shown in the dialog: an image file, or one of the program's own
@@ -166,6 +173,7 @@ struct DialogModel {
   std::string okCaption;  // "" the usual "OK"
   std::string okPicture;  // a picture on OK beside its caption (":delete"); "" none
   std::string cancelCaption;  // "" the usual "Cancel"
+  bool escIsCancel = false;   // Esc is Cancel, not a hide that keeps the command's stage
   // A tab strip above the controls (the tabbed toolpath dialog): choosing
   // another tab reaches the command as the list `tabsName` taking its index.
   std::string tabsName;

@@ -805,6 +805,9 @@ const std::vector<MessageTable::Entry>& MessageTable::builtinTexts() {
       {1904, " element(s) deleted from layer "},
       {1905, " element(s) deleted in colour "},
       {1906, "Yellow: the layer holds elements"},
+      {1907, "Files"},
+      {1908, "Date"},
+      {1909, "Time"},
 
       // Machining fonts.
       {1920, "Drawing"},

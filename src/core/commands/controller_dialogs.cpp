@@ -194,6 +194,10 @@ bool Controller::Impl::dialogKey(const std::string& field, const KeyEvent& e) {
   if (e.key == "Enter") {
     for (size_t i = 0; i < dialog.fields.size(); ++i) {
       if (dialog.fields[i].name != field) continue;
+      if (dialog.fields[i].enterIsOk) {
+        dialogResult(true);
+        return true;
+      }
       dialog.focus = i + 1 < dialog.fields.size() ? dialog.fields[i + 1].name : "cmdOK";
       app.host.dialogChanged(dialog);
       return true;
@@ -209,6 +213,10 @@ bool Controller::Impl::dialogKey(const std::string& field, const KeyEvent& e) {
     bool used = false;
     if (owner) dispatch(*owner, [&] { used = owner->onDialogEscape(self); });
     if (used) return true;
+    if (dialog.escIsCancel) {
+      dialogResult(false);
+      return true;
+    }
     // Hidden without computing; the command keeps its stage.
     closeDialog();
     return true;

@@ -278,9 +278,15 @@ bool Application::offerToSave(int titleMsg) {
     const int a = host.messageBox(texts(msg::SaveChanges), texts(titleMsg), mb::YesNoCancel + mb::Question);
     if (a == mb::AnsCancel) return false;
     if (a == mb::AnsNo) break;
-    fileSave();  // a cancelled Save As leaves the drawing modified: ask again
+    saveBeforeGoingOn();  // a cancelled Save As leaves the drawing modified: ask again
   }
   return true;
+}
+
+void Application::saveBeforeGoingOn() {
+  offeringSave_ = true;
+  fileSave();
+  offeringSave_ = false;
 }
 
 bool Application::fileNew() {
@@ -356,6 +362,10 @@ bool Application::loadDrawing(const std::string& path, bool asOpened) {
 
 bool Application::fileOpen(const std::string& pathIn) {
   std::string path = pathIn;
+  if (path.empty() && !settings.pictureDialog && showFileList) {
+    showFileList(false);  // its OK opens the drawing chosen
+    return false;
+  }
   if (path.empty()) {
     FileRequest req;
     req.title = WithoutAccelerators(texts(668));
@@ -429,6 +439,10 @@ bool Application::fileSave() {
 
 bool Application::fileSaveAs(const std::string& pathIn) {
   std::string path = pathIn;
+  if (path.empty() && !settings.pictureDialog && showFileList && !offeringSave_) {
+    showFileList(true);  // its OK saves under the name given
+    return false;
+  }
   if (path.empty()) {
     FileRequest req;
     req.save = true;
@@ -499,7 +513,7 @@ bool Application::shutdown() {
     const int a = host.messageBox(texts(msg::SaveChanges), texts(msg::Exit), mb::YesNoCancel + mb::Question);
     if (a == mb::AnsCancel) return false;
     if (a == mb::AnsNo) break;
-    fileSave();
+    saveBeforeGoingOn();
   }
   reg.valXY = drawing.levelXY;
   reg.valUV = drawing.levelUV;

@@ -4,6 +4,7 @@
 // start-up, the File menu's flows and shutdown. The desktop program, the
 // command-line tool and the tests each create one on their own Host.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,11 @@ class Application : public Workspace {
   // Writes the store as a geometry file (the writer with this program's hooks).
   GeometryWriteResult writeDrawing(const std::string& path, bool plainSave, bool quiet = false);
 
+  // The program's own file list, which Open and Save As show instead of the
+  // platform's chooser when PictureDialog is off (true: to save). The
+  // dialogs beside a controller set it; unset, the chooser stays.
+  std::function<void(bool save)> showFileList;
+
   // --- state the windows show -------------------------------------------------------
   const std::string& caption() const { return caption_; }
 
@@ -78,6 +84,9 @@ class Application : public Workspace {
   void setCaption(const std::string& title);
   // The "Save Changes" loop: false when the user cancelled.
   bool offerToSave(int titleMsg);
+  // Save from inside a "Save Changes" loop, which needs its answer before
+  // it goes on: a Save As there asks with the chooser, not the file list.
+  void saveBeforeGoingOn();
   void addRecent(const std::string& path);
   void writeRecent();
   void removeTemporaryFiles();
@@ -91,6 +100,7 @@ class Application : public Workspace {
 
   std::string caption_;
   bool settingsCopies_ = false;
+  bool offeringSave_ = false;  // inside saveBeforeGoingOn
   std::string copiesFolder_;  // made by readSettings when copies are used
 };
 

@@ -128,30 +128,40 @@ std::vector<std::string> DrawingFiles(const std::string& folder, const std::stri
 
 RenameResult RenameDrawing(const std::string& folder, const std::string& toolpathFolder, const std::string& oldName,
                            const std::string& newName) {
-  if (!DrawingNameAllowed(newName)) return RenameResult::BadName;
-  const std::string drawing = FindFileNoCase(folder, oldName + ".geo");
+  // A .zkr drawing is named with its extension and keeps it; its toolpaths
+  // are the .lnk and .cnk files, a .geo drawing's the .pst.
+  const bool zkr = EndsWithNoCase(oldName, ".zkr");
+  const std::string oldStem = zkr ? oldName.substr(0, oldName.size() - 4) : oldName;
+  const std::string newStem = zkr && EndsWithNoCase(newName, ".zkr") ? newName.substr(0, newName.size() - 4) : newName;
+  if (!DrawingNameAllowed(newName) || !DrawingNameAllowed(newStem)) return RenameResult::BadName;
+  const std::string drawing = FindFileNoCase(folder, oldStem + (zkr ? ".zkr" : ".geo"));
   if (drawing.empty()) return RenameResult::Failed;
-  const std::string ext = ExtensionOf(drawing);
-  const std::string toolpath = FindFileNoCase(toolpathFolder, oldName + ".pst");
-  const std::string thumbnail = FindThumbnail(drawing, "");
+  const std::string newDrawing = JoinPath(folder, newStem + ExtensionOf(drawing));
 
-  const std::string newDrawing = JoinPath(folder, newName + ext);
-  const std::string newToolpath = JoinPath(toolpathFolder, newName + (toolpath.empty() ? ".pst" : ExtensionOf(toolpath)));
-  const std::string newThumbnail =
-      thumbnail.empty() ? ThumbnailPath(newDrawing, "")
-                        : JoinPath(FolderOf(thumbnail), FileTitleOf(ThumbnailPath(newDrawing, "")) + ExtensionOf(thumbnail));
-  // All three first: a rename that stopped half-way would part a drawing
-  // from its toolpath or picture, or overwrite another drawing's.
-  if (TakenBy(folder, FileTitleOf(newDrawing) + ext, drawing) ||
-      TakenBy(toolpathFolder, FileTitleOf(newToolpath) + ExtensionOf(newToolpath), toolpath) ||
-      TakenBy(FolderOf(newThumbnail), FileTitleOf(newThumbnail) + ExtensionOf(newThumbnail), thumbnail))
-    return RenameResult::InUse;
+  struct Move {
+    std::string from, to;
+  };
+  std::vector<Move> others;
+  for (const char* ext : zkr ? std::vector<const char*>{".lnk", ".cnk"} : std::vector<const char*>{".pst"}) {
+    const std::string toolpath = FindFileNoCase(toolpathFolder, oldStem + ext);
+    others.push_back({toolpath, JoinPath(toolpathFolder, newStem + (toolpath.empty() ? ext : ExtensionOf(toolpath)))});
+  }
+  const std::string thumbnail = FindThumbnail(drawing, "");
+  others.push_back({thumbnail, thumbnail.empty() ? ThumbnailPath(newDrawing, "")
+                                                 : JoinPath(FolderOf(thumbnail), FileTitleOf(ThumbnailPath(newDrawing, "")) +
+                                                                                     ExtensionOf(thumbnail))});
+  // Every new name first: a rename that stopped half-way would part a
+  // drawing from its toolpath or picture, or overwrite another drawing's.
+  const auto taken = [](const Move& m) {
+    return TakenBy(FolderOf(m.to), fs::path(m.to).filename().string(), m.from);
+  };
+  if (taken({drawing, newDrawing}) || std::any_of(others.begin(), others.end(), taken)) return RenameResult::InUse;
 
   std::error_code ec;
   fs::rename(drawing, newDrawing, ec);
   if (ec) return RenameResult::Failed;
-  if (!toolpath.empty()) fs::rename(toolpath, newToolpath, ec);
-  if (!thumbnail.empty()) fs::rename(thumbnail, newThumbnail, ec);
+  for (const Move& m : others)
+    if (!m.from.empty()) fs::rename(m.from, m.to, ec);
   return RenameResult::Done;
 }
 

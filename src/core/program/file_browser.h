@@ -59,8 +59,10 @@ inline constexpr const char* kRefusedNameCharacters = "\\ / : * ? \" < > |";
 
 enum class RenameResult { Done, BadName, InUse, Failed };
 
-// Renames a .geo drawing of `folder` with its thumbnail and its .pst toolpath
-// in `toolpathFolder`. Every new name is checked first; when any of them is
+// Renames a drawing of `folder` with its thumbnail and its toolpaths in
+// `toolpathFolder`: `oldName` without extension is a .geo drawing with its
+// .pst, with ".zkr" a .zkr drawing with its .lnk and .cnk, which keeps that
+// extension. Every new name is checked first; when any of them is
 // taken (ignoring case, as the drawing's own disk may) nothing is renamed.
 RenameResult RenameDrawing(const std::string& folder, const std::string& toolpathFolder, const std::string& oldName,
                            const std::string& newName);
