@@ -103,8 +103,8 @@ class ValueDialog : public QDialog {
     QPushButton* button;
     // What its picture face was last painted from: a page of pictures shown
     // again as each missing one is made repaints only the cells that changed.
-    zk::DialogImage image;
-    std::string caption;
+    zk::DialogImage image = {};
+    std::string caption = {};
     bool pressed = false;
   };
   // The frame a control goes in, made on first use; "" is the dialog itself.
