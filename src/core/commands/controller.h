@@ -172,6 +172,10 @@ class Controller {
   // and login dialogs of the Help and User menus): its events go to `owner`,
   // and the command waiting for a pick, if any, keeps waiting.
   void openDialog(const DialogModel& model, Command& owner);
+  // The same, except that while a dialog of the model's form is up it
+  // changes in place instead of closing and opening again (a page of
+  // pictures filling, a list re-sorted).
+  void showDialog(const DialogModel& model, Command& owner);
   // Starts the command of `control` to make one pick for `by`: its last pick
   // goes to by.onBorrowedPick instead of finishing it. False when the
   // control would not start.

@@ -244,6 +244,17 @@ void Controller::openDialog(const DialogModel& model, Command& owner) {
   impl_->dialogOwner = &owner;
 }
 
+void Controller::showDialog(const DialogModel& model, Command& owner) {
+  DialogModel& now = impl_->dialog;
+  if (now.open && now.form == model.form) {
+    now = model;
+    now.open = true;
+    reshowDialog();
+    return;
+  }
+  openDialog(model, owner);
+}
+
 Workspace& Controller::workspace() { return impl_->app; }
 
 }  // namespace zk

@@ -155,15 +155,7 @@ DialogModel BrowseDialog::shown() const {
 }
 
 void BrowseDialog::reshow(Controller& c) {
-  // While up, the dialog changes in place rather than closing and opening.
-  DialogModel& now = c.dialog();
-  if (now.open && now.form == kForm) {
-    now = shown();
-    now.open = true;
-    c.reshowDialog();
-    return;
-  }
-  c.openDialog(shown(), *this);
+  c.showDialog(shown(), *this);
 }
 
 void BrowseDialog::onDialogButtonClick(Controller& c, DialogModel&, const std::string& name, ButtonClick click) {

@@ -208,14 +208,7 @@ void FileListDialog::keepTyped(const DialogModel& model) {
 }
 
 void FileListDialog::reshow(Controller& c) {
-  DialogModel& now = c.dialog();
-  if (now.open && now.form == kForm) {
-    now = shown();
-    now.open = true;
-    c.reshowDialog();
-    return;
-  }
-  c.openDialog(shown(), *this);
+  c.showDialog(shown(), *this);
 }
 
 void FileListDialog::saveProgramNumber() {
