@@ -9,7 +9,6 @@
 #include "program/application.h"
 #include "program/file_browser.h"
 #include "program/thumbnail.h"
-#include "view/image_writers.h"
 
 namespace zk {
 
@@ -26,26 +25,6 @@ int CellIndex(const std::string& name) {
   const std::string digits = name.substr(base.size(), name.size() - base.size() - 1);
   if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
   return std::stoi(digits);
-}
-
-// What a cell shows when its drawing has no picture: an empty frame of the
-// thumbnail's size, so the page keeps its grid.
-DialogImage EmptyPicture() {
-  DialogImage img;
-  img.width = kThumbnailWidth;
-  img.height = kThumbnailHeight;
-  img.pixels.assign(static_cast<size_t>(img.width) * static_cast<size_t>(img.height), 0);
-  return img;
-}
-
-// A thumbnail file as the cell shows it; one that cannot be read leaves the
-// cell empty.
-DialogImage LoadPicture(const std::string& path) {
-  DialogImage img;
-  std::string bytes;
-  if (path.empty() || ReadWholeFile(path, bytes) || !DecodeBmp(bytes, img.width, img.height, img.pixels))
-    return EmptyPicture();
-  return img;
 }
 
 // The blank the caption rule puts into a long unbroken name is there to make
@@ -95,7 +74,7 @@ void BrowseDialog::nextPage() {
   for (size_t i = 0; i < page_.size(); ++i) {
     const std::string path = FindThumbnail(drawingPath(page_[i]), app_.location.programFolder);
     if (path.empty()) missing_.push_back(i);
-    pictures_.push_back(path.empty() ? EmptyPicture() : LoadPicture(path));
+    pictures_.push_back(ThumbnailPicture(path));
   }
 }
 
@@ -107,7 +86,7 @@ bool BrowseDialog::onIdle(Controller& c) {
   const std::string& programFolder = app_.location.programFolder;
   // A drawing that cannot be read leaves its cell empty.
   if (MakeThumbnail(drawing, programFolder, app_.texts, app_.display))
-    pictures_[cell] = LoadPicture(FindThumbnail(drawing, programFolder));
+    pictures_[cell] = ThumbnailPicture(FindThumbnail(drawing, programFolder));
   DialogModel& now = c.dialog();
   if (now.open && now.form == kForm) {
     if (DialogButton* b = now.button(Cell(cell))) b->image = pictures_[cell];

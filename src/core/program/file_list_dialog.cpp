@@ -17,7 +17,6 @@
 #include "program/application.h"
 #include "program/file_browser.h"
 #include "program/thumbnail.h"
-#include "view/image_writers.h"
 
 namespace zk {
 
@@ -67,25 +66,6 @@ std::vector<FileListRow> ReadRows(const std::string& folder) {
     rows.push_back(std::move(r));
   }
   return rows;
-}
-
-// What the preview shows for a drawing without a picture: an empty frame of
-// the thumbnail's size, so the dialog keeps its shape.
-DialogImage EmptyPicture() {
-  DialogImage img;
-  img.width = kThumbnailWidth;
-  img.height = kThumbnailHeight;
-  img.pixels.assign(static_cast<size_t>(img.width) * static_cast<size_t>(img.height), 0);
-  return img;
-}
-
-DialogImage PictureOf(const std::string& drawing, const std::string& programFolder) {
-  const std::string path = FindThumbnail(drawing, programFolder);
-  DialogImage img;
-  std::string bytes;
-  if (path.empty() || ReadWholeFile(path, bytes) || !DecodeBmp(bytes, img.width, img.height, img.pixels))
-    return EmptyPicture();
-  return img;
 }
 
 // A menu entry's text as a caption: "Save &As..." is "Save As".
@@ -183,9 +163,11 @@ DialogModel FileListDialog::shown() const {
 
   DialogPicture picture;
   picture.name = kPicture;
-  picture.pixels = selected_ >= 0 ? PictureOf(JoinPath(folder_, rows_[static_cast<size_t>(selected_)].file),
-                                              app_.location.programFolder)
-                                  : EmptyPicture();
+  const std::string thumbnail =
+      selected_ >= 0 ? FindThumbnail(JoinPath(folder_, rows_[static_cast<size_t>(selected_)].file),
+                                     app_.location.programFolder)
+                     : std::string();
+  picture.pixels = ThumbnailPicture(thumbnail);
   m.pictures.push_back(picture);
 
   m.fields.push_back({kFolder, t(msg::OptionsFolderTab), folder_, true, {}, true});

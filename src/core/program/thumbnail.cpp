@@ -8,6 +8,7 @@
 #include "base/message_table.h"
 #include "base/paths.h"
 #include "base/recording_host.h"
+#include "files/file_system.h"
 #include "files/geometry_file.h"
 #include "program/application.h"
 #include "store/element_store.h"
@@ -169,6 +170,19 @@ int RemoveOrphanThumbnails(const std::string& folder) {
       if (std::filesystem::remove(p, ec)) ++removed;
   }
   return removed;
+}
+
+DialogImage ThumbnailPicture(const std::string& thumbnailPath) {
+  DialogImage img;
+  std::string bytes;
+  if (!thumbnailPath.empty() && !ReadWholeFile(thumbnailPath, bytes) &&
+      DecodeBmp(bytes, img.width, img.height, img.pixels))
+    return img;
+  img = {};
+  img.width = kThumbnailWidth;
+  img.height = kThumbnailHeight;
+  img.pixels.assign(static_cast<size_t>(img.width) * static_cast<size_t>(img.height), 0);
+  return img;
 }
 
 }  // namespace zk

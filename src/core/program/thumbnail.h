@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "base/dialog_model.h"
+
 namespace zk {
 
 class Application;
@@ -29,6 +31,11 @@ bool WriteThumbnail(Application& app, const std::string& drawingPath);
 // picture cannot be written (the browser then leaves its cell empty).
 bool MakeThumbnail(const std::string& drawingPath, const std::string& programFolder, const MessageTable& texts,
                    const DisplaySettings& display);
+
+// A thumbnail file as a dialog shows it. With no path, or a file that cannot
+// be read, an empty frame of the thumbnail's size, so the dialog keeps its
+// shape.
+DialogImage ThumbnailPicture(const std::string& thumbnailPath);
 
 // The thumbnail of a drawing as it is on disk, its side folder and name
 // matched without regard to case; empty when there is none.
